@@ -1,0 +1,73 @@
+#include "settings/movement_settings.h"
+
+#include "motion/movement_instance.h"
+#include "platform/little_endian.h"
+#include "settings/settings_block.h"
+#include "settings/value.h"
+
+namespace {
+
+// Action codes the movement answers yes to; only the low 16 bits of a code count.
+constexpr int16_t kSupportedActions[] = {0x0400, 0x0500, 0x0600, 0x0800, 0x0900,
+                                         0x0A00, 0x2B00, 0x2C00, 0x2F00};
+
+// The host only ever compares settings of this movement, but a foreign object must
+// never be read as ours: objects of one class share their virtual table.
+bool SameClass(const MovementSettingsBase* a, const MovementSettingsBase* b) {
+    const void* tableA;
+    const void* tableB;
+    __builtin_memcpy(&tableA, static_cast<const void*>(a), sizeof tableA);
+    __builtin_memcpy(&tableB, static_cast<const void*>(b), sizeof tableB);
+    return tableA == tableB;
+}
+
+}  // namespace
+
+void* MovementSettings::ModuleHandle() { return PlatformModuleHandle(); }
+
+MovementSettingsBase* MovementSettings::Clone() { return new MovementSettings(*this); }
+
+int32_t MovementSettings::IsSame(MovementSettingsBase* otherBase) {
+    if (otherBase == nullptr || !SameClass(this, otherBase)) return 0;
+    const MovementSettings& other = *static_cast<MovementSettings*>(otherBase);
+    bool same = thrustPower == other.thrustPower && rotationSpeed == other.rotationSpeed &&
+                initialSpeed == other.initialSpeed && initialDirections == other.initialDirections &&
+                deceleration == other.deceleration && gravityStrength == other.gravityStrength &&
+                gravityDirections == other.gravityDirections && player == other.player &&
+                thrusterButton == other.thrusterButton && trailingValue == other.trailingValue;
+    return same ? 1 : 0;
+}
+
+// The host asks for a value object; this movement's values always start at 0.
+ValueBase* MovementSettings::NewValue(int32_t, int32_t) { return new IntegerValue(0); }
+
+int32_t MovementSettings::SupportsAction(int32_t code) {
+    int16_t action = static_cast<int16_t>(static_cast<uint16_t>(code));
+    for (int16_t supported : kSupportedActions)
+        if (action == supported) return 1;
+    return 0;
+}
+
+// The host counts players from 1; the settings keep them 0-based.
+int32_t MovementSettings::GetPlayer() { return static_cast<int32_t>(static_cast<uint32_t>(player) + 1u); }
+void MovementSettings::SetPlayer(int32_t n) { player = static_cast<int32_t>(static_cast<uint32_t>(n) - 1u); }
+
+uint32_t MovementSettings::InitialDirections() { return initialDirections; }
+
+int32_t MovementSettings::LoadBlock(const uint8_t* data, int32_t size, int32_t) {
+    if (size != kSettingsBlockSize || data == nullptr) return 0;
+    if (data[kBlockVersion] != kSettingsBlockVersion) return 0;
+    thrustPower = LoadLe32(data + kBlockThrustPower);
+    rotationSpeed = static_cast<int32_t>(LoadLe32(data + kBlockRotationSpeed));
+    initialSpeed = static_cast<int32_t>(LoadLe32(data + kBlockInitialSpeed));
+    initialDirections = LoadLe32(data + kBlockInitialDirections);
+    deceleration = LoadLe32(data + kBlockDeceleration);
+    gravityStrength = static_cast<int32_t>(LoadLe32(data + kBlockGravityStrength));
+    gravityDirections = LoadLe32(data + kBlockGravityDirections);
+    player = static_cast<int32_t>(LoadLe32(data + kBlockPlayer));
+    thrusterButton = static_cast<int32_t>(LoadLe32(data + kBlockThrusterButton));
+    trailingValue = static_cast<int32_t>(LoadLe32(data + kBlockTrailingValue));
+    return 1;
+}
+
+MovementInstanceBase* MovementSettings::CreateInstance() { return new MovementInstance; }

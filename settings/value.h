@@ -1,0 +1,30 @@
+// The small value objects the settings hand out to the host.
+#pragma once
+#include <stdint.h>
+
+#include "platform/platform.h"
+
+// Four-character tag "DWRD", "D" in the most significant byte.
+constexpr uint32_t kIntegerValueTag = 0x44575244;
+
+// Slot order is the host's contract: destructor, Destroy, Clone, IsSame, Tag.
+class ValueBase : public PlatformAllocated {
+public:
+    virtual ~ValueBase() = default;
+    virtual void Destroy() = 0;
+    virtual ValueBase* Clone() = 0;
+    virtual int32_t IsSame(ValueBase* other) = 0;
+    virtual uint32_t Tag() = 0;
+};
+
+class IntegerValue : public ValueBase {
+public:
+    explicit IntegerValue(int32_t held) : value(held) {}
+    ~IntegerValue() override = default;
+    void Destroy() override;
+    ValueBase* Clone() override;
+    int32_t IsSame(ValueBase* other) override;
+    uint32_t Tag() override;
+
+    int32_t value;
+};
