@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the demo.
+# Builds everything (every step in scripts/build.d, in name order) and runs the demo.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/deps.sh
-cmake --preset native-release
-cmake --build --preset native-release
+for step in scripts/build.d/*.sh; do
+    bash "$step"
+done

@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Runs the whole test suite: the native tests, the same tests under the address and
-# undefined-behaviour sanitizers, and the checks of the other builds.
-set -euo pipefail
+# Runs the whole test suite: every stage in scripts/test.d, in name order, even
+# when an earlier one fails, then a one-line summary. Exits non-zero if any failed.
+set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/deps.sh
+scripts/deps.sh || exit 1
 
-for preset in native sanitize; do
-    echo "== $preset =="
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
+passed=0
+failed=0
+failures=()
+for stage in scripts/test.d/*.sh; do
+    name="$(basename "$stage" .sh)"
+    echo "=== stage $name ==="
+    if bash "$stage"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        failures+=("$name")
+    fi
 done
+((failed)) && echo "failed stages: ${failures[*]}"
+echo "stages: $passed passed, $failed failed"
+((failed == 0))
