@@ -1,0 +1,55 @@
+// A host script: everything a host does to one object, in order, as plain data.
+// Every build of the movement executes the same script; docs/host-script.md is
+// the contract for its JSON form.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/settings_block.h"
+#include "sim/src/json_input.h"
+#include "standin/stand_in_host.h"
+
+enum class StepKind { Step, Input, TimeScaling, SetObject, Call, Control };
+
+// One step; only the fields of its kind are meaningful.
+struct ScriptStep {
+    StepKind kind = StepKind::Step;
+    int32_t player = 0;         // Input
+    int32_t bits = 0;           // Input
+    bool on = false;            // TimeScaling
+    double coefficient = 1.0;   // TimeScaling
+    std::string field;          // SetObject: a name from HostObjectFieldNames()
+    int32_t value = 0;          // SetObject
+    int32_t slot = 0;           // Call
+    std::string name;           // Call, for people
+    std::vector<int32_t> args;  // Call, after the object
+    int32_t code = 0;           // Control: kControlSaveState or kControlLoadState
+    std::string file;           // Control
+};
+
+struct HostScript {
+    uint8_t settingsBlock[kSettingsBlockSize] = {};
+    PickPolicy pickPolicy = PickPolicy::Lowest;
+    uint32_t pickSeed = 0;
+    int32_t bounceX = 0;
+    int32_t bounceY = 0;
+    int32_t objectX = 0;
+    int32_t objectY = 0;
+    int32_t bounceFirst = 0;
+    int32_t bounceSecond = 0;
+    std::vector<ScriptStep> steps;
+};
+
+constexpr const char* kHostScriptFormat = "torvane-host-script/1";
+
+// The host object fields a setObject step may write.
+int32_t* HostObjectField(HostObject& object, const std::string& name);
+std::string HostObjectFieldNames();
+
+const char* PickPolicyName(PickPolicy policy);
+
+OrderedJson HostScriptToJson(const HostScript& script);
+// Throws InputError naming the field for anything the contract does not allow.
+HostScript HostScriptFromJson(const Json& json);

@@ -1,0 +1,30 @@
+// The instance operations a host calls between frames, by vtable slot: the one
+// table that maps names to slots for scenarios and slots to calls for replays.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <string_view>
+
+#include "host/host_interface.h"
+
+class MovementInstanceBase;
+
+struct InstanceOperation {
+    int slot;
+    const char* name;
+    int argumentCount;       // int32 arguments after the object
+    const char* parameters;  // their names, for messages ("x, y")
+    // Calls the operation; operations without a result answer 0.
+    int32_t (*call)(MovementInstanceBase& instance, HostObject* object, const int32_t* arguments);
+};
+
+constexpr int kFirstOperationSlot = 5;
+constexpr int kLastOperationSlot = 25;
+constexpr int kControlEntrySlot = 21;
+
+// Slots kFirstOperationSlot..kLastOperationSlot; null outside.
+const InstanceOperation* OperationAtSlot(int slot);
+const InstanceOperation* OperationNamed(std::string_view name);
+// "PlaceAt, PlaceAtX, ..." for messages.
+std::string OperationNames();

@@ -1,0 +1,46 @@
+// Reading JSON that people write by hand: every failure names the field, says what
+// was expected and what was found, so one message is enough to fix the file.
+#pragma once
+#include <stdint.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// Bad input from a file or the command line; what() is the whole message.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "settings" + "thrustPower" -> "settings.thrustPower"; an empty parent is the root.
+std::string FieldPath(const std::string& parent, const std::string& key);
+// "inputs" + 2 -> "inputs[2]".
+std::string ElementPath(const std::string& parent, size_t index);
+
+// A short, quoted description of a value for messages ("\"fast\"", "a list", ...).
+std::string DescribeJson(const Json& value);
+
+[[noreturn]] void FailField(const std::string& path, const std::string& expected, const Json& got);
+
+// An integer (a number with no fraction) from min to max.
+int64_t ReadInteger(const Json& value, const std::string& path, int64_t min, int64_t max);
+double ReadNumber(const Json& value, const std::string& path);
+std::string ReadString(const Json& value, const std::string& path);
+bool ReadBool(const Json& value, const std::string& path);
+
+// Checks that the value is an object and holds no key outside `known` (a typo in a
+// field name would otherwise silently fall back to a default).
+void CheckObject(const Json& value, const std::string& path, const std::vector<std::string>& known);
+void CheckArray(const Json& value, const std::string& path, const std::string& expected);
+
+// A double as a JSON number whose text reads back to the same bits; JSON has no
+// NaN or infinity, so those become the strings "NaN", "Infinity", "-Infinity".
+OrderedJson ExactDoubleJson(double value);
+
+// Parses a whole document; a syntax error becomes an InputError naming the place.
+Json ParseJsonText(const std::string& text);

@@ -1,0 +1,39 @@
+// Executes a host script natively: the core on the stand-in host, with control
+// files in a private temporary directory. The result is what every other build's
+// executor must reproduce (docs/host-script.md).
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/src/host_script.h"
+#include "sim/src/json_input.h"
+
+struct ReplayRow {
+    int32_t frame = 0;
+    // The host object after the step, and the code of that step's ReportMotionState.
+    int32_t X = 0, Y = 0, direction = 0, speed = 0, code = 0;
+    // The instance's internal doubles after the step.
+    double x = 0, y = 0, vx = 0, vy = 0;
+    // Native extras for plots and summaries, not part of the replay format: the
+    // internal position just before the step and the gravity vector during it.
+    double xBefore = 0, yBefore = 0, gx = 0, gy = 0;
+};
+
+struct ReplayResult {
+    std::vector<ReplayRow> trace;
+    std::vector<HostCall> calls;
+    std::vector<int32_t> results;
+    // Final bytes of every file a control step named, in order of first use.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+};
+
+constexpr const char* kReplayFormat = "torvane-replay/1";
+
+// Throws InputError when the settings block does not load or a step cannot be
+// carried out (a file that cannot be opened, a raw save or load through a call).
+ReplayResult Replay(const HostScript& script);
+
+OrderedJson ReplayResultToJson(const ReplayResult& result);

@@ -1,0 +1,289 @@
+#include "sim/src/scenario.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "motion/control_codes.h"
+#include "sim/src/control_names.h"
+#include "sim/src/instance_operations.h"
+#include "sim/src/settings_fields.h"
+
+namespace {
+
+struct Button {
+    const char* name;
+    uint8_t bit;
+};
+
+constexpr Button kButtons[] = {{"up", kInputUp},       {"down", kInputDown},   {"left", kInputLeft},
+                               {"right", kInputRight}, {"fire1", kInputFire1}, {"fire2", kInputFire2}};
+
+constexpr const char* kPickPolicies[] = {"lowest", "highest", "random"};
+
+int32_t ReadInt32(const Json& value, const std::string& path) {
+    return static_cast<int32_t>(ReadInteger(value, path, INT32_MIN, INT32_MAX));
+}
+
+const Json& Required(const Json& parent, const std::string& parentPath, const char* key, const char* expected) {
+    if (!parent.contains(key)) throw InputError(FieldPath(parentPath, key) + ": missing; expected " + expected);
+    return parent.at(key);
+}
+
+void ReadSettingsFile(const Json& value, const std::filesystem::path& directory, uint8_t* block) {
+    std::filesystem::path path = directory / ReadString(value, "settings");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputError("settings: cannot read the settings block file " + path.string());
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    MovementSettings probe;
+    if (probe.LoadBlock(bytes.data(), static_cast<int32_t>(bytes.size()), 0) != 1)
+        throw InputError("settings: " + path.string() + " is not a settings block (expected " +
+                         std::to_string(kSettingsBlockSize) + " bytes with version byte 0, got " +
+                         std::to_string(bytes.size()) + " bytes)");
+    std::memcpy(block, bytes.data(), kSettingsBlockSize);
+}
+
+void ReadSettings(const Json& json, const std::filesystem::path& directory, Scenario& scenario) {
+    if (!json.contains("settings")) return EncodeSettingsBlock(MovementSettings{}, scenario.settingsBlock);
+    const Json& value = json.at("settings");
+    if (value.is_string()) return ReadSettingsFile(value, directory, scenario.settingsBlock);
+    if (!value.is_object()) FailField("settings", "an object of named settings or the path of a settings block", value);
+    EncodeSettingsBlock(SettingsFromJson(value, "settings"), scenario.settingsBlock);
+}
+
+void ReadStart(const Json& json, Scenario& scenario) {
+    if (!json.contains("start")) return;
+    const Json& start = json.at("start");
+    CheckObject(start, "start", {"x", "y"});
+    if (start.contains("x")) scenario.startX = ReadInt32(start.at("x"), "start.x");
+    if (start.contains("y")) scenario.startY = ReadInt32(start.at("y"), "start.y");
+}
+
+void ReadHost(const Json& json, Scenario& scenario) {
+    if (!json.contains("host")) return;
+    const Json& host = json.at("host");
+    CheckObject(host, "host", {"pick", "seed", "bounce"});
+    if (host.contains("pick")) {
+        const std::string policy = ReadString(host.at("pick"), "host.pick");
+        bool known = false;
+        for (int i = 0; i < 3; ++i)
+            if (policy == kPickPolicies[i]) scenario.pickPolicy = static_cast<PickPolicy>(i), known = true;
+        if (!known) FailField("host.pick", "\"lowest\", \"highest\" or \"random\"", host.at("pick"));
+    }
+    if (host.contains("seed")) scenario.pickSeed = static_cast<uint32_t>(ReadInteger(host.at("seed"), "host.seed", 0, UINT32_MAX));
+    if (host.contains("bounce")) {
+        const Json& bounce = host.at("bounce");
+        CheckObject(bounce, "host.bounce", {"x", "y", "first", "second"});
+        if (bounce.contains("x")) scenario.bounceX = ReadInt32(bounce.at("x"), "host.bounce.x");
+        if (bounce.contains("y")) scenario.bounceY = ReadInt32(bounce.at("y"), "host.bounce.y");
+        if (bounce.contains("first")) scenario.bounceFirst = ReadInt32(bounce.at("first"), "host.bounce.first");
+        if (bounce.contains("second")) scenario.bounceSecond = ReadInt32(bounce.at("second"), "host.bounce.second");
+    }
+}
+
+void ReadTimeScaling(const Json& json, Scenario& scenario) {
+    if (!json.contains("timeScaling")) return;
+    const Json& value = json.at("timeScaling");
+    const char* expected = "\"off\", a coefficient such as 1.5, or a list of coefficients, one per frame";
+    if (value.is_string() && value.get<std::string>() == "off") return;
+    if (value.is_number()) {
+        scenario.timeCoefficients = {value.get<double>()};
+        return;
+    }
+    if (!value.is_array() || value.empty()) FailField("timeScaling", expected, value);
+    for (size_t i = 0; i < value.size(); ++i)
+        scenario.timeCoefficients.push_back(ReadNumber(value[i], ElementPath("timeScaling", i)));
+    scenario.timeScalingPerFrame = true;
+}
+
+uint8_t ReadButtons(const Json& value, const std::string& path) {
+    const char* expected = "a list of buttons: up, down, left, right, fire1, fire2";
+    CheckArray(value, path, expected);
+    uint8_t bits = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const std::string element = ElementPath(path, i);
+        const std::string name = ReadString(value[i], element);
+        bool known = false;
+        for (const Button& button : kButtons)
+            if (name == button.name) bits |= button.bit, known = true;
+        if (!known) FailField(element, "one of up, down, left, right, fire1, fire2", value[i]);
+    }
+    return bits;
+}
+
+void ReadInputs(const Json& json, Scenario& scenario) {
+    if (!json.contains("inputs")) return;
+    const Json& inputs = json.at("inputs");
+    CheckArray(inputs, "inputs", "a list of held inputs {\"player\", \"from\", \"to\", \"hold\"}");
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const std::string path = ElementPath("inputs", i);
+        CheckObject(inputs[i], path, {"player", "from", "to", "hold"});
+        HeldInput held;
+        if (inputs[i].contains("player"))
+            held.player = static_cast<int32_t>(ReadInteger(inputs[i].at("player"), FieldPath(path, "player"), 0, kHostPlayerCount - 1));
+        if (inputs[i].contains("from"))
+            held.from = static_cast<int32_t>(ReadInteger(inputs[i].at("from"), FieldPath(path, "from"), 1, kMaxScenarioFrames));
+        if (inputs[i].contains("to"))
+            held.to = static_cast<int32_t>(ReadInteger(inputs[i].at("to"), FieldPath(path, "to"), held.from, kMaxScenarioFrames));
+        held.bits = ReadButtons(Required(inputs[i], path, "hold", "a list of buttons"), FieldPath(path, "hold"));
+        scenario.inputs.push_back(held);
+    }
+}
+
+int32_t ReadControlCode(const Json& value, const std::string& path) {
+    if (!value.is_string()) return ReadInt32(value, path);
+    if (auto code = ControlCodeNamed(value.get<std::string>())) return *code;
+    FailField(path, "a control code number or one of " + ControlCodeNames(), value);
+}
+
+ScriptStep ReadFileStep(const Json& op, const std::string& path, int32_t code) {
+    CheckObject(op, path, {"frame", "do", "code", "file"});
+    ScriptStep step;
+    step.kind = StepKind::Control;
+    step.code = code;
+    step.file = ReadString(Required(op, path, "file", "the name of the file"), FieldPath(path, "file"));
+    return step;
+}
+
+ScriptStep ReadControl(const Json& op, const std::string& path) {
+    int32_t code = ReadControlCode(Required(op, path, "code", "a control code"), FieldPath(path, "code"));
+    if (code == kControlSaveState || code == kControlLoadState) return ReadFileStep(op, path, code);
+    CheckObject(op, path, {"frame", "do", "code", "value"});
+    ScriptStep step;
+    step.kind = StepKind::Call;
+    step.slot = kControlEntrySlot;
+    step.name = "ControlEntry";
+    int32_t value = op.contains("value") ? ReadInt32(op.at("value"), FieldPath(path, "value")) : 0;
+    step.args = {code, value};
+    return step;
+}
+
+ScriptStep ReadSetObject(const Json& op, const std::string& path) {
+    CheckObject(op, path, {"frame", "do", "field", "value"});
+    ScriptStep step;
+    step.kind = StepKind::SetObject;
+    step.field = ReadString(Required(op, path, "field", HostObjectFieldNames().c_str()), FieldPath(path, "field"));
+    HostObject probe{};
+    if (HostObjectField(probe, step.field) == nullptr)
+        FailField(FieldPath(path, "field"), "one of " + HostObjectFieldNames(), op.at("field"));
+    step.value = ReadInt32(Required(op, path, "value", "an integer"), FieldPath(path, "value"));
+    return step;
+}
+
+ScriptStep ReadCall(const Json& op, const std::string& path, const InstanceOperation& operation) {
+    CheckObject(op, path, {"frame", "do", "args"});
+    const std::string argsPath = FieldPath(path, "args");
+    const Json& args = op.contains("args") ? op.at("args") : Json::array();
+    std::string expected = std::to_string(operation.argumentCount) + " integer" +
+                           (operation.argumentCount == 1 ? "" : "s") +
+                           (operation.argumentCount > 0 ? std::string(" (") + operation.parameters + ")" : "") +
+                           " for " + operation.name;
+    if (!args.is_array() || args.size() != static_cast<size_t>(operation.argumentCount)) FailField(argsPath, expected, args);
+    ScriptStep step;
+    step.kind = StepKind::Call;
+    step.slot = operation.slot;
+    step.name = operation.name;
+    for (size_t i = 0; i < args.size(); ++i) step.args.push_back(ReadInt32(args[i], ElementPath(argsPath, i)));
+    if (step.slot == kControlEntrySlot && (step.args[0] == kControlSaveState || step.args[0] == kControlLoadState))
+        FailField(ElementPath(argsPath, 0), "a code other than save and load (use \"do\": \"save\" or \"load\" with a file)",
+                  args[0]);
+    return step;
+}
+
+ScheduledStep ReadOperation(const Json& op, const std::string& path) {
+    if (!op.is_object()) FailField(path, "an operation {\"frame\": ..., \"do\": ...}", op);
+    ScheduledStep scheduled;
+    scheduled.frame = static_cast<int32_t>(
+        ReadInteger(Required(op, path, "frame", "the frame it comes before"), FieldPath(path, "frame"), 1, kMaxScenarioFrames));
+    const std::string doPath = FieldPath(path, "do");
+    const std::string name = ReadString(Required(op, path, "do", "an operation name"), doPath);
+    if (name == "control")
+        scheduled.step = ReadControl(op, path);
+    else if (name == "save")
+        scheduled.step = ReadFileStep(op, path, kControlSaveState);
+    else if (name == "load")
+        scheduled.step = ReadFileStep(op, path, kControlLoadState);
+    else if (name == "setObject")
+        scheduled.step = ReadSetObject(op, path);
+    else if (const InstanceOperation* operation = OperationNamed(name))
+        scheduled.step = ReadCall(op, path, *operation);
+    else
+        FailField(doPath, "control, save, load, setObject or one of " + OperationNames(), op.at("do"));
+    return scheduled;
+}
+
+void ReadOperations(const Json& json, Scenario& scenario) {
+    if (!json.contains("operations")) return;
+    const Json& operations = json.at("operations");
+    CheckArray(operations, "operations", "a list of operations {\"frame\": ..., \"do\": ...}");
+    for (size_t i = 0; i < operations.size(); ++i)
+        scenario.operations.push_back(ReadOperation(operations[i], ElementPath("operations", i)));
+}
+
+}  // namespace
+
+Scenario ScenarioFromJson(const Json& json, const std::filesystem::path& directory) {
+    CheckObject(json, "", {"title", "frames", "settings", "start", "host", "timeScaling", "inputs", "operations"});
+    Scenario scenario;
+    if (json.contains("title")) scenario.title = ReadString(json.at("title"), "title");
+    if (json.contains("frames"))
+        scenario.frames = static_cast<int32_t>(ReadInteger(json.at("frames"), "frames", 1, kMaxScenarioFrames));
+    ReadSettings(json, directory, scenario);
+    ReadStart(json, scenario);
+    ReadHost(json, scenario);
+    ReadTimeScaling(json, scenario);
+    ReadInputs(json, scenario);
+    ReadOperations(json, scenario);
+    return scenario;
+}
+
+uint8_t HeldBits(const Scenario& scenario, int32_t player, int32_t frame) {
+    uint8_t bits = 0;
+    for (const HeldInput& held : scenario.inputs)
+        if (held.player == player && frame >= held.from && frame <= held.to) bits |= held.bits;
+    return bits;
+}
+
+HostScript LowerScenario(const Scenario& scenario) {
+    HostScript script;
+    std::memcpy(script.settingsBlock, scenario.settingsBlock, kSettingsBlockSize);
+    script.pickPolicy = scenario.pickPolicy;
+    script.pickSeed = scenario.pickSeed;
+    script.bounceX = scenario.bounceX;
+    script.bounceY = scenario.bounceY;
+    script.objectX = scenario.startX;
+    script.objectY = scenario.startY;
+    script.bounceFirst = scenario.bounceFirst;
+    script.bounceSecond = scenario.bounceSecond;
+
+    // What the host currently holds, so only changes become steps.
+    bool scalingOn = false;
+    double coefficient = 1.0;
+    uint8_t held[kHostPlayerCount] = {};
+    for (int32_t frame = 1; frame <= scenario.frames; ++frame) {
+        if (!scenario.timeCoefficients.empty()) {
+            size_t index = std::min(static_cast<size_t>(frame - 1), scenario.timeCoefficients.size() - 1);
+            double wanted = scenario.timeCoefficients[index];
+            if (!scalingOn || std::memcmp(&wanted, &coefficient, sizeof wanted) != 0) {
+                ScriptStep step;
+                step.kind = StepKind::TimeScaling;
+                step.on = scalingOn = true;
+                step.coefficient = coefficient = wanted;
+                script.steps.push_back(step);
+            }
+        }
+        for (int32_t player = 0; player < kHostPlayerCount; ++player) {
+            uint8_t bits = HeldBits(scenario, player, frame);
+            if (bits == held[player]) continue;
+            ScriptStep step;
+            step.kind = StepKind::Input;
+            step.player = player;
+            step.bits = held[player] = bits;
+            script.steps.push_back(step);
+        }
+        for (const ScheduledStep& scheduled : scenario.operations)
+            if (scheduled.frame == frame) script.steps.push_back(scheduled.step);
+        script.steps.push_back(ScriptStep{});
+    }
+    return script;
+}

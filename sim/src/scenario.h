@@ -1,0 +1,57 @@
+// A scenario, as an author writes it: settings, start, the host's choices, time
+// scaling, held inputs and operations at given frames. It is lowered to a host
+// script, which every build executes the same way.
+#pragma once
+#include <stdint.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "settings/settings_block.h"
+#include "sim/src/host_script.h"
+#include "sim/src/json_input.h"
+
+// Buttons held by one player over frames from..to, both included (frames count from 1).
+struct HeldInput {
+    int32_t player = 0;
+    int32_t from = 1;
+    int32_t to = INT32_MAX;
+    uint8_t bits = 0;
+};
+
+// An operation the host carries out just before the step of `frame`.
+struct ScheduledStep {
+    int32_t frame = 1;
+    ScriptStep step;  // a call, control or setObject step
+};
+
+struct Scenario {
+    std::string title;
+    int32_t frames = 100;
+    uint8_t settingsBlock[kSettingsBlockSize] = {};
+    int32_t startX = 0;
+    int32_t startY = 0;
+    PickPolicy pickPolicy = PickPolicy::Lowest;
+    uint32_t pickSeed = 0;
+    int32_t bounceX = 0, bounceY = 0, bounceFirst = 0, bounceSecond = 0;
+    // Time scaling: off when empty; one value is constant; more give frames 1, 2, ...
+    // and the last one holds after the list ends.
+    std::vector<double> timeCoefficients;
+    bool timeScalingPerFrame = false;
+    std::vector<HeldInput> inputs;
+    std::vector<ScheduledStep> operations;  // in file order
+};
+
+constexpr int32_t kMaxScenarioFrames = 1000000;
+
+// `directory` resolves a settings block given as a path. Throws InputError naming
+// the field and what was expected.
+Scenario ScenarioFromJson(const Json& json, const std::filesystem::path& directory);
+
+// Frames 1..scenario.frames: per frame the time scaling and inputs that changed,
+// that frame's operations, then one step.
+HostScript LowerScenario(const Scenario& scenario);
+
+// The input bits each player holds in a frame.
+uint8_t HeldBits(const Scenario& scenario, int32_t player, int32_t frame);

@@ -1,0 +1,334 @@
+#include "sim/src/svg_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "motion/direction.h"
+#include "sim/src/settings_fields.h"
+
+namespace {
+
+// Canvas layout, in SVG units.
+constexpr double kCanvasWidth = 1000;
+constexpr double kCanvasHeight = 700;
+constexpr double kPlotLeft = 70;
+constexpr double kPlotTop = 56;
+constexpr double kPlotWidth = 620;
+constexpr double kPlotHeight = 580;
+constexpr double kPanelLeft = 720;
+constexpr double kHeadingLength = 18;
+constexpr int kHeadingsWanted = 28;  // about this many heading arrows per run
+constexpr double kMinimumSpan = 24;  // world pixels shown at least, so a hover is not a dot
+
+// Colours.
+constexpr const char* kPathColour = "#2563eb";
+constexpr const char* kHeadingColour = "#334155";
+constexpr const char* kThrustColour = "#f97316";
+constexpr const char* kStartColour = "#16a34a";
+constexpr const char* kEndColour = "#dc2626";
+constexpr const char* kGravityColour = "#7c3aed";
+constexpr const char* kJumpColour = "#94a3b8";
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char buffer[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    return buffer;
+}
+
+std::string Escaped(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+struct Point {
+    double x;
+    double y;
+};
+
+// Maps world pixels to the plot area with one scale for both axes.
+struct View {
+    double minX, minY, scale;
+    Point operator()(Point world) const {
+        return {kPlotLeft + (world.x - minX) * scale, kPlotTop + (world.y - minY) * scale};
+    }
+    double maxX() const { return minX + kPlotWidth / scale; }
+    double maxY() const { return minY + kPlotHeight / scale; }
+};
+
+bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+View FitView(const std::vector<Point>& points) {
+    double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+    for (Point p : points) {
+        if (!Finite(p)) continue;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (minX > maxX) minX = maxX = minY = maxY = 0;
+    double spanX = std::max((maxX - minX) * 1.12, kMinimumSpan);
+    double spanY = std::max((maxY - minY) * 1.12, kMinimumSpan);
+    double scale = std::min(kPlotWidth / spanX, kPlotHeight / spanY);
+    double centreX = (minX + maxX) / 2, centreY = (minY + maxY) / 2;
+    return {centreX - kPlotWidth / scale / 2, centreY - kPlotHeight / scale / 2, scale};
+}
+
+// 1, 2 or 5 times a power of ten, giving about `lines` grid lines over the span.
+double NiceStep(double span, int lines) {
+    double rough = span / lines;
+    double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= rough) return std::max(1.0, factor * power);
+    return std::max(1.0, 10 * power);
+}
+
+void DrawGrid(std::string& svg, const View& view) {
+    svg += Format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#f8fafc\" stroke=\"#cbd5e1\"/>\n",
+                  kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight);
+    svg += "<g clip-path=\"url(#plot-area)\">\n";
+    // One line per pixel when pixels are large enough to see.
+    if (view.scale >= 6) {
+        svg += "<g stroke=\"#eef2f7\" stroke-width=\"1\">\n";
+        for (double x = std::ceil(view.minX); x <= view.maxX(); ++x)
+            svg += Format("<line x1=\"%.2f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.1f\"/>\n", view({x, 0}).x, kPlotTop,
+                          view({x, 0}).x, kPlotTop + kPlotHeight);
+        for (double y = std::ceil(view.minY); y <= view.maxY(); ++y)
+            svg += Format("<line x1=\"%.1f\" y1=\"%.2f\" x2=\"%.1f\" y2=\"%.2f\"/>\n", kPlotLeft, view({0, y}).y,
+                          kPlotLeft + kPlotWidth, view({0, y}).y);
+        svg += "</g>\n";
+    }
+    double step = NiceStep(std::max(view.maxX() - view.minX, view.maxY() - view.minY), 10);
+    svg += "<g stroke=\"#d5dbe5\" stroke-width=\"1\">\n";
+    for (double x = std::ceil(view.minX / step) * step; x <= view.maxX(); x += step)
+        svg += Format("<line x1=\"%.2f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.1f\"/>\n", view({x, 0}).x, kPlotTop,
+                      view({x, 0}).x, kPlotTop + kPlotHeight);
+    for (double y = std::ceil(view.minY / step) * step; y <= view.maxY(); y += step)
+        svg += Format("<line x1=\"%.1f\" y1=\"%.2f\" x2=\"%.1f\" y2=\"%.2f\"/>\n", kPlotLeft, view({0, y}).y,
+                      kPlotLeft + kPlotWidth, view({0, y}).y);
+    svg += "</g>\n</g>\n";
+    // Labels: X along the bottom, Y down the left side, as on screen.
+    svg += "<g font-size=\"11\" fill=\"#475569\">\n";
+    for (double x = std::ceil(view.minX / step) * step; x <= view.maxX(); x += step)
+        svg += Format("<text x=\"%.2f\" y=\"%.1f\" text-anchor=\"middle\">%g</text>\n", view({x, 0}).x,
+                      kPlotTop + kPlotHeight + 16, x);
+    for (double y = std::ceil(view.minY / step) * step; y <= view.maxY(); y += step)
+        svg += Format("<text x=\"%.1f\" y=\"%.2f\" text-anchor=\"end\" dominant-baseline=\"middle\">%g</text>\n",
+                      kPlotLeft - 6, view({0, y}).y, y);
+    svg += "</g>\n";
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#334155\" text-anchor=\"middle\">X (pixels)</text>\n",
+                  kPlotLeft + kPlotWidth / 2, kPlotTop + kPlotHeight + 36);
+    svg += Format("<text x=\"18\" y=\"%.1f\" font-size=\"12\" fill=\"#334155\" text-anchor=\"middle\" "
+                  "transform=\"rotate(-90 18 %.1f)\">Y (pixels, growing downward)</text>\n",
+                  kPlotTop + kPlotHeight / 2, kPlotTop + kPlotHeight / 2);
+}
+
+// The path with one point per frame; a jump between frames starts a new piece and
+// is drawn dashed.
+void DrawPath(std::string& svg, const ReplayResult& result, const View& view) {
+    std::string d, jumps;
+    Point last{0, 0};
+    bool started = false;
+    for (const ReplayRow& row : result.trace) {
+        Point before = view({row.xBefore, row.yBefore});
+        Point after = view({row.x, row.y});
+        bool jumped = started && (row.xBefore != last.x || row.yBefore != last.y);
+        if (jumped && Finite(view(last)) && Finite(before))
+            jumps += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", view(last).x, view(last).y,
+                            before.x, before.y);
+        if (!started || jumped) d += Format("M%.2f %.2f", before.x, before.y);
+        d += Format(" L%.2f %.2f", after.x, after.y);
+        last = {row.x, row.y};
+        started = true;
+    }
+    if (!jumps.empty())
+        svg += Format("<g stroke=\"%s\" stroke-width=\"1.5\" stroke-dasharray=\"5 4\">\n", kJumpColour) + jumps + "</g>\n";
+    svg += Format("<path id=\"flight-path\" d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" "
+                  "stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n",
+                  d.c_str(), kPathColour);
+}
+
+void DrawMarks(std::string& svg, const ReplayResult& result, const View& view) {
+    svg += Format("<g fill=\"%s\" fill-opacity=\"0.75\">\n", kThrustColour);
+    for (const ReplayRow& row : result.trace)
+        if (row.code == 7) {
+            Point at = view({row.x, row.y});
+            if (Finite(at)) svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"3.2\"/>\n", at.x, at.y);
+        }
+    svg += "</g>\n";
+    int every = std::max(1, static_cast<int>(std::ceil(static_cast<double>(result.trace.size()) / kHeadingsWanted)));
+    svg += Format("<g stroke=\"%s\" stroke-width=\"1.6\" marker-end=\"url(#arrow-head)\">\n", kHeadingColour);
+    for (size_t i = 0; i < result.trace.size(); i += static_cast<size_t>(every)) {
+        const ReplayRow& row = result.trace[i];
+        Point at = view({row.x, row.y});
+        if (!Finite(at)) continue;
+        // The direction's angle as the movement forms it; its unit vector is
+        // (cos, -sin), which in screen coordinates points the way the object faces.
+        double angle = DirectionAngle(row.direction);
+        svg += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", at.x, at.y,
+                      at.x + std::cos(angle) * kHeadingLength, at.y - std::sin(angle) * kHeadingLength);
+    }
+    svg += "</g>\n";
+}
+
+void DrawEnds(std::string& svg, const ReplayResult& result, const View& view) {
+    if (result.trace.empty()) return;
+    Point start = view({result.trace.front().xBefore, result.trace.front().yBefore});
+    Point end = view({result.trace.back().x, result.trace.back().y});
+    if (Finite(start))
+        svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"7\" fill=\"%s\" stroke=\"white\" stroke-width=\"2\"/>\n"
+                      "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" font-weight=\"bold\" fill=\"%s\">start</text>\n",
+                      start.x, start.y, kStartColour, start.x + 10, start.y - 10, kStartColour);
+    if (Finite(end))
+        svg += Format("<rect x=\"%.2f\" y=\"%.2f\" width=\"12\" height=\"12\" fill=\"%s\" stroke=\"white\" "
+                      "stroke-width=\"2\" transform=\"rotate(45 %.2f %.2f)\"/>\n"
+                      "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" font-weight=\"bold\" fill=\"%s\">end (frame %d)</text>\n",
+                      end.x - 6, end.y - 6, kEndColour, end.x, end.y, end.x + 10, end.y + 18, kEndColour,
+                      result.trace.back().frame);
+}
+
+// A compass with the gravity vector of the first frame, and of the last when it changed.
+double DrawGravity(std::string& svg, const ReplayResult& result, double top) {
+    double cx = kPanelLeft + 44, cy = top + 40, radius = 32;
+    svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"#f5f3ff\" stroke=\"#ddd6fe\"/>\n", cx, cy, radius);
+    auto arrow = [&](double gx, double gy, const char* dash) {
+        double length = std::hypot(gx, gy);
+        if (!(length > 0) || !std::isfinite(length)) return;
+        svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
+                      "stroke-dasharray=\"%s\" marker-end=\"url(#gravity-head)\"/>\n",
+                      cx, cy, cx + gx / length * (radius - 6), cy + gy / length * (radius - 6), kGravityColour, dash);
+    };
+    std::string text = "no gravity";
+    if (!result.trace.empty()) {
+        const ReplayRow& first = result.trace.front();
+        const ReplayRow& last = result.trace.back();
+        arrow(first.gx, first.gy, "none");
+        if (first.gx != last.gx || first.gy != last.gy) arrow(last.gx, last.gy, "4 3");
+        if (std::hypot(first.gx, first.gy) > 0) text = Format("gravity (%.3g, %.3g)", first.gx, first.gy);
+        if (first.gx != last.gx || first.gy != last.gy) text += ", changed (dashed)";
+    }
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"%s\">%s</text>\n", cx + radius + 10, cy + 4,
+                  kGravityColour, Escaped(text).c_str());
+    return top + 2 * radius + 16;
+}
+
+std::string DirectionsText(const Json& directions) {
+    std::string text;
+    for (const Json& direction : directions) text += (text.empty() ? "" : " ") + direction.dump();
+    return text.empty() ? "none" : text;
+}
+
+double DrawLegend(std::string& svg, const HostScript& script, const PlotLabels& labels, int frames, double top) {
+    MovementSettings settings;
+    settings.LoadBlock(script.settingsBlock, kSettingsBlockSize, 0);
+    OrderedJson fields = SettingsToJson(settings);
+    std::vector<std::pair<std::string, std::string>> lines;
+    lines.push_back({"Settings", ""});
+    for (const auto& [name, value] : fields.items())
+        lines.push_back({name, value.is_array() ? DirectionsText(value) : value.dump()});
+    lines.push_back({"Host", ""});
+    lines.push_back({"start", Format("(%d, %d)", script.objectX, script.objectY)});
+    lines.push_back({"pick", script.pickPolicy == PickPolicy::Random
+                                 ? Format("random, seed %u", script.pickSeed)
+                                 : std::string(PickPolicyName(script.pickPolicy))});
+    lines.push_back({"bounce answer", Format("(%d, %d)", script.bounceX, script.bounceY)});
+    lines.push_back({"time scaling", labels.timeScaling});
+    lines.push_back({"frames", std::to_string(frames)});
+    svg += "<g font-size=\"12\">\n";
+    double y = top;
+    for (const auto& [name, value] : lines) {
+        if (value.empty()) {
+            y += 8;
+            svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-weight=\"bold\" fill=\"#0f172a\">%s</text>\n", kPanelLeft, y,
+                          Escaped(name).c_str());
+        } else {
+            svg += Format("<text x=\"%.1f\" y=\"%.1f\" fill=\"#475569\">%s</text>"
+                          "<text x=\"%.1f\" y=\"%.1f\" fill=\"#0f172a\">%s</text>\n",
+                          kPanelLeft + 8, y, Escaped(name).c_str(), kPanelLeft + 130, y, Escaped(value).c_str());
+        }
+        y += 17;
+    }
+    svg += "</g>\n";
+    return y;
+}
+
+double DrawKey(std::string& svg, double top) {
+    double x = kPanelLeft + 8, y = top + 8;
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" font-weight=\"bold\" fill=\"#0f172a\">Key</text>\n",
+                  kPanelLeft, y);
+    y += 18;
+    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"2\"/>\n", x, y - 4,
+                  x + 22, y - 4, kPathColour);
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">path, one point per frame</text>\n",
+                  x + 30, y);
+    y += 18;
+    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.6\" "
+                  "marker-end=\"url(#arrow-head)\"/>\n",
+                  x, y - 4, x + 20, y - 4, kHeadingColour);
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">heading (direction)</text>\n", x + 30, y);
+    y += 18;
+    svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.2\" fill=\"%s\" fill-opacity=\"0.75\"/>\n", x + 11, y - 4,
+                  kThrustColour);
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">thrust in that frame</text>\n", x + 30, y);
+    y += 18;
+    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\" "
+                  "stroke-dasharray=\"5 4\"/>\n",
+                  x, y - 4, x + 22, y - 4, kJumpColour);
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">jump (placed, bounced, loaded)</text>\n",
+                  x + 30, y);
+    return y + 18;
+}
+
+}  // namespace
+
+std::string PlotSvg(const HostScript& script, const ReplayResult& result, const PlotLabels& labels) {
+    std::vector<Point> points;
+    for (const ReplayRow& row : result.trace) {
+        points.push_back({row.xBefore, row.yBefore});
+        points.push_back({row.x, row.y});
+    }
+    if (points.empty()) points.push_back({static_cast<double>(script.objectX), static_cast<double>(script.objectY)});
+    View view = FitView(points);
+
+    std::string svg = Format(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
+        "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n",
+        kCanvasWidth, kCanvasHeight, kCanvasWidth, kCanvasHeight);
+    svg += Format(
+        "<defs>\n"
+        "<clipPath id=\"plot-area\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\"/></clipPath>\n"
+        "<marker id=\"arrow-head\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerWidth=\"5\" markerHeight=\"5\" "
+        "orient=\"auto\"><path d=\"M0 0 L10 5 L0 10 z\" fill=\"%s\"/></marker>\n"
+        "<marker id=\"gravity-head\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerWidth=\"4\" markerHeight=\"4\" "
+        "orient=\"auto\"><path d=\"M0 0 L10 5 L0 10 z\" fill=\"%s\"/></marker>\n"
+        "</defs>\n",
+        kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight, kHeadingColour, kGravityColour);
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    svg += Format("<text x=\"%.1f\" y=\"32\" font-size=\"18\" font-weight=\"bold\" fill=\"#0f172a\">%s</text>\n",
+                  kPlotLeft, Escaped(labels.title).c_str());
+    DrawGrid(svg, view);
+    svg += "<g clip-path=\"url(#plot-area)\">\n";
+    DrawPath(svg, result, view);
+    DrawMarks(svg, result, view);
+    DrawEnds(svg, result, view);
+    svg += "</g>\n";
+    double y = DrawGravity(svg, result, kPlotTop);
+    y = DrawLegend(svg, script, labels, static_cast<int>(result.trace.size()), y + 8);
+    DrawKey(svg, y);
+    svg += "</svg>\n";
+    return svg;
+}
