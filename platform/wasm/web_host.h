@@ -1,0 +1,16 @@
+// The host's records for one object, kept in the module's own memory so that the
+// page can read and write them; the four host routines are passed on to the page.
+#pragma once
+#include "host/host_interface.h"
+#include "platform/platform.h"
+
+struct WebHost : PlatformAllocated {
+    HostObject object;  // first, so that an object's address is its host's address
+    HostRunContext context;
+    HostOptions options;
+};
+
+// A zeroed object wired to its own context and options; null when memory cannot
+// be had.
+WebHost* CreateWebHost();
+WebHost* WebHostOf(HostObject* object);
