@@ -6,7 +6,9 @@
 
 inline int32_t TruncateToInt32(double value) {
     constexpr double kTwoPow63 = 9223372036854775808.0;
-    if (!(value > -kTwoPow63 && value < kTwoPow63)) return 0;
+    // Replacing the value (rather than returning early) keeps the conversion itself
+    // always in range, even where the compiler turns the test into a select.
+    if (!(value > -kTwoPow63 && value < kTwoPow63)) value = 0;
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
 }
 
