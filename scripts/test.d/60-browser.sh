@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The playground in a real browser: Debian's chromium, driven by playwright-core
+# under node's test runner. Every examples/ scenario is lowered and replayed by the
+# native simulator, then executed in the page on torvane.wasm and compared.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+web/install-deps.sh
+
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
+cmake --preset native >/dev/null
+cmake --build --preset native --target torvane
+
+replays="$PWD/build/wasm/browser-test/replay"
+rm -rf "$replays"
+mkdir -p "$replays"
+for scenario in examples/*.json; do
+    name="$(basename "$scenario" .json)"
+    build/native/sim/torvane script "$scenario" -o "$replays/$name.script.json"
+    build/native/sim/torvane replay "$replays/$name.script.json" -o "$replays/$name.result.json"
+done
+
+cd web
+TORVANE_REPLAY_DIR="$replays" node --test tests/*.test.mjs

@@ -1,0 +1,112 @@
+// Executes a host script (docs/host-script.md) on the WebAssembly build and
+// produces its replay result, field for field as the native replay writes it.
+import { FileTable } from './files.js';
+import { Host } from './host.js';
+import { bytesOfHex, doubleOfHex, hexOfBytes, hexOfDouble } from './hex.js';
+import { OBJECT_FIELDS, SETTINGS_BLOCK_SIZE } from './core.js';
+
+export const HOST_SCRIPT_FORMAT = 'torvane-host-script/1';
+export const REPLAY_FORMAT = 'torvane-replay/1';
+
+const SAVE_STATE = 4112;
+const LOAD_STATE = 4113;
+const FIRST_SLOT = 5;
+const LAST_SLOT = 25;
+
+function fail(message) {
+  throw new Error(`host script: ${message}`);
+}
+
+function traceRow(core, frame, object, instance, host) {
+  const fields = core.objectFields(object);
+  const state = core.instanceState(instance);
+  return {
+    frame,
+    X: fields.x,
+    Y: fields.y,
+    direction: fields.direction,
+    speed: fields.speed,
+    code: host.lastReportCode,
+    x: hexOfDouble(state.x),
+    y: hexOfDouble(state.y),
+    vx: hexOfDouble(state.vx),
+    vy: hexOfDouble(state.vy),
+  };
+}
+
+// One executor per script: a host, its object, settings and instance, and a
+// private file table, all released when the run ends.
+export function replayHostScript(core, script) {
+  if (script.format !== HOST_SCRIPT_FORMAT) fail(`format must be ${HOST_SCRIPT_FORMAT}`);
+  const block = bytesOfHex(script.settingsBlock ?? '');
+  if (!block || block.length !== SETTINGS_BLOCK_SIZE) fail('settingsBlock must be 82 hex digits');
+
+  const bounce = script.bounce ?? { x: 0, y: 0 };
+  const host = new Host({
+    policy: script.pick?.policy ?? 'lowest',
+    seed: script.pick?.seed ?? 0,
+    resolveBounce: () => [bounce.x | 0, bounce.y | 0],
+  });
+  const files = new FileTable();
+  const namedFiles = new Set();
+  const x = core.x;
+  const object = core.createHost(host);
+  const settings = core.settingsFromBlock(block);
+  let instance = 0;
+  try {
+    if (!object || !settings) fail('the movement does not load settingsBlock (its version byte must be 0)');
+    const start = script.object ?? {};
+    for (const key of ['x', 'y', 'bounceFirst', 'bounceSecond']) core.setObjectField(object, key, start[key] ?? 0);
+    instance = x.InstanceCreate(settings);
+    if (!instance) fail('no memory for the instance');
+    x.InstanceInitialise(instance, settings, object);
+
+    const trace = [];
+    const results = [];
+    for (const [index, step] of (script.steps ?? []).entries()) {
+      switch (step.do) {
+        case 'step':
+          x.InstanceStepFrame(instance, object);
+          trace.push(traceRow(core, trace.length + 1, object, instance, host));
+          break;
+        case 'input':
+          x.HostSetInput(object, step.player, step.bits);
+          break;
+        case 'timeScaling':
+          x.HostSetTimeScaling(object, step.on ? 1 : 0, doubleOfHex(step.coefficient));
+          break;
+        case 'setObject':
+          if (!OBJECT_FIELDS.includes(step.field)) fail(`step ${index}: unknown field ${step.field}`);
+          core.setObjectField(object, step.field, step.value);
+          break;
+        case 'call': {
+          if (!(step.slot >= FIRST_SLOT && step.slot <= LAST_SLOT)) fail(`step ${index}: slot ${step.slot}`);
+          const [a = 0, b = 0] = step.args ?? [];
+          results.push(x.InstanceCall(instance, object, step.slot, a, b));
+          break;
+        }
+        case 'control': {
+          if (step.code !== SAVE_STATE && step.code !== LOAD_STATE) fail(`step ${index}: control code ${step.code}`);
+          namedFiles.add(step.file);
+          const mode = step.code === SAVE_STATE ? 'write' : 'read';
+          const handle = core.openFiles.openFile(files, step.file, mode);
+          try {
+            results.push(x.InstanceControl(instance, object, step.code, handle));
+          } finally {
+            core.openFiles.close(handle);
+          }
+          break;
+        }
+        default:
+          fail(`step ${index}: unknown "do" ${step.do}`);
+      }
+    }
+    const fileHex = {};
+    for (const name of namedFiles) fileHex[name] = hexOfBytes(files.bytes(name));
+    return { format: REPLAY_FORMAT, trace, calls: host.calls, results, files: fileHex };
+  } finally {
+    if (instance) x.InstanceDestroy(instance);
+    if (settings) x.SettingsDestroy(settings);
+    if (object) core.destroyHost(object);
+  }
+}
