@@ -14,11 +14,15 @@ cmake --build --preset native --target torvane
 replays="$PWD/build/wasm/browser-test/replay"
 rm -rf "$replays"
 mkdir -p "$replays"
-for scenario in examples/*.json; do
+shopt -s nullglob
+scenarios=(examples/*.json)
+for scenario in "${scenarios[@]}"; do
     name="$(basename "$scenario" .json)"
     build/native/sim/torvane script "$scenario" -o "$replays/$name.script.json"
     build/native/sim/torvane replay "$replays/$name.script.json" -o "$replays/$name.result.json"
 done
+# With no scenario there is nothing to compare: the replay tests report themselves skipped.
+((${#scenarios[@]})) && export TORVANE_REPLAY_DIR="$replays"
 
 cd web
-TORVANE_REPLAY_DIR="$replays" node --test tests/*.test.mjs
+node --test tests/*.test.mjs

@@ -56,7 +56,7 @@ function differingBytes(hexA, hexB) {
   return count;
 }
 
-describe('examples replayed in the page match the native simulator', { skip: !DIR && 'TORVANE_REPLAY_DIR is not set' }, () => {
+describe('examples replayed in the page match the native simulator', { skip: !DIR && 'no examples/ scenarios to replay (TORVANE_REPLAY_DIR is not set)' }, () => {
   let browser;
   const report = {};
   before(async () => {
