@@ -131,6 +131,23 @@ describe('playground page', () => {
     await page.click('#defaults');
   });
 
+  test('a saved state, loaded later, puts the movement back where it was', async () => {
+    await reset(page);
+    await page.keyboard.down('ArrowUp');
+    await page.keyboard.down('ArrowLeft');
+    const [saved] = (await advance(page, 40)).slice(-1);
+    await page.click('#save-state');
+    const [later] = (await advance(page, 30)).slice(-1);
+    assert.notEqual(later.x, saved.x);
+    await page.click('#load-state');
+    await page.keyboard.up('ArrowLeft');
+    await page.keyboard.up('ArrowUp');
+    const restored = await page.evaluate(() => window.playground.view());
+    for (const key of ['x', 'y', 'vx', 'vy', 'rotationAccumulator']) assert.equal(restored[key], saved[key], key);
+    // The object's own record is the host's: a load leaves its direction as it was.
+    assert.equal(restored.direction, later.direction);
+  });
+
   test('export then import of a settings block restores the same settings', async () => {
     const tuned = { thrustPower: 137, rotationSpeed: 55, initialSpeed: 12, deceleration: 9, gravityStrength: 31 };
     for (const [key, value] of Object.entries(tuned)) await setAmount(page, key, value);

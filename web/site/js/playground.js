@@ -7,6 +7,7 @@ import { Renderer } from './renderer.js';
 import { SettingsPanel } from './panel.js';
 import { replayHostScript } from './host-script.js';
 import { bytesOfHex, hexOfBytes } from './hex.js';
+import { FileTable } from './files.js';
 
 const FRAME_MS = 1000 / 60;
 const LONGEST_CATCH_UP_MS = 250; // after a stall, skip time rather than race through it
@@ -14,7 +15,8 @@ const THRUSTED = 7; // ReportMotionState's code for a frame with thrust
 
 // Instance operations by slot, and control codes, that the playground uses.
 const SLOT = { PlaceAtX: 6, PlaceAtY: 7, BounceBack: 9, ApplyDeceleration: 16, ApplyRotationSpeed: 17, ApplyGravityStrength: 19 };
-const CONTROL = { SetThrust: 0, SetGravityDirection: 6 };
+const CONTROL = { SetThrust: 0, SetGravityDirection: 6, SaveState: 0x1010, LoadState: 0x1011 };
+const STATE_FILE = 'saved-state';
 
 const $ = (id) => document.getElementById(id);
 
@@ -35,12 +37,15 @@ class Playground {
     this.resets = 0;
     this.timeScaling = { on: false, coefficient: 1 };
     this.lastCode = 0;
+    this.files = new FileTable(); // the saved state record lives here
 
     this.panel = new SettingsPanel($('settings'), (key, value) => this.changeSetting(key, value));
     this.keyboard = new Keyboard(window, {
       KeyP: () => this.togglePause(),
       Period: () => this.stepOnce(),
       KeyR: () => this.reset(),
+      KeyS: () => this.saveState(),
+      KeyL: () => this.loadState(),
     });
     this.wireControls();
     this.panel.show(this.values);
@@ -136,6 +141,33 @@ class Playground {
     this.render();
   }
 
+  // The state record goes through the control entry, as a controller would save
+  // and restore it. Loading leaves the host object alone: the next frame writes
+  // the restored position, while direction and speed stay as the object has them.
+  saveState() {
+    const saved = this.controlWithFile(CONTROL.SaveState, 'write');
+    $('load-state').disabled = !saved;
+    this.status(saved ? 'State saved (104 bytes).' : 'The state could not be saved.', !saved);
+  }
+
+  loadState() {
+    if (this.files.bytes(STATE_FILE).length === 0) return;
+    const loaded = this.controlWithFile(CONTROL.LoadState, 'read');
+    this.status(loaded ? 'State loaded.' : 'The saved state could not be loaded.', !loaded);
+    this.render();
+  }
+
+  controlWithFile(code, mode) {
+    const { core } = this;
+    const { object, instance } = this.flight;
+    const handle = core.openFiles.openFile(this.files, STATE_FILE, mode);
+    try {
+      return core.x.InstanceControl(instance, object, code, handle) !== 0;
+    } finally {
+      core.openFiles.close(handle);
+    }
+  }
+
   applyTimeScaling() {
     const { on, coefficient } = this.timeScaling;
     this.core.x.HostSetTimeScaling(this.flight.object, on ? 1 : 0, coefficient);
@@ -160,6 +192,8 @@ class Playground {
     $('pause').addEventListener('click', () => this.togglePause());
     $('step').addEventListener('click', () => this.stepOnce());
     $('reset').addEventListener('click', () => this.reset());
+    $('save-state').addEventListener('click', () => this.saveState());
+    $('load-state').addEventListener('click', () => this.loadState());
     $('time-scaled').addEventListener('change', (e) => {
       this.timeScaling.on = e.target.checked;
       this.applyTimeScaling();
