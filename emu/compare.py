@@ -11,8 +11,7 @@ seen, not hidden."""
 import struct
 
 from emu import layout as L
-
-TRACE_DOUBLES = ("x", "y", "vx", "vy")
+from emu.executor import TRACE_DOUBLES
 
 
 def _is_nan_bits(hex_bits):

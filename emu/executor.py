@@ -17,7 +17,7 @@ FIRST_CALLABLE_SLOT = 5
 # Instance slots whose result the host reads; the others leave eax undefined.
 INSTANCE_RESULT_SLOTS = {3, 4, 20, 21, 22, 23, 24, 25}
 
-TRACE_DOUBLES = ("x", "y", "vx", "vy")
+TRACE_DOUBLES = ("x", "y", "vx", "vy")  # the instance's doubles in every trace row, as hex bits
 
 
 class ScriptError(Exception):
@@ -57,6 +57,12 @@ def replay(script, dll_path, **module_options):
             raise ScriptError(f"step {index + 1} {json.dumps(step)}: {error}") from None
     for name in named_files:
         result["files"][name] = bytes(module.files.contents.get(name, b"")).hex()
+    # The host ends what it created; whatever the DLL allocated must come back.
+    instance.call("Destroy")
+    settings.call("Destroy")
+    if module.heap.live:
+        raise ScriptError(f"the DLL leaked {len(module.heap.live)} heap blocks "
+                          f"({sum(module.heap.live.values())} bytes)")
     return result
 
 

@@ -38,7 +38,7 @@ class StandIn:
 def dll_family(dll):
     """The C run-time answers under several DLL names; the rest by their own."""
     name = dll.lower()
-    if name in ("msvcrt.dll", "ucrtbase.dll") or name.startswith(("api-ms-win-crt-", "msvcr")):
+    if name in ("msvcrt.dll", "ucrtbase.dll") or name.startswith("api-ms-win-crt-"):
         return "crt"
     return name.removesuffix(".dll")
 

@@ -12,6 +12,8 @@ from pathlib import Path
 from emu import host_scripts, paths
 from emu.compare import Comparison
 from emu.executor import replay
+from emu.pe_image import load_pe
+from emu.scenarios.blocks import make_blocks
 from emu.tests.support import DLL
 
 SCENARIO_DIRECTORIES = [paths.REPO / "examples", paths.REPO / "emu" / "scenarios"]
@@ -22,7 +24,7 @@ if NATIVE is None:
 
 # A base the DLL does not ask for, below everything else the emulator maps.
 FOREIGN_BASE = 0x05000000
-# The x87 precision a Direct3D host leaves behind (24 bits), and full extended precision.
+# The x87 precisions a host may leave set besides Windows' default: 24 bits, and extended.
 X87_SINGLE_PRECISION = 0x007F
 X87_EXTENDED_PRECISION = 0x037F
 
@@ -69,8 +71,13 @@ class ReplayTest(unittest.TestCase):
         print(f"\nreplayed natively and emulated: {totals['scenarios']} runs, {totals['frames']} frames compared, "
               f"{totals['nan_payloads']} NaN payloads taken as equal", file=sys.stderr)
 
+    def test_the_committed_raw_blocks_are_what_their_table_makes(self):
+        directory = paths.REPO / "emu" / "scenarios" / "blocks"
+        for name, fields in make_blocks.BLOCKS.items():
+            with self.subTest(block=name):
+                self.assertEqual((directory / f"{name}.block").read_bytes(), make_blocks.encode(fields))
+
     def test_the_dll_moves_the_same_when_windows_loads_it_elsewhere(self):
-        from emu.pe_image import load_pe
         self.assertGreater(load_pe(str(DLL), FOREIGN_BASE).relocations_applied, 0)
         for name in ("control-codes", "save-load"):
             script = script_of_scenario(paths.REPO / "emu" / "scenarios" / f"{name}.json")
