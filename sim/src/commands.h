@@ -22,7 +22,8 @@ struct SimOptions {
 // With neither a trace nor a plot, prints a summary to standard output.
 void RunSimCommand(const SimOptions& options);
 
-// Prints the file decoded as JSON; throws InputError when it is neither a settings
-// block nor a saved state record.
+// The file decoded as JSON; throws InputError when it is neither a settings block
+// nor a saved state record. The command prints it.
+std::string InspectText(const std::string& path);
 void RunInspectCommand(const std::string& path);
 void RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);

@@ -37,7 +37,7 @@ OrderedJson MotionStateToJson(const uint8_t* record) {
 
 }  // namespace
 
-void RunInspectCommand(const std::string& path) {
+std::string InspectText(const std::string& path) {
     std::string content = ReadWholeFile(path);
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
     OrderedJson decoded;
@@ -56,8 +56,10 @@ void RunInspectCommand(const std::string& path) {
                          " bytes is neither a settings block (" + std::to_string(kSettingsBlockSize) +
                          " bytes) nor a saved state record (" + std::to_string(kMotionStateRecordSize) + " bytes)");
     }
-    std::printf("%s\n", decoded.dump(2).c_str());
+    return decoded.dump(2) + "\n";
 }
+
+void RunInspectCommand(const std::string& path) { std::fputs(InspectText(path).c_str(), stdout); }
 
 void RunBlockCommand(const std::string& settingsPath, const std::string& outputPath) {
     std::string text = ReadWholeFile(settingsPath);

@@ -38,9 +38,9 @@ int64_t ReadInteger(const Json& value, const std::string& path, int64_t min, int
         return number;
     }
     if (value.is_number_float()) {
+        // Range first: converting a double outside int64 would be undefined.
         double number = value.get<double>();
-        if (number == static_cast<double>(static_cast<int64_t>(number)) && number >= static_cast<double>(min) &&
-            number <= static_cast<double>(max))
+        if (number >= static_cast<double>(min) && number <= static_cast<double>(max) && number == std::trunc(number))
             return static_cast<int64_t>(number);
     }
     FailField(path, expected, value);

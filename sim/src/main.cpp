@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     simCommand->add_option("--trace", sim.tracePath, "write one row per frame to FILE.csv or FILE.json");
     simCommand->add_option("--plot", sim.plotPath, "draw the path to FILE.svg");
     CLI::Option* framesOption =
-        simCommand->add_option("--frames", frames, "frames to run, instead of the scenario's")->check(CLI::Range(1, 1000000));
+        simCommand->add_option("--frames", frames, "frames to run, instead of the scenario's")->check(CLI::Range(1, static_cast<int>(kMaxScenarioFrames)));
 
     CLI::App* inspectCommand = app.add_subcommand("inspect", "decode a 41-byte settings block or a 104-byte saved state");
     inspectCommand->add_option("file", input, "the file")->required()->check(CLI::ExistingFile);

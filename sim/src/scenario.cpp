@@ -1,5 +1,6 @@
 #include "sim/src/scenario.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -256,6 +257,13 @@ HostScript LowerScenario(const Scenario& scenario) {
     script.bounceFirst = scenario.bounceFirst;
     script.bounceSecond = scenario.bounceSecond;
 
+    // Operations in frame order, those of one frame in file order.
+    std::vector<const ScheduledStep*> byFrame;
+    for (const ScheduledStep& scheduled : scenario.operations) byFrame.push_back(&scheduled);
+    std::stable_sort(byFrame.begin(), byFrame.end(),
+                     [](const ScheduledStep* a, const ScheduledStep* b) { return a->frame < b->frame; });
+    size_t next = 0;
+
     // What the host currently holds, so only changes become steps.
     bool scalingOn = false;
     double coefficient = 1.0;
@@ -281,8 +289,7 @@ HostScript LowerScenario(const Scenario& scenario) {
             step.bits = held[player] = bits;
             script.steps.push_back(step);
         }
-        for (const ScheduledStep& scheduled : scenario.operations)
-            if (scheduled.frame == frame) script.steps.push_back(scheduled.step);
+        for (; next < byFrame.size() && byFrame[next]->frame == frame; ++next) script.steps.push_back(byFrame[next]->step);
         script.steps.push_back(ScriptStep{});
     }
     return script;

@@ -43,7 +43,7 @@ struct Scenario {
     std::vector<ScheduledStep> operations;  // in file order
 };
 
-constexpr int32_t kMaxScenarioFrames = 1000000;
+constexpr int32_t kMaxScenarioFrames = 100000;  // about half an hour at 60 frames a second
 
 // `directory` resolves a settings block given as a path. Throws InputError naming
 // the field and what was expected.

@@ -5,7 +5,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "motion/control_codes.h"
 #include "motion/direction.h"
+#include "motion/motion_constants.h"
+#include "sim/src/control_names.h"
+#include "sim/src/instance_operations.h"
 #include "sim/src/settings_fields.h"
 
 namespace {
@@ -30,15 +34,21 @@ constexpr const char* kStartColour = "#16a34a";
 constexpr const char* kEndColour = "#dc2626";
 constexpr const char* kGravityColour = "#7c3aed";
 constexpr const char* kJumpColour = "#94a3b8";
+constexpr const char* kOperationColour = "#0f766e";
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
-    char buffer[1024];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, arguments);
     va_end(arguments);
-    return buffer;
+    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    text.pop_back();
+    return text;
 }
 
 std::string Escaped(const std::string& text) {
@@ -70,6 +80,9 @@ struct View {
     double maxY() const { return minY + kPlotHeight / scale; }
 };
 
+// Rounds away the -0.00 that a component of about -1e-15 would print as.
+double Tidy(double value) { return std::fabs(value) < 0.005 ? 0.0 : value; }
+
 bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 View FitView(const std::vector<Point>& points) {
@@ -96,6 +109,20 @@ double NiceStep(double span, int lines) {
     return std::max(1.0, 10 * power);
 }
 
+// Multiples of step from min to max; few enough to draw, and none at all where
+// the numbers are so large that adding step no longer changes them.
+std::vector<double> Ticks(double min, double max, double step) {
+    constexpr int kMostTicks = 200;
+    std::vector<double> ticks;
+    double first = std::ceil(min / step);
+    for (int i = 0; i < kMostTicks; ++i) {
+        double tick = (first + i) * step;
+        if (!(tick <= max) || (i > 0 && tick == ticks.back())) break;
+        ticks.push_back(tick + 0.0);  // + 0.0 turns -0 into 0 for the labels
+    }
+    return ticks;
+}
+
 void DrawGrid(std::string& svg, const View& view) {
     svg += Format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#f8fafc\" stroke=\"#cbd5e1\"/>\n",
                   kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight);
@@ -103,29 +130,29 @@ void DrawGrid(std::string& svg, const View& view) {
     // One line per pixel when pixels are large enough to see.
     if (view.scale >= 6) {
         svg += "<g stroke=\"#eef2f7\" stroke-width=\"1\">\n";
-        for (double x = std::ceil(view.minX); x <= view.maxX(); ++x)
+        for (double x : Ticks(view.minX, view.maxX(), 1))
             svg += Format("<line x1=\"%.2f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.1f\"/>\n", view({x, 0}).x, kPlotTop,
                           view({x, 0}).x, kPlotTop + kPlotHeight);
-        for (double y = std::ceil(view.minY); y <= view.maxY(); ++y)
+        for (double y : Ticks(view.minY, view.maxY(), 1))
             svg += Format("<line x1=\"%.1f\" y1=\"%.2f\" x2=\"%.1f\" y2=\"%.2f\"/>\n", kPlotLeft, view({0, y}).y,
                           kPlotLeft + kPlotWidth, view({0, y}).y);
         svg += "</g>\n";
     }
     double step = NiceStep(std::max(view.maxX() - view.minX, view.maxY() - view.minY), 10);
     svg += "<g stroke=\"#d5dbe5\" stroke-width=\"1\">\n";
-    for (double x = std::ceil(view.minX / step) * step; x <= view.maxX(); x += step)
+    for (double x : Ticks(view.minX, view.maxX(), step))
         svg += Format("<line x1=\"%.2f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.1f\"/>\n", view({x, 0}).x, kPlotTop,
                       view({x, 0}).x, kPlotTop + kPlotHeight);
-    for (double y = std::ceil(view.minY / step) * step; y <= view.maxY(); y += step)
+    for (double y : Ticks(view.minY, view.maxY(), step))
         svg += Format("<line x1=\"%.1f\" y1=\"%.2f\" x2=\"%.1f\" y2=\"%.2f\"/>\n", kPlotLeft, view({0, y}).y,
                       kPlotLeft + kPlotWidth, view({0, y}).y);
     svg += "</g>\n</g>\n";
     // Labels: X along the bottom, Y down the left side, as on screen.
     svg += "<g font-size=\"11\" fill=\"#475569\">\n";
-    for (double x = std::ceil(view.minX / step) * step; x <= view.maxX(); x += step)
+    for (double x : Ticks(view.minX, view.maxX(), step))
         svg += Format("<text x=\"%.2f\" y=\"%.1f\" text-anchor=\"middle\">%g</text>\n", view({x, 0}).x,
                       kPlotTop + kPlotHeight + 16, x);
-    for (double y = std::ceil(view.minY / step) * step; y <= view.maxY(); y += step)
+    for (double y : Ticks(view.minY, view.maxY(), step))
         svg += Format("<text x=\"%.1f\" y=\"%.2f\" text-anchor=\"end\" dominant-baseline=\"middle\">%g</text>\n",
                       kPlotLeft - 6, view({0, y}).y, y);
     svg += "</g>\n";
@@ -145,8 +172,14 @@ void DrawPath(std::string& svg, const ReplayResult& result, const View& view) {
     for (const ReplayRow& row : result.trace) {
         Point before = view({row.xBefore, row.yBefore});
         Point after = view({row.x, row.y});
+        // A position that left the doubles (NaN or infinite) cannot be drawn; the
+        // path picks up again at the next one that can.
+        if (!Finite(before) || !Finite(after)) {
+            started = false;
+            continue;
+        }
         bool jumped = started && (row.xBefore != last.x || row.yBefore != last.y);
-        if (jumped && Finite(view(last)) && Finite(before))
+        if (jumped)
             jumps += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", view(last).x, view(last).y,
                             before.x, before.y);
         if (!started || jumped) d += Format("M%.2f %.2f", before.x, before.y);
@@ -161,43 +194,146 @@ void DrawPath(std::string& svg, const ReplayResult& result, const View& view) {
                   d.c_str(), kPathColour);
 }
 
-void DrawMarks(std::string& svg, const ReplayResult& result, const View& view) {
-    svg += Format("<g fill=\"%s\" fill-opacity=\"0.75\">\n", kThrustColour);
-    for (const ReplayRow& row : result.trace)
-        if (row.code == 7) {
-            Point at = view({row.x, row.y});
-            if (Finite(at)) svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"3.2\"/>\n", at.x, at.y);
-        }
-    svg += "</g>\n";
+// Thrust frames as a wide translucent band under the path, one piece per run of
+// thrust frames so that the band's joints do not darken.
+void DrawThrust(std::string& svg, const ReplayResult& result, const View& view) {
+    std::string d;
+    bool inRun = false;
+    Point last{0, 0};
+    for (const ReplayRow& row : result.trace) {
+        Point from = view({row.xBefore, row.yBefore});
+        Point to = view({row.x, row.y});
+        bool thrust = row.code == kReportThrusted && Finite(from) && Finite(to);
+        if (thrust && (!inRun || from.x != last.x || from.y != last.y)) d += Format("M%.2f %.2f", from.x, from.y);
+        if (thrust) d += Format(" L%.2f %.2f", to.x, to.y);
+        inRun = thrust;
+        last = to;
+    }
+    if (d.empty()) return;
+    svg += Format("<path id=\"thrust\" d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-opacity=\"0.45\" stroke-width=\"9\" "
+                  "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n",
+                  d.c_str(), kThrustColour);
+}
+
+// The heading every few frames, with the frame number on every other arrow.
+void DrawHeadings(std::string& svg, const ReplayResult& result, const View& view) {
     int every = std::max(1, static_cast<int>(std::ceil(static_cast<double>(result.trace.size()) / kHeadingsWanted)));
-    svg += Format("<g stroke=\"%s\" stroke-width=\"1.6\" marker-end=\"url(#arrow-head)\">\n", kHeadingColour);
-    for (size_t i = 0; i < result.trace.size(); i += static_cast<size_t>(every)) {
+    std::string arrows, numbers;
+    for (size_t i = static_cast<size_t>(every) - 1; i < result.trace.size(); i += static_cast<size_t>(every)) {
         const ReplayRow& row = result.trace[i];
         Point at = view({row.x, row.y});
         if (!Finite(at)) continue;
-        // The direction's angle as the movement forms it; its unit vector is
-        // (cos, -sin), which in screen coordinates points the way the object faces.
+        // The direction's unit vector (cos, -sin) already points the way the object
+        // faces in screen coordinates.
         double angle = DirectionAngle(row.direction);
-        svg += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", at.x, at.y,
-                      at.x + std::cos(angle) * kHeadingLength, at.y - std::sin(angle) * kHeadingLength);
+        double dx = std::cos(angle), dy = -std::sin(angle);
+        arrows += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", at.x, at.y,
+                         at.x + dx * kHeadingLength, at.y + dy * kHeadingLength);
+        if ((i / static_cast<size_t>(every)) % 2 == 1)
+            numbers += Format("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" dominant-baseline=\"middle\">%d</text>\n",
+                              at.x - dx * 12, at.y - dy * 12, row.frame);
     }
-    svg += "</g>\n";
+    svg += Format("<g stroke=\"%s\" stroke-width=\"1.6\" marker-end=\"url(#arrow-head)\">\n", kHeadingColour) + arrows +
+           "</g>\n";
+    svg += "<g font-size=\"9\" fill=\"#64748b\">\n" + numbers + "</g>\n";
 }
 
-void DrawEnds(std::string& svg, const ReplayResult& result, const View& view) {
+// Labels beside markers, on the side that faces the middle of the plot so none is
+// cut off at the edge, and moved up or down until they do not cover each other.
+class LabelPlacer {
+public:
+    std::string Place(Point at, const std::string& text, const char* colour) {
+        constexpr double kCharWidth = 7.2, kHeight = 14, kShift = 15;
+        bool left = at.x > kPlotLeft + kPlotWidth * 0.6;
+        bool above = at.y > kPlotTop + kPlotHeight * 0.5;
+        double width = kCharWidth * static_cast<double>(text.size());
+        double x = at.x + (left ? -12 : 12);
+        double baseline = at.y + (above ? -12 : 20);
+        Box box{};
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            // 0, +1, -1, +2, -2, ... line heights away from the first place.
+            double offset = kShift * ((attempt + 1) / 2) * (attempt % 2 == 1 ? 1 : -1);
+            box = {left ? x - width : x, baseline + offset - kHeight + 3, width, kHeight};
+            if (!Overlaps(box)) break;
+        }
+        placed_.push_back(box);
+        return Format("<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" font-weight=\"bold\" fill=\"%s\" text-anchor=\"%s\" "
+                      "stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">%s</text>\n",
+                      x, box.y + kHeight - 3, colour, left ? "end" : "start", Escaped(text).c_str());
+    }
+
+private:
+    struct Box {
+        double x, y, width, height;
+    };
+    bool Overlaps(const Box& box) const {
+        for (const Box& other : placed_)
+            if (box.x < other.x + other.width && other.x < box.x + box.width && box.y < other.y + other.height &&
+                other.y < box.y + box.height)
+                return true;
+        return false;
+    }
+    std::vector<Box> placed_;
+};
+
+void DrawEnds(std::string& svg, const ReplayResult& result, const View& view, LabelPlacer& labels) {
     if (result.trace.empty()) return;
     Point start = view({result.trace.front().xBefore, result.trace.front().yBefore});
     Point end = view({result.trace.back().x, result.trace.back().y});
     if (Finite(start))
-        svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"7\" fill=\"%s\" stroke=\"white\" stroke-width=\"2\"/>\n"
-                      "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" font-weight=\"bold\" fill=\"%s\">start</text>\n",
-                      start.x, start.y, kStartColour, start.x + 10, start.y - 10, kStartColour);
+        svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"7\" fill=\"%s\" stroke=\"white\" stroke-width=\"2\"/>\n",
+                      start.x, start.y, kStartColour) +
+               labels.Place(start, "start", kStartColour);
     if (Finite(end))
         svg += Format("<rect x=\"%.2f\" y=\"%.2f\" width=\"12\" height=\"12\" fill=\"%s\" stroke=\"white\" "
-                      "stroke-width=\"2\" transform=\"rotate(45 %.2f %.2f)\"/>\n"
-                      "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" font-weight=\"bold\" fill=\"%s\">end (frame %d)</text>\n",
-                      end.x - 6, end.y - 6, kEndColour, end.x, end.y, end.x + 10, end.y + 18, kEndColour,
-                      result.trace.back().frame);
+                      "stroke-width=\"2\" transform=\"rotate(45 %.2f %.2f)\"/>\n",
+                      end.x - 6, end.y - 6, kEndColour, end.x, end.y) +
+               labels.Place(end, "end (frame " + std::to_string(result.trace.back().frame) + ")", kEndColour);
+}
+
+// What the host did between frames, in words ("BounceBack(1)", "save \"a\"").
+std::string DescribeOperation(const ScriptStep& step) {
+    switch (step.kind) {
+        case StepKind::Call: {
+            const char* control = step.slot == kControlEntrySlot ? ControlCodeName(step.args[0]) : nullptr;
+            if (control != nullptr) return std::string(control) + "(" + std::to_string(step.args[1]) + ")";
+            std::string text = step.name + "(";
+            for (size_t i = 0; i < step.args.size(); ++i) text += (i > 0 ? ", " : "") + std::to_string(step.args[i]);
+            return text + ")";
+        }
+        case StepKind::Control:
+            return std::string(step.code == kControlSaveState ? "save \"" : "load \"") + step.file + "\"";
+        case StepKind::SetObject: return "host sets " + step.field + " = " + std::to_string(step.value);
+        default: return "";
+    }
+}
+
+// Each operation marked where the object was when the host carried it out, with
+// its frame and what it was; the first few only, so the path stays readable.
+void DrawOperations(std::string& svg, const HostScript& script, const ReplayResult& result, const View& view,
+                    LabelPlacer& labels) {
+    constexpr int kLabelsShown = 12;
+    std::vector<std::pair<int32_t, std::string>> events;  // frame about to run, text
+    int32_t framesDone = 0;
+    for (const ScriptStep& step : script.steps) {
+        if (step.kind == StepKind::Step) ++framesDone;
+        std::string text = DescribeOperation(step);
+        if (text.empty() || framesDone >= static_cast<int32_t>(result.trace.size())) continue;
+        if (!events.empty() && events.back().first == framesDone + 1)
+            events.back().second += ", " + text;
+        else if (static_cast<int>(events.size()) < kLabelsShown)
+            events.push_back({framesDone + 1, text});
+    }
+    for (const auto& [frame, text] : events) {
+        // Where the object was when the host acted: the end of the frame before.
+        const ReplayRow& row = result.trace[static_cast<size_t>(frame - 1)];
+        Point at = frame == 1 ? view({row.xBefore, row.yBefore})
+                              : view({result.trace[static_cast<size_t>(frame - 2)].x, result.trace[static_cast<size_t>(frame - 2)].y});
+        if (!Finite(at)) continue;
+        svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"4.5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n", at.x,
+                      at.y, kOperationColour);
+        svg += labels.Place(at, std::to_string(frame) + ": " + text, kOperationColour);
+    }
 }
 
 // A compass with the gravity vector of the first frame, and of the last when it changed.
@@ -217,10 +353,12 @@ double DrawGravity(std::string& svg, const ReplayResult& result, double top) {
         const ReplayRow& last = result.trace.back();
         arrow(first.gx, first.gy, "none");
         if (first.gx != last.gx || first.gy != last.gy) arrow(last.gx, last.gy, "4 3");
-        if (std::hypot(first.gx, first.gy) > 0) text = Format("gravity (%.3g, %.3g)", first.gx, first.gy);
-        if (first.gx != last.gx || first.gy != last.gy) text += ", changed (dashed)";
+        if (std::hypot(first.gx, first.gy) > 0) text = Format("gravity (%.2f, %.2f)", Tidy(first.gx), Tidy(first.gy));
+        if (first.gx != last.gx || first.gy != last.gy)
+            svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"%s\">at the end (%.2f, %.2f), dashed</text>\n",
+                          cx + radius + 10, cy + 20, kGravityColour, Tidy(last.gx), Tidy(last.gy));
     }
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"%s\">%s</text>\n", cx + radius + 10, cy + 4,
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"%s\">%s</text>\n", cx + radius + 10, cy + 2,
                   kGravityColour, Escaped(text).c_str());
     return top + 2 * radius + 16;
 }
@@ -278,16 +416,22 @@ double DrawKey(std::string& svg, double top) {
     svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.6\" "
                   "marker-end=\"url(#arrow-head)\"/>\n",
                   x, y - 4, x + 20, y - 4, kHeadingColour);
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">heading (direction)</text>\n", x + 30, y);
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">heading, with frame numbers</text>\n", x + 30, y);
     y += 18;
-    svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.2\" fill=\"%s\" fill-opacity=\"0.75\"/>\n", x + 11, y - 4,
-                  kThrustColour);
+    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-opacity=\"0.45\" "
+                  "stroke-width=\"9\" stroke-linecap=\"round\"/>\n",
+                  x + 4, y - 4, x + 18, y - 4, kThrustColour);
     svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">thrust in that frame</text>\n", x + 30, y);
     y += 18;
     svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\" "
                   "stroke-dasharray=\"5 4\"/>\n",
                   x, y - 4, x + 22, y - 4, kJumpColour);
     svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">jump (placed, bounced, loaded)</text>\n",
+                  x + 30, y);
+    y += 18;
+    svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4.5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n", x + 11,
+                  y - 4, kOperationColour);
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">operation before that frame</text>\n",
                   x + 30, y);
     return y + 18;
 }
@@ -322,9 +466,12 @@ std::string PlotSvg(const HostScript& script, const ReplayResult& result, const 
                   kPlotLeft, Escaped(labels.title).c_str());
     DrawGrid(svg, view);
     svg += "<g clip-path=\"url(#plot-area)\">\n";
+    DrawThrust(svg, result, view);
     DrawPath(svg, result, view);
-    DrawMarks(svg, result, view);
-    DrawEnds(svg, result, view);
+    DrawHeadings(svg, result, view);
+    LabelPlacer placer;
+    DrawEnds(svg, result, view, placer);
+    DrawOperations(svg, script, result, view, placer);
     svg += "</g>\n";
     double y = DrawGravity(svg, result, kPlotTop);
     y = DrawLegend(svg, script, labels, static_cast<int>(result.trace.size()), y + 8);
