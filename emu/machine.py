@@ -8,6 +8,8 @@ Python stand-in just before that instruction, so the real instruction pops what
 its convention says."""
 
 import struct
+import threading
+import time
 
 from unicorn import UC_ARCH_X86, UC_HOOK_CODE, UC_MODE_32, UC_PROT_ALL, Uc, UcError
 from unicorn import x86_const as X
@@ -31,8 +33,8 @@ CR4_OSXMMEXCPT = 1 << 10
 
 CALLEE_SAVED = {"ebx": X.UC_X86_REG_EBX, "esi": X.UC_X86_REG_ESI, "edi": X.UC_X86_REG_EDI, "ebp": X.UC_X86_REG_EBP}
 
-# How long one call into the DLL may run before it is taken as hung (microseconds).
-CALL_TIMEOUT_US = 20_000_000
+# How long one call into the DLL may run before it is taken as hung (seconds).
+CALL_TIME_LIMIT = 20.0
 
 
 class EmulationError(Exception):
@@ -62,6 +64,40 @@ def to_x87(value):
         width = fraction.bit_length()
         return fraction << (64 - width), (sign << 15) | (16383 - 1074 - 1 + width)
     return (1 << 63) | (fraction << 11), (sign << 15) | (exponent - 1023 + 16383)
+
+
+class _Watchdog:
+    """Stops an emulation that runs past its deadline. One thread for the whole
+    process: unicorn's own time limit starts a thread per call, which would
+    cost more than the frame it guards."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._deadlines = {}  # Uc -> monotonic deadline
+        self._thread = None
+
+    def watch(self, uc, seconds):
+        with self._lock:
+            self._deadlines[uc] = time.monotonic() + seconds
+            if self._thread is None:
+                self._thread = threading.Thread(target=self._run, name="emulation watchdog", daemon=True)
+                self._thread.start()
+
+    def release(self, uc):
+        with self._lock:
+            self._deadlines.pop(uc, None)
+
+    def _run(self):
+        while True:
+            time.sleep(0.25)
+            now = time.monotonic()
+            with self._lock:
+                late = [uc for uc, deadline in self._deadlines.items() if deadline < now]
+            for uc in late:
+                uc.emu_stop()
+
+
+_watchdog = _Watchdog()
 
 
 class Machine:
@@ -220,14 +256,17 @@ class Machine:
             uc.reg_write(reg, canaries[name])
         depth = self.x87_depth()
         self.calls_in += 1
+        _watchdog.watch(uc, CALL_TIME_LIMIT)
         try:
-            uc.emu_start(address, self.return_trap, timeout=CALL_TIMEOUT_US)
+            uc.emu_start(address, self.return_trap)
         except UcError as error:
             eip = uc.reg_read(X.UC_X86_REG_EIP)
             raise EmulationError(f"{label}: {error} at eip {eip:#x} ({self.region_of(eip) or 'unmapped'})") from None
+        finally:
+            _watchdog.release(uc)
         eip = uc.reg_read(X.UC_X86_REG_EIP)
         if eip != self.return_trap:
-            raise EmulationError(f"{label}: did not return (stopped at {eip:#x}, time limit or stop)")
+            raise EmulationError(f"{label}: did not return within {CALL_TIME_LIMIT:g} s (stopped at {eip:#x})")
         expected = top if convention in ("stdcall", "thiscall") else esp + 4
         actual = uc.reg_read(X.UC_X86_REG_ESP)
         if actual != expected:

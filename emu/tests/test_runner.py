@@ -8,6 +8,7 @@ import struct
 import tempfile
 import unittest
 from pathlib import Path
+from unittest import mock
 
 from emu.file_table import FileTable
 from emu.heap import HeapError
@@ -42,7 +43,7 @@ def load_path(path):
     return LoadedModule(str(path))
 
 
-class CallingConventionCheckTest(unittest.TestCase):
+class CallChecksTest(unittest.TestCase):
     def test_a_cdecl_export_called_as_stdcall_is_caught(self):
         module = load()
         address = module.image.address(module.image.exports["GetMvtID"])
@@ -53,6 +54,12 @@ class CallingConventionCheckTest(unittest.TestCase):
         machine = Machine()
         with self.assertRaisesRegex(EmulationError, "ebx"):
             run_code(machine, b"\xBB\x01\x00\x00\x00\xC3")  # mov ebx, 1; ret
+
+    def test_a_call_that_never_returns_is_stopped(self):
+        machine = Machine()
+        with mock.patch("emu.machine.CALL_TIME_LIMIT", 0.3):
+            with self.assertRaisesRegex(EmulationError, "did not return"):
+                run_code(machine, b"\xEB\xFE")  # jmp to itself
 
     def test_a_value_left_on_the_x87_stack_is_caught(self):
         machine = Machine()
