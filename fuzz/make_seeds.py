@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""Writes the seed corpora in fuzz/corpus/: a few readable starting points per
+target, each named for what it exercises. Run it again after changing a target's
+input layout: python3 fuzz/make_seeds.py"""
+import math
+import pathlib
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+class Provider:
+    """Builds bytes the way libFuzzer's FuzzedDataProvider reads them: integers
+    are taken from the end of the input, most significant byte first."""
+
+    def __init__(self):
+        self.taken = []
+
+    def integral(self, lo, hi, value):
+        span, raw, count = hi - lo, value - lo, 0
+        while count < 8 and span >> (8 * count) > 0:
+            count += 1
+        self.taken += [(raw >> (8 * (count - 1 - i))) & 0xFF for i in range(count)]
+
+    def u8(self, v): self.integral(0, 255, v)
+    def boolean(self, v): self.u8(1 if v else 0)
+    def pick(self, size, index): self.integral(0, size - 1, index)
+    def u32(self, v): self.integral(0, 2**32 - 1, v)
+
+    def value(self, v):  # ConsumeValue: any int32, spelled out rather than picked
+        self.boolean(False)
+        self.integral(-2**31, 2**31 - 1, v)
+
+    def coefficient(self, v):  # ConsumeCoefficient: the raw bits of any double
+        self.boolean(False)
+        self.integral(0, 2**64 - 1, struct.unpack("<Q", struct.pack("<d", v))[0])
+
+    def bytes(self):
+        return bytes(reversed(self.taken))
+
+
+def settings_block(version=0, thrust=20, rotation=10, initial_speed=0, initial_dirs=0x100, deceleration=0,
+                   gravity=20, gravity_dirs=0x1000000, player=0, button=0, trailing=0):
+    return struct.pack("<BIiiIIiIiii", version, thrust, rotation, initial_speed, initial_dirs, deceleration, gravity,
+                       gravity_dirs, player, button, trailing)
+
+
+def state_record(x=0.0, y=0.0, vx=0.0, vy=0.0, gx=0.0, gy=20.0, deceleration=0.0, thrust=20.0, button=0,
+                 rotation=10, accumulator=0, gravity=20, gravity_dir=24, halted=0, thrust_req=0, right_req=0,
+                 left_req=0):
+    return struct.pack("<8d2iI6iI", x, y, vx, vy, gx, gy, deceleration, thrust, button, rotation, accumulator,
+                       gravity, gravity_dir, halted, thrust_req, right_req, left_req, 0)
+
+
+def state_frames(frames):
+    """Frames after the record: (input, coefficient or None, direction or None)."""
+    p = Provider()
+    for input_byte, coefficient, direction in frames:
+        p.u8(input_byte)
+        p.boolean(coefficient is not None)
+        if coefficient is not None:
+            p.boolean(True)
+            p.coefficient(coefficient)
+        p.u32(0 if direction is not None else 2**32 - 1)  # ConsumeProbability<float>
+        if direction is not None:
+            p.value(direction)
+    return p.bytes()
+
+
+# Operation numbers of the sequence target, its kOperations table.
+FRAME, COMMAND, SAVE, LOAD, PLACE, BOUNCE, SETTER, SWITCH, QUERY, HOST, UNNAMED, REINIT = 0, 3, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15
+
+
+def sequence(steps, seed=1):
+    p = Provider()
+    p.u32(seed)
+    for step in steps:
+        kind, args = step[0], step[1:]
+        p.pick(16, kind)
+        if kind == FRAME:
+            p.u8(args[0])
+        elif kind == COMMAND:
+            p.boolean(False)
+            p.value(args[0])
+            p.value(args[1])
+        elif kind == PLACE:
+            p.value(args[1])
+            p.value(args[2])
+            p.integral(0, 2, args[0])
+        elif kind == BOUNCE:
+            for v in args:
+                p.value(v)
+        elif kind == SETTER:
+            p.value(args[1])
+            p.integral(0, 4, args[0])
+        elif kind == SWITCH:
+            p.integral(0, 2, args[0])
+            if args[0] == 0:
+                p.value(1)
+        elif kind == HOST:
+            p.integral(0, 6, args[0])
+            if args[0] in (0, 1, 2, 5):
+                p.value(args[1])
+            elif args[0] == 3:
+                p.value(args[1])
+                p.value(args[2])
+            elif args[0] == 6:
+                p.coefficient(args[1])
+        elif kind == UNNAMED:
+            p.value(args[0])
+        elif kind == REINIT:
+            for v in args[:7]:  # thrust power .. gravity directions
+                p.value(v)
+            p.integral(-1, 4, args[7])  # player
+            p.value(args[8])  # thruster button
+    return p.bytes()
+
+
+UP, LEFT, RIGHT, FIRE1 = 0x01, 0x04, 0x08, 0x10
+TIME_SCALED = 4  # HostRecord case that toggles the time-scaled flag
+
+SEEDS = {
+    "settings": {
+        "defaults": settings_block(),
+        "negative-rotation-speed": settings_block(rotation=-1, player=3, button=2),
+        "negative-initial-speed": settings_block(initial_speed=-7, initial_dirs=0xFFFFFFFF, gravity=-20),
+        "foreign-player": settings_block(player=7, button=9, thrust=0xFFFFFFFF, deceleration=0xFFFFFFFF),
+        "fast-ship": settings_block(thrust=250, rotation=250, initial_speed=400, deceleration=5, trailing=0x12345678),
+        "version-1": settings_block(version=1),
+        "short": settings_block()[:40],
+        "long": settings_block() + b"\0",
+    },
+    "state": {
+        "defaults-then-thrust": state_record(x=320, y=240) + state_frames([(UP | LEFT, None, None)] * 6),
+        "huge-credit": state_record(rotation=-1, accumulator=0xFFFFFFFF, left_req=1)
+                       + state_frames([(LEFT, 1.0, None), (RIGHT | LEFT, None, 40), (LEFT, None, -5)]),
+        "not-a-number": state_record(vx=math.nan, vy=-math.inf, gx=math.nan, thrust=math.inf, deceleration=-1e308)
+                        + state_frames([(UP, math.nan, None), (UP, math.inf, None), (0, -1.0, None)]),
+        "halted-and-requests": state_record(halted=1, thrust_req=1, right_req=1, left_req=1, rotation=0)
+                               + state_frames([(0, None, None), (FIRE1, None, 2**31 - 1)]),
+        "far-away": state_record(x=40000.7, y=-1e19, vx=1e300, vy=-1e300, button=2)
+                    + state_frames([(0x20, 1.5, None)] * 2),
+        "short": state_record()[:50],
+    },
+    "sequence": {
+        "typical-frames": sequence([(FRAME, UP | LEFT)] * 12),
+        "commands": sequence([(COMMAND, 6, -1), (COMMAND, 5, 100), (COMMAND, 8, 0), (COMMAND, 9, 0),
+                              (COMMAND, 0, -1), (COMMAND, 7, 0), (FRAME, 0), (QUERY,), (COMMAND, 11, 0),
+                              (COMMAND, 4, 250), (FRAME, RIGHT), (FRAME, RIGHT)]),
+        "save-and-load": sequence([(LOAD,), (FRAME, UP), (SAVE,), (FRAME, LEFT), (FRAME, UP), (LOAD,),
+                                   (SWITCH, 0), (FRAME, UP), (SWITCH, 1), (FRAME, UP)]),
+        "host-changes": sequence([(HOST, TIME_SCALED), (HOST, 6, math.nan), (FRAME, UP | LEFT),
+                                  (HOST, 6, math.inf), (FRAME, LEFT), (HOST, 6, -1e300), (FRAME, UP),
+                                  (HOST, 1, 40), (HOST, 0, 7), (HOST, 2, 1000), (FRAME, LEFT),
+                                  (HOST, 3, 70000, -70000), (FRAME, 0)]),
+        "place-and-bounce": sequence([(FRAME, UP), (PLACE, 0, 70000, -5), (PLACE, 1, 100, 0),
+                                      (BOUNCE, 20, 30, 1, 0), (SWITCH, 2), (SETTER, 0, 300),
+                                      (SETTER, 1, 40), (FRAME, 0), (UNNAMED, 5)]),
+        "huge-credit": sequence([(REINIT, 20, -1, 0, 0x100, 0, 20, 0x1000000, 0, 0), (FRAME, LEFT),
+                                 (HOST, 1, -2**31), (FRAME, LEFT | RIGHT), (HOST, TIME_SCALED),
+                                 (HOST, 6, 1e10), (FRAME, RIGHT)]),
+    },
+}
+
+
+def main():
+    for target, seeds in SEEDS.items():
+        folder = HERE / "corpus" / target
+        folder.mkdir(parents=True, exist_ok=True)
+        for name, data in seeds.items():
+            (folder / name).write_bytes(data)
+
+
+if __name__ == "__main__":
+    main()

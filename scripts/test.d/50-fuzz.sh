@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer, each for a
+# fixed number of runs with a fixed seed, from the committed seeds (about a minute
+# for all three). scripts/fuzz-long.sh runs them for as long as you like.
+set -euo pipefail
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+work="build/fuzz/stage-corpus"
+rm -rf "$work"
+fuzz/run.sh settings "$work/settings" -runs=550000 -seed=1
+fuzz/run.sh state "$work/state" -runs=450000 -seed=1
+fuzz/run.sh sequence "$work/sequence" -runs=270000 -seed=1
