@@ -4,6 +4,9 @@ that answer as docs/host-script.md says and log every call."""
 
 import struct
 
+from unicorn import UC_HOOK_MEM_READ, UC_HOOK_MEM_WRITE, UC_MEM_WRITE
+from unicorn import x86_const as X
+
 from emu import layout as L
 from emu.machine import EmulationError
 
@@ -61,11 +64,33 @@ class StandInHost:
             "ResolveBouncePosition": self._resolve_bounce_position,
             "FinishMove": self._finish_move,
         }
-        self.routine_addresses = {}
         for name, handler in routines.items():
             address = m.add_thunk(name, handler, 0)  # cdecl: the caller pops
-            self.routine_addresses[address] = name
             m.put_u32(self.context + L.CONTEXT_ROUTINES[name], address)
+        self._spans = [(record + offset, record + offset + size, writable)
+                       for record, access in ((self.object, L.OBJECT_ACCESS), (self.context, L.CONTEXT_ACCESS),
+                                              (self.options, L.OPTIONS_ACCESS))
+                       for offset, size, writable in access]
+        machine.uc.hook_add(UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE, self._on_record_access,
+                            begin=base, end=base + HOST_SIZE - 1)
+
+    def _on_record_access(self, uc, access, address, size, _value, _data):
+        """The DLL may read only the host's documented fields, and write only
+        the object's position, player, direction and speed."""
+        writing = access == UC_MEM_WRITE
+        for start, end, writable in self._spans:
+            if start <= address and address + size <= end and (writable or not writing):
+                return
+        eip = uc.reg_read(X.UC_X86_REG_EIP)
+        raise EmulationError(f"the DLL {'wrote' if writing else 'read'} {size} bytes of the host's records at "
+                             f"{self._describe(address)} (eip {eip:#x}), which are not its to touch")
+
+    def _describe(self, address):
+        for name, record, size in (("object", self.object, L.OBJECT_SIZE), ("context", self.context, L.CONTEXT_SIZE),
+                                   ("options", self.options, L.OPTIONS_SIZE)):
+            if record <= address < record + size:
+                return f"{name}+{address - record:#x}"
+        return f"{address:#x}"
 
     # The host's records ---------------------------------------------------
 

@@ -32,6 +32,15 @@ OPTIONS_SIZE = 0x10
 OPTIONS_FLAGS = 0x0C
 OPTION_TIME_SCALED = 0x8000
 
+# What the module may touch in each record: (offset, size, may write). The
+# rest of every record is the host's own.
+OBJECT_ACCESS = [(OBJECT_CONTEXT, 4, False)] + [
+    (offset, 4, name in ("x", "y", "player", "direction", "speed")) for name, offset in OBJECT_FIELDS.items()]
+CONTEXT_ACCESS = [(CONTEXT_OPTIONS, 4, False), (CONTEXT_INPUT, CONTEXT_PLAYERS, False),
+                  (CONTEXT_TIME_COEFFICIENT, 8, False)] + [
+    (offset, 4, False) for offset in CONTEXT_ROUTINES.values()]
+OPTIONS_ACCESS = [(OPTIONS_FLAGS, 4, False)]
+
 # A MovementInstance as a 32-bit MSVC-ABI compiler lays it out: the vtable
 # pointer, the settings pointer, then the fields in declaration order with
 # doubles aligned to 8. A test checks these against the saved state record.

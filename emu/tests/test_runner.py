@@ -12,6 +12,7 @@ from unittest import mock
 
 from emu.file_table import FileTable
 from emu.heap import HeapError
+from emu.host import StandInHost
 from emu.machine import THUNK_BASE, Double, EmulationError, Machine
 from emu.tests.support import DLL, load
 
@@ -19,11 +20,15 @@ CODE_AT = 0x00300000
 
 
 def run_code(machine, code):
-    """Calls a few bytes of machine code (cdecl, no arguments)."""
+    """Calls a few bytes of machine code (cdecl, no arguments), each snippet at
+    an address of its own: the emulator keeps code it has translated."""
     if machine.region_of(CODE_AT) is None:
         machine.map(CODE_AT, 0x1000, "test code")
-    machine.write(CODE_AT, code)
-    return machine.call(CODE_AT, [], "cdecl", label="test code")
+        machine.snippets = 0
+    address = CODE_AT + 0x40 * machine.snippets
+    machine.snippets += 1
+    machine.write(address, code)
+    return machine.call(address, [], "cdecl", label="test code")
 
 
 class ImportBindingTest(unittest.TestCase):
@@ -65,6 +70,29 @@ class CallChecksTest(unittest.TestCase):
         machine = Machine()
         with self.assertRaisesRegex(EmulationError, "x87"):
             run_code(machine, b"\xD9\xE8\xC3")  # fld1; ret
+
+
+class HostRecordAccessTest(unittest.TestCase):
+    def test_only_the_documented_fields_may_be_touched(self):
+        machine = Machine()
+        host = StandInHost(machine)
+        cases = [  # (code, allowed): mov eax, [address] / mov [address], eax; ret
+            (b"\xA1" + struct.pack("<I", host.object + 0xF0) + b"\xC3", True),
+            (b"\xA3" + struct.pack("<I", host.object + 0xEC) + b"\xC3", True),
+            (b"\xA1" + struct.pack("<I", host.context + 0x440 + 4) + b"\xC3", True),
+            (b"\xA0" + struct.pack("<I", host.context + 0x2F) + b"\xC3", True),
+            (b"\xA1" + struct.pack("<I", host.object + 0x50) + b"\xC3", False),
+            (b"\xA1" + struct.pack("<I", host.context + 0x2D) + b"\xC3", False),   # 4 bytes from input 1
+            (b"\xA3" + struct.pack("<I", host.object + 0x104) + b"\xC3", False),   # read-only value
+            (b"\xA3" + struct.pack("<I", host.context + 0x3DC) + b"\xC3", False),  # a routine pointer
+        ]
+        for code, allowed in cases:
+            with self.subTest(code=code.hex()):
+                if allowed:
+                    run_code(machine, code)
+                else:
+                    with self.assertRaisesRegex(EmulationError, "not its to touch"):
+                        run_code(machine, code)
 
 
 class X87ReturnTest(unittest.TestCase):
