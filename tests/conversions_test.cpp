@@ -1,0 +1,108 @@
+// The rules every part of the movement shares: a double becoming a host integer,
+// a direction becoming an angle, and a velocity becoming angle and speed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "motion/direction.h"
+#include "motion/truncation.h"
+#include "test_rig.h"
+
+TEST(Truncation, TruncatesToSixtyFourBitsAndKeepsTheLowThirtyTwo) {
+    struct Case {
+        double value;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {0.0, 0},
+        {-0.9, 0},
+        {2.9, 2},
+        {-2.9, -2},
+        {2147483647.9, INT32_MAX},
+        {2147483648.0, INT32_MIN},
+        {4294967295.0, -1},
+        {4294967296.0, 0},
+        {4294967297.5, 1},
+        {-2147483649.0, INT32_MAX},
+        {9223372036854774784.0, -1024},  // the largest double below 2^63
+        {-9223372036854774784.0, 1024},
+        {9223372036854775808.0, 0},      // 2^63
+        {-9223372036854775808.0, 0},     // -2^63: magnitude 2^63 is out too
+        {1e300, 0},
+        {INFINITY, 0},
+        {-INFINITY, 0},
+        {NAN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::setprecision(20) << c.value);
+        EXPECT_EQ(TruncateToInt32(c.value), c.result);
+    }
+}
+
+TEST(Truncation, HostCoordinatesKeepTheLowSixteenBitsSigned) {
+    const int32_t cases[][2] = {{0, 0},          {32767, 32767}, {32768, -32768}, {40000, -25536}, {70000, 4464},
+                                {-70000, -4464}, {65536, 0},     {-1, -1},        {INT32_MIN, 0},  {INT32_MAX, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(ToHostCoordinate(c[0]), c[1]);
+    }
+}
+
+// The angle constant is 3.14159265359, not pi, and the doubled direction wraps
+// as a signed 32-bit number.
+TEST(Direction, AngleUsesTheMovementsOwnConstantAndWrapsTheDoubledDirection) {
+    EXPECT_EQ(DirectionAngle(16), 3.14159265359);
+    EXPECT_NE(DirectionAngle(16), 3.141592653589793);
+    EXPECT_EQ(DirectionAngle(0), 0.0);
+    EXPECT_EQ(DirectionAngle(INT32_MIN), 0.0);
+    EXPECT_EQ(DirectionAngle(INT32_MAX), -2.0 * 3.14159265359 * 0.03125);
+    EXPECT_EQ(DirectionAngle(-5), -10.0 * 3.14159265359 * 0.03125);
+    const int32_t directions[] = {1, 7, 8, 24, 31, 40, 1000, -1000, 0x40000000};
+    for (int32_t d : directions) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(DirectionAngle(d), ExpectedAngle(d));
+    }
+}
+
+TEST(Direction, VectorsPointUpTheScreenForDirectionEight) {
+    struct Case {
+        int32_t direction;
+        double x;
+        double y;
+    };
+    const Case cases[] = {{0, 10, 0}, {8, 0, -10}, {16, -10, 0}, {24, 0, 10}, {32, 10, 0}, {4, 7.0710678, -7.0710678}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        Vector2 v = VectorAlong(c.direction, 10.0);
+        EXPECT_NEAR(v.x, c.x, 1e-6);
+        EXPECT_NEAR(v.y, c.y, 1e-6);
+        EXPECT_EQ(v.x, std::cos(ExpectedAngle(c.direction)) * 10.0);
+        EXPECT_EQ(v.y, std::sin(ExpectedAngle(c.direction)) * -10.0);
+    }
+}
+
+TEST(ToPolar, AngleGrowsCounterClockwiseOnScreen) {
+    struct Case {
+        double vx;
+        double vy;
+        double angle;
+        double speed;
+    };
+    const double fullTurn = 6.283185307;
+    const Case cases[] = {
+        {0.0, 0.0, 0.0, 0.0},
+        {-0.0, -0.0, 0.0, 0.0},
+        {3.0, -4.0, std::acos(0.6), 5.0},
+        {3.0, 4.0, fullTurn - std::acos(0.6), 5.0},
+        {-1.0, 0.0, std::acos(-1.0), 1.0},
+        {0.0, 2.0, fullTurn - std::acos(0.0), 2.0},
+        {0.0, -2.0, std::acos(0.0), 2.0},
+        {1.0, 1e-300, fullTurn, 1.0},  // down, but too little to move vx / speed off 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.vx << ", " << c.vy);
+        Polar polar = ToPolar(c.vx, c.vy);
+        EXPECT_EQ(polar.angle, c.angle);
+        EXPECT_EQ(polar.speed, c.speed);
+    }
+}
