@@ -41,15 +41,6 @@ const char* StepKindName(StepKind kind) {
     return "?";
 }
 
-int32_t ReadInt32(const Json& value, const std::string& path) {
-    return static_cast<int32_t>(ReadInteger(value, path, INT32_MIN, INT32_MAX));
-}
-
-const Json& Required(const Json& parent, const std::string& parentPath, const char* key) {
-    if (!parent.contains(key)) throw InputError(FieldPath(parentPath, key) + ": missing");
-    return parent.at(key);
-}
-
 OrderedJson StepToJson(const ScriptStep& step) {
     OrderedJson json = {{"do", StepKindName(step.kind)}};
     switch (step.kind) {
@@ -158,6 +149,12 @@ std::string HostObjectFieldNames() {
 
 const char* PickPolicyName(PickPolicy policy) { return kPickPolicyNames[static_cast<int>(policy)]; }
 
+std::optional<PickPolicy> PickPolicyNamed(const std::string& name) {
+    for (int i = 0; i < 3; ++i)
+        if (name == kPickPolicyNames[i]) return static_cast<PickPolicy>(i);
+    return std::nullopt;
+}
+
 OrderedJson HostScriptToJson(const HostScript& script) {
     OrderedJson steps = OrderedJson::array();
     for (const ScriptStep& step : script.steps) steps.push_back(StepToJson(step));
@@ -187,10 +184,9 @@ HostScript HostScriptFromJson(const Json& json) {
     const Json& pick = Required(json, "", "pick");
     CheckObject(pick, "pick", {"policy", "seed"});
     const std::string policy = ReadString(Required(pick, "pick", "policy"), "pick.policy");
-    bool known = false;
-    for (int i = 0; i < 3; ++i)
-        if (policy == kPickPolicyNames[i]) script.pickPolicy = static_cast<PickPolicy>(i), known = true;
-    if (!known) FailField("pick.policy", "\"lowest\", \"highest\" or \"random\"", pick.at("policy"));
+    std::optional<PickPolicy> named = PickPolicyNamed(policy);
+    if (!named) FailField("pick.policy", "\"lowest\", \"highest\" or \"random\"", pick.at("policy"));
+    script.pickPolicy = *named;
     if (pick.contains("seed")) script.pickSeed = static_cast<uint32_t>(ReadInteger(pick.at("seed"), "pick.seed", 0, UINT32_MAX));
 
     const Json& bounce = Required(json, "", "bounce");

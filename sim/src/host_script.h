@@ -4,6 +4,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ int32_t* HostObjectField(HostObject& object, const std::string& name);
 std::string HostObjectFieldNames();
 
 const char* PickPolicyName(PickPolicy policy);
+std::optional<PickPolicy> PickPolicyNamed(const std::string& name);
 
 OrderedJson HostScriptToJson(const HostScript& script);
 // Throws InputError naming the field for anything the contract does not allow.

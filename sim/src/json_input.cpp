@@ -46,6 +46,16 @@ int64_t ReadInteger(const Json& value, const std::string& path, int64_t min, int
     FailField(path, expected, value);
 }
 
+int32_t ReadInt32(const Json& value, const std::string& path) {
+    return static_cast<int32_t>(ReadInteger(value, path, INT32_MIN, INT32_MAX));
+}
+
+const Json& Required(const Json& parent, const std::string& parentPath, const char* key, const char* expected) {
+    if (!parent.contains(key))
+        throw InputError(FieldPath(parentPath, key) + ": missing" + (expected != nullptr ? std::string("; expected ") + expected : ""));
+    return parent.at(key);
+}
+
 double ReadNumber(const Json& value, const std::string& path) {
     if (!value.is_number()) FailField(path, "a number", value);
     return value.get<double>();

@@ -29,9 +29,14 @@ std::string DescribeJson(const Json& value);
 
 // An integer (a number with no fraction) from min to max.
 int64_t ReadInteger(const Json& value, const std::string& path, int64_t min, int64_t max);
+int32_t ReadInt32(const Json& value, const std::string& path);
 double ReadNumber(const Json& value, const std::string& path);
 std::string ReadString(const Json& value, const std::string& path);
 bool ReadBool(const Json& value, const std::string& path);
+
+// parent[key]; a missing key is an InputError "parent.key: missing" (followed by
+// "; expected ..." when `expected` is given).
+const Json& Required(const Json& parent, const std::string& parentPath, const char* key, const char* expected = nullptr);
 
 // Checks that the value is an object and holds no key outside `known` (a typo in a
 // field name would otherwise silently fall back to a default).

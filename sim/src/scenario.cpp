@@ -20,17 +20,6 @@ struct Button {
 constexpr Button kButtons[] = {{"up", kInputUp},       {"down", kInputDown},   {"left", kInputLeft},
                                {"right", kInputRight}, {"fire1", kInputFire1}, {"fire2", kInputFire2}};
 
-constexpr const char* kPickPolicies[] = {"lowest", "highest", "random"};
-
-int32_t ReadInt32(const Json& value, const std::string& path) {
-    return static_cast<int32_t>(ReadInteger(value, path, INT32_MIN, INT32_MAX));
-}
-
-const Json& Required(const Json& parent, const std::string& parentPath, const char* key, const char* expected) {
-    if (!parent.contains(key)) throw InputError(FieldPath(parentPath, key) + ": missing; expected " + expected);
-    return parent.at(key);
-}
-
 void ReadSettingsFile(const Json& value, const std::filesystem::path& directory, uint8_t* block) {
     std::filesystem::path path = directory / ReadString(value, "settings");
     std::ifstream in(path, std::ios::binary);
@@ -65,11 +54,9 @@ void ReadHost(const Json& json, Scenario& scenario) {
     const Json& host = json.at("host");
     CheckObject(host, "host", {"pick", "seed", "bounce"});
     if (host.contains("pick")) {
-        const std::string policy = ReadString(host.at("pick"), "host.pick");
-        bool known = false;
-        for (int i = 0; i < 3; ++i)
-            if (policy == kPickPolicies[i]) scenario.pickPolicy = static_cast<PickPolicy>(i), known = true;
-        if (!known) FailField("host.pick", "\"lowest\", \"highest\" or \"random\"", host.at("pick"));
+        std::optional<PickPolicy> policy = PickPolicyNamed(ReadString(host.at("pick"), "host.pick"));
+        if (!policy) FailField("host.pick", "\"lowest\", \"highest\" or \"random\"", host.at("pick"));
+        scenario.pickPolicy = *policy;
     }
     if (host.contains("seed")) scenario.pickSeed = static_cast<uint32_t>(ReadInteger(host.at("seed"), "host.seed", 0, UINT32_MAX));
     if (host.contains("bounce")) {
