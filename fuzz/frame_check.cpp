@@ -4,7 +4,7 @@
 
 #include "fuzz/core_work_counter.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_model.h"
+#include "reference/reference_model.h"
 #include "motion/motion_state_record.h"
 
 namespace {
@@ -48,15 +48,15 @@ void StepFrameChecked(StandInHost& host, MovementInstance& instance, HostObject&
     const HostObject objectBefore = object;
 
     const bool turns = (in & kInputDirections) != 0 || instance.turnLeftRequest != 0 || instance.turnRightRequest != 0;
-    ReferenceTurn turn = {object.direction, instance.rotationAccumulator, instance.turnLeftRequest,
+    TurnState turn = {object.direction, instance.rotationAccumulator, instance.turnLeftRequest,
                           instance.turnRightRequest};
     bool turnChecked = false;
     if (!halted && turns) {
         uint32_t credit = static_cast<uint32_t>(
             scaled ? ReferenceTruncate(static_cast<double>(instance.rotationSpeed) * context.timeCoefficient)
                    : instance.rotationSpeed);
-        turnChecked = ReferenceTurning(&turn, credit, (in & kInputLeft) != 0, (in & kInputRight) != 0,
-                                       kReferencePassLimit);
+        turnChecked = ReferencePayTurns(&turn, credit, (in & kInputLeft) != 0, (in & kInputRight) != 0,
+                                        kReferencePassLimit);
     }
     const bool thrusts = !halted && ((in & ThrusterBit(instance.thrusterButton)) != 0 || instance.thrustRequest != 0);
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "motion/motion_state_record.h"
-#include "reference_turning.h"
+#include "reference/reference_model.h"
 #include "test_rig.h"
 
 namespace {

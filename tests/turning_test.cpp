@@ -1,11 +1,11 @@
 // Turning pays any credit in constant time; these tests hold it to the plain
-// pass-by-pass loop (reference_turning.cpp) for every kind of start.
+// pass-by-pass loop (reference/reference_model.cpp) for every kind of start.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "reference_turning.h"
+#include "reference/reference_model.h"
 #include "test_rig.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "fuzz/reference_model.h"
+#include "reference/reference_model.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@ int32_t ReferenceTruncate(double value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
 }
 
-bool ReferenceTurning(ReferenceTurn* turn, uint32_t credit, bool leftHeld, bool rightHeld, uint32_t passLimit) {
+bool ReferencePayTurns(TurnState* turn, uint32_t credit, bool leftHeld, bool rightHeld, uint32_t passLimit) {
     uint32_t accumulator = turn->accumulator + credit;  // the 32-bit field wraps
     if (accumulator / 100 > passLimit) return false;
     turn->accumulator = accumulator;
