@@ -159,19 +159,23 @@ ReplayResult Replay(const HostScript& script) {
     return result;
 }
 
+OrderedJson ReplayRowToJson(const ReplayRow& row, OrderedJson (*exactDouble)(double)) {
+    return {{"frame", row.frame},
+            {"X", row.X},
+            {"Y", row.Y},
+            {"direction", row.direction},
+            {"speed", row.speed},
+            {"code", row.code},
+            {"x", exactDouble(row.x)},
+            {"y", exactDouble(row.y)},
+            {"vx", exactDouble(row.vx)},
+            {"vy", exactDouble(row.vy)}};
+}
+
 OrderedJson ReplayResultToJson(const ReplayResult& result) {
     OrderedJson trace = OrderedJson::array();
     for (const ReplayRow& row : result.trace)
-        trace.push_back({{"frame", row.frame},
-                         {"X", row.X},
-                         {"Y", row.Y},
-                         {"direction", row.direction},
-                         {"speed", row.speed},
-                         {"code", row.code},
-                         {"x", HexOfDouble(row.x)},
-                         {"y", HexOfDouble(row.y)},
-                         {"vx", HexOfDouble(row.vx)},
-                         {"vy", HexOfDouble(row.vy)}});
+        trace.push_back(ReplayRowToJson(row, [](double value) { return OrderedJson(HexOfDouble(value)); }));
     OrderedJson calls = OrderedJson::array();
     for (const HostCall& call : result.calls)
         calls.push_back({{"routine", HostRoutineName(call.routine)}, {"args", call.arguments}, {"result", call.result}});

@@ -37,3 +37,7 @@ constexpr const char* kReplayFormat = "torvane-replay/1";
 ReplayResult Replay(const HostScript& script);
 
 OrderedJson ReplayResultToJson(const ReplayResult& result);
+
+// One trace row as JSON; `exactDouble` writes the internal doubles (hex bits in the
+// replay format, exact decimals in trace files).
+OrderedJson ReplayRowToJson(const ReplayRow& row, OrderedJson (*exactDouble)(double));

@@ -18,17 +18,7 @@ std::string CsvText(const ReplayResult& result) {
 
 std::string JsonText(const ReplayResult& result) {
     OrderedJson rows = OrderedJson::array();
-    for (const ReplayRow& row : result.trace)
-        rows.push_back({{"frame", row.frame},
-                        {"X", row.X},
-                        {"Y", row.Y},
-                        {"direction", row.direction},
-                        {"speed", row.speed},
-                        {"code", row.code},
-                        {"x", ExactDoubleJson(row.x)},
-                        {"y", ExactDoubleJson(row.y)},
-                        {"vx", ExactDoubleJson(row.vx)},
-                        {"vy", ExactDoubleJson(row.vy)}});
+    for (const ReplayRow& row : result.trace) rows.push_back(ReplayRowToJson(row, ExactDoubleJson));
     return OrderedJson{{"trace", rows}}.dump(1) + "\n";
 }
 
