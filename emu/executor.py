@@ -15,7 +15,9 @@ CONTROL_LOAD = 0x1011
 FIRST_CALLABLE_SLOT = 5
 
 # Instance slots whose result the host reads; the others leave eax undefined.
-INSTANCE_RESULT_SLOTS = {3, 4, 20, 21, 22, 23, 24, 25}
+INSTANCE_RESULT_SLOTS = {L.INSTANCE_SLOTS[name][0] for name in (
+    "Reserved3", "StepFrame", "Reserved20", "ControlEntry",
+    "QuerySpeed", "QueryThrust", "QueryDeceleration", "QueryGravityStrength")}
 
 TRACE_DOUBLES = ("x", "y", "vx", "vy")  # the instance's doubles in every trace row, as hex bits
 
