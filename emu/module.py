@@ -46,15 +46,20 @@ class LoadedModule:
             raise EmulationError(f"the DLL exports no {name}")
         return self.machine.call(self.image.address(rva), [a & 0xFFFFFFFF for a in args], "cdecl", label=name)
 
-    def vtable_call(self, this, slot, args, arity, label):
-        if len(args) != arity:
-            raise EmulationError(f"{label}: slot {slot} takes {arity} arguments, not {len(args)}")
+    def slot_target(self, this, slot, label):
+        """The address in slot `slot` of the vtable of the object at `this`."""
         vtable = self.machine.u32(this)
         if self.machine.region_of(vtable) != "image":
             raise EmulationError(f"{label}: object {this:#x} has no vtable in the image ({vtable:#x})")
         target = self.machine.u32(vtable + 4 * slot)
         if self.machine.region_of(target) != "image":
             raise EmulationError(f"{label}: slot {slot} points outside the image ({target:#x})")
+        return target
+
+    def vtable_call(self, this, slot, args, arity, label):
+        if len(args) != arity:
+            raise EmulationError(f"{label}: slot {slot} takes {arity} arguments, not {len(args)}")
+        target = self.slot_target(this, slot, label)
         return self.machine.call(target, [a & 0xFFFFFFFF for a in args], "thiscall", this=this, label=label)
 
     def create_settings(self, identifier=L.MOVEMENT_ID):

@@ -13,7 +13,7 @@ class MovementInstanceBase : public PlatformAllocated {
 public:
     virtual ~MovementInstanceBase() = default;                                                  // 0
     virtual void Initialise(MovementSettingsBase*, HostObject*) {}                              // 1
-    virtual void Destroy() { delete this; }                                                     // 2
+    virtual void Destroy();  // ignores a null object: see destroy.cpp                          // 2
     virtual int32_t Reserved3() { return 1; }                                                   // 3
     virtual int32_t StepFrame(HostObject*) { return 0; }                                        // 4
     virtual void PlaceAt(HostObject*, int32_t, int32_t) {}                                      // 5

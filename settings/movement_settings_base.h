@@ -13,7 +13,7 @@ class MovementSettingsBase : public PlatformAllocated {
 public:
     virtual ~MovementSettingsBase() = default;                                         // 0
     virtual void Reserved1() {}                                                        // 1
-    virtual void Destroy() { delete this; }                                            // 2
+    virtual void Destroy();  // ignores a null object: see destroy.cpp                 // 2
     virtual void* ModuleHandle() { return nullptr; }                                   // 3
     virtual int32_t Reserved4(int32_t, int32_t) { return 0; }                          // 4
     virtual MovementSettingsBase* Clone() { return nullptr; }                          // 5

@@ -1,7 +1,5 @@
 #include "settings/value.h"
 
-void IntegerValue::Destroy() { delete this; }
-
 ValueBase* IntegerValue::Clone() { return new IntegerValue(value); }
 
 // The host compares values of one kind; another kind is never the same.

@@ -4,10 +4,11 @@
 // entry n + 1, and a pointer to a virtual member holds 1 + its byte offset.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "motion/movement_instance_base.h"
-#include "settings/movement_settings_base.h"
+#include "settings/movement_settings.h"
 #include "settings/value.h"
 
 namespace {
@@ -22,6 +23,18 @@ int SlotOf(Member member) {
     std::memcpy(&representation, &member, sizeof representation);
     if ((representation.pointer & 1) == 0) return -1;  // not virtual
     return static_cast<int>((representation.pointer - 1) / sizeof(void*)) - 1;
+}
+
+// The function in slot `slot` of a live object's virtual table, called as the
+// ABI calls a member: `this` is its first argument. This is how a host that
+// holds a null object reaches its Destroy, without a C++ member call.
+void CallSlotWithNullThis(const void* object, int slot) {
+    void* const* table;
+    std::memcpy(&table, object, sizeof table);
+    using Member = void (*)(void* self);
+    Member member;
+    std::memcpy(&member, &table[slot + 1], sizeof member);  // + 1: the destructor's second entry
+    member(nullptr);
 }
 
 }  // namespace
@@ -89,6 +102,25 @@ TEST(SlotOrder, ValueOperations) {
     EXPECT_EQ(SlotOf(&ValueBase::Clone), 2);
     EXPECT_EQ(SlotOf(&ValueBase::IsSame), 3);
     EXPECT_EQ(SlotOf(&ValueBase::Tag), 4);
+}
+
+// The host may end a null object with its Destroy, which must simply return. Run
+// in a child process, so that a crash fails this test rather than the run.
+TEST(SlotOrder, DestroyIgnoresANullObject) {
+    MovementSettings settings;
+    IntegerValue value{7};
+    MovementInstanceBase* instance = settings.CreateInstance();
+    ASSERT_NE(instance, nullptr);
+    const struct {
+        const char* what;
+        const void* live;
+        int slot;
+    } cases[] = {{"settings", &settings, 2}, {"value", &value, 1}, {"instance", instance, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT((CallSlotWithNullThis(c.live, c.slot), std::exit(0)), ::testing::ExitedWithCode(0), "");
+    }
+    instance->Destroy();
 }
 
 // The answers of the instance slots a movement leaves to the base.

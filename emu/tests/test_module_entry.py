@@ -119,6 +119,27 @@ class ExportsTest(unittest.TestCase):
             self.assertNotIn(owner.address, module.heap.live)
         self.assertEqual(module.heap.live, {})
 
+    def test_destroy_ignores_a_null_object(self):
+        # The host may end a null object: each class's Destroy, taken from a live
+        # object's vtable, is called with a null `this` (ecx), as the host would.
+        cases = [  # (class, the live object, its Destroy slot)
+            ("settings", lambda settings: settings, 2),
+            ("value", lambda settings: settings.new_value(), 1),
+            ("instance", lambda settings: settings.create_instance(), 2),
+        ]
+        for name, make, slot in cases:
+            with self.subTest(cls=name):
+                module = load()
+                live = make(module.create_settings())
+                target = module.slot_target(live.address, slot, f"{name} Destroy")
+                heap_before = dict(module.heap.live)
+                calls_before = len(module.win32.calls)
+                module.machine.call(target, [], "thiscall", this=0, label=f"{name} Destroy(null)")
+                self.assertEqual(module.heap.live, heap_before, "nothing freed")
+                self.assertEqual(len(module.win32.calls), calls_before, "nothing called")
+                live.call("Destroy")
+                self.assertNotIn(live.address, module.heap.live, "the live object still ends normally")
+
 
 if __name__ == "__main__":
     unittest.main()
