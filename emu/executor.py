@@ -10,14 +10,11 @@ from emu.module import LoadedModule
 
 SCRIPT_FORMAT = "torvane-host-script/1"
 RESULT_FORMAT = "torvane-replay/1"
-CONTROL_SAVE = 0x1010
-CONTROL_LOAD = 0x1011
-FIRST_CALLABLE_SLOT = 5
+CONTROL_SAVE = L.CONTROL_CODES["SaveState"]
+CONTROL_LOAD = L.CONTROL_CODES["LoadState"]
 
 # Instance slots whose result the host reads; the others leave eax undefined.
-INSTANCE_RESULT_SLOTS = {L.INSTANCE_SLOTS[name][0] for name in (
-    "Reserved3", "StepFrame", "Reserved20", "ControlEntry",
-    "QuerySpeed", "QueryThrust", "QueryDeceleration", "QueryGravityStrength")}
+INSTANCE_RESULT_SLOTS = set(L.CONTRACT.INSTANCE_RESULT_SLOTS)
 
 TRACE_DOUBLES = ("x", "y", "vx", "vy")  # the instance's doubles in every trace row, as hex bits
 
@@ -89,7 +86,7 @@ def _run_step(step, module, host, instance, result, named_files):
         host.set_field(step["field"], step["value"])
     elif kind == "call":
         slot = step["slot"]
-        if not FIRST_CALLABLE_SLOT <= slot <= 25:
+        if not L.CONTRACT.FIRST_OPERATION_SLOT <= slot <= L.CONTRACT.LAST_OPERATION_SLOT:
             raise ValueError(f"slot {slot} is not one a script calls")
         value = instance.call_slot(slot, host.object, *step.get("args", []))
         result["results"].append(as_i32(value) if slot in INSTANCE_RESULT_SLOTS else 0)

@@ -7,9 +7,9 @@ import json
 import struct
 from pathlib import Path
 
-from emu.scenarios.blocks.make_blocks import encode
-
-SCRIPT_FORMAT = "torvane-host-script/1"
+from emu.executor import SCRIPT_FORMAT
+from emu.layout import INSTANCE_SLOTS
+from emu.settings_block import encode
 
 
 def coefficient(value):
@@ -26,6 +26,10 @@ def _script(block_fields, steps, pick=("lowest", 0), start=(320, 240)):
             "object": {"x": start[0], "y": start[1], "bounceFirst": 0, "bounceSecond": 0}, "steps": steps}
 
 
+def _call(name, *args):
+    return {"do": "call", "slot": INSTANCE_SLOTS[name][0], "name": name, "args": list(args)}
+
+
 def _frames(count):
     return [{"do": "step"}] * count
 
@@ -39,8 +43,7 @@ def special_coefficients():
         hex_bits = value if isinstance(value, str) else coefficient(value)
         steps += [{"do": "timeScaling", "on": True, "coefficient": hex_bits}] + _frames(3)
         # Back to sane values so that the next coefficient starts from a finite state.
-        steps += [{"do": "call", "slot": 5, "name": "PlaceAt", "args": [100, 100]},
-                  {"do": "call", "slot": 12, "name": "ApplySpeed", "args": [50]}]
+        steps += [_call("PlaceAt", 100, 100), _call("ApplySpeed", 50)]
     return _script(dict(thrustPower=90, rotationSpeed=45, deceleration=30), steps)
 
 

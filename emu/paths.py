@@ -3,6 +3,8 @@
 import os
 from pathlib import Path
 
+from contract import generated
+
 REPO = Path(__file__).resolve().parent.parent
 
 
@@ -18,6 +20,16 @@ def dll_path():
     if os.environ.get("TORVANE_MVX"):
         return Path(os.environ["TORVANE_MVX"])
     return _first_file(REPO / "build" / "windows", "Torvane.mvx")
+
+
+def contract():
+    """The contract the DLL was built from: the Python module its build generated
+    beside it ($TORVANE_CONTRACT overrides)."""
+    if os.environ.get("TORVANE_CONTRACT"):
+        return generated.load(os.environ["TORVANE_CONTRACT"])
+    dll = dll_path()
+    beside = dll.parent / generated.MODULE if dll else None
+    return generated.load(beside if beside and beside.exists() else None)
 
 
 def native_torvane_path():

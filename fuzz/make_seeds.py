@@ -1,12 +1,18 @@
 #!/usr/bin/python3
 """Writes the seed corpora in fuzz/corpus/: a few readable starting points per
 target, each named for what it exercises. Run it again after changing a target's
-input layout: python3 fuzz/make_seeds.py"""
+input layout: /usr/bin/python3 fuzz/make_seeds.py (after any build: the contract
+module it generated gives the settings block's and the state record's layouts)."""
 import math
 import pathlib
 import struct
+import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent))
+from contract import generated  # noqa: E402
+
+CONTRACT = generated.load()
 
 
 class Provider:
@@ -39,17 +45,29 @@ class Provider:
         return bytes(reversed(self.taken))
 
 
-def settings_block(version=0, thrust=20, rotation=10, initial_speed=0, initial_dirs=0x100, deceleration=0,
-                   gravity=20, gravity_dirs=0x1000000, player=0, button=0, trailing=0):
-    return struct.pack("<BIiiIIiIiii", version, thrust, rotation, initial_speed, initial_dirs, deceleration, gravity,
-                       gravity_dirs, player, button, trailing)
+def settings_block(version=0, **fields):
+    """A block of the contract's defaults with `fields` (by name) over them."""
+    values = dict(CONTRACT.SETTINGS_DEFAULTS, **fields)
+    block = bytearray(CONTRACT.SETTINGS_BLOCK_SIZE)
+    block[0] = version
+    for name, offset, *_ in CONTRACT.SETTINGS_FIELDS:
+        struct.pack_into("<I", block, offset, values[name] & 0xFFFFFFFF)
+    return bytes(block)
 
 
-def state_record(x=0.0, y=0.0, vx=0.0, vy=0.0, gx=0.0, gy=20.0, deceleration=0.0, thrust=20.0, button=0,
-                 rotation=10, accumulator=0, gravity=20, gravity_dir=24, halted=0, thrust_req=0, right_req=0,
-                 left_req=0):
-    return struct.pack("<8d2iI6iI", x, y, vx, vy, gx, gy, deceleration, thrust, button, rotation, accumulator,
-                       gravity, gravity_dir, halted, thrust_req, right_req, left_req, 0)
+# The record of a freshly initialised instance with the default settings, at the origin.
+STATE_DEFAULTS = dict(x=0.0, y=0.0, vx=0.0, vy=0.0, gx=0.0, gy=20.0, deceleration=0.0, thrust=20.0,
+                      thrusterButton=0, rotationSpeed=10, rotationAccumulator=0, gravityStrength=20,
+                      gravityDirection=24, halted=0, thrustRequest=0, turnRightRequest=0, turnLeftRequest=0)
+
+
+def state_record(**fields):
+    """A saved state record (filler zero) of STATE_DEFAULTS with `fields` over them."""
+    values = dict(STATE_DEFAULTS, **fields)
+    record = bytearray(CONTRACT.STATE_RECORD_SIZE)
+    for name, offset, fmt in CONTRACT.STATE_RECORD_FIELDS:
+        struct.pack_into(fmt, record, offset, values[name])
+    return bytes(record)
 
 
 def state_frames(frames):
@@ -122,23 +140,23 @@ TIME_SCALED = 4  # HostRecord case that toggles the time-scaled flag
 SEEDS = {
     "settings": {
         "defaults": settings_block(),
-        "negative-rotation-speed": settings_block(rotation=-1, player=3, button=2),
-        "negative-initial-speed": settings_block(initial_speed=-7, initial_dirs=0xFFFFFFFF, gravity=-20),
-        "foreign-player": settings_block(player=7, button=9, thrust=0xFFFFFFFF, deceleration=0xFFFFFFFF),
-        "fast-ship": settings_block(thrust=250, rotation=250, initial_speed=400, deceleration=5, trailing=0x12345678),
+        "negative-rotation-speed": settings_block(rotationSpeed=-1, player=3, thrusterButton=2),
+        "negative-initial-speed": settings_block(initialSpeed=-7, initialDirections=0xFFFFFFFF, gravityStrength=-20),
+        "foreign-player": settings_block(player=7, thrusterButton=9, thrustPower=0xFFFFFFFF, deceleration=0xFFFFFFFF),
+        "fast-ship": settings_block(thrustPower=250, rotationSpeed=250, initialSpeed=400, deceleration=5, trailingValue=0x12345678),
         "version-1": settings_block(version=1),
         "short": settings_block()[:40],
         "long": settings_block() + b"\0",
     },
     "state": {
         "defaults-then-thrust": state_record(x=320, y=240) + state_frames([(UP | LEFT, None, None)] * 6),
-        "huge-credit": state_record(rotation=-1, accumulator=0xFFFFFFFF, left_req=1)
+        "huge-credit": state_record(rotationSpeed=-1, rotationAccumulator=0xFFFFFFFF, turnLeftRequest=1)
                        + state_frames([(LEFT, 1.0, None), (RIGHT | LEFT, None, 40), (LEFT, None, -5)]),
         "not-a-number": state_record(vx=math.nan, vy=-math.inf, gx=math.nan, thrust=math.inf, deceleration=-1e308)
                         + state_frames([(UP, math.nan, None), (UP, math.inf, None), (0, -1.0, None)]),
-        "halted-and-requests": state_record(halted=1, thrust_req=1, right_req=1, left_req=1, rotation=0)
+        "halted-and-requests": state_record(halted=1, thrustRequest=1, turnRightRequest=1, turnLeftRequest=1, rotationSpeed=0)
                                + state_frames([(0, None, None), (FIRE1, None, 2**31 - 1)]),
-        "far-away": state_record(x=40000.7, y=-1e19, vx=1e300, vy=-1e300, button=2)
+        "far-away": state_record(x=40000.7, y=-1e19, vx=1e300, vy=-1e300, thrusterButton=2)
                     + state_frames([(0x20, 1.5, None)] * 2),
         "short": state_record()[:50],
     },

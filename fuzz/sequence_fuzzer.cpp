@@ -12,7 +12,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_values.h"
 #include "fuzz/memory_file.h"
-#include "motion/control_codes.h"
+#include "contract/host_contract.h"
 #include "motion/motion_state_record.h"
 #include "motion/movement_instance.h"
 #include "settings/movement_settings.h"

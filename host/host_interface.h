@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "contract/host_contract.h"  // kHostPlayerCount and the input bits
+
 struct HostObject;
 
 // Host routines: plain C function pointers with the platform's default calling
@@ -16,16 +18,7 @@ typedef int32_t (*ResolveBouncePositionRoutine)(HostObject* object, int32_t x, i
                                                 int32_t* outY);
 typedef int32_t (*FinishMoveRoutine)(HostObject* object);
 
-// The host keeps one input byte per player, for players 0..3.
-constexpr int32_t kHostPlayerCount = 4;
-
-// Input byte bits.
-constexpr uint8_t kInputUp = 0x01;
-constexpr uint8_t kInputDown = 0x02;
-constexpr uint8_t kInputLeft = 0x04;   // turns counter-clockwise
-constexpr uint8_t kInputRight = 0x08;  // turns clockwise
-constexpr uint8_t kInputFire1 = 0x10;
-constexpr uint8_t kInputFire2 = 0x20;
+// The input bits that turn the object or charge its turn credit.
 constexpr uint8_t kInputDirections = kInputUp | kInputDown | kInputLeft | kInputRight;
 
 // Bit of HostOptions::flags that turns on time-scaled movement.

@@ -1,5 +1,5 @@
 // The numbered command door of an instance, and saving and loading its state.
-#include "motion/control_codes.h"
+#include "contract/host_contract.h"
 #include "motion/direction.h"
 #include "motion/motion_state_record.h"
 #include "motion/movement_instance.h"
@@ -42,6 +42,7 @@ constexpr Command kCommands[] = {
     [](MovementInstance& m, HostObject*, int32_t) { return TruncateToInt32(m.thrust); },
 };
 constexpr int32_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
+static_assert(kCommandCount == kControlGetThrust + 1, "one command for each of the codes 0 to 14");
 
 // A record only counts as saved when all of it reached the file.
 int32_t SaveState(const MovementInstance& m, int32_t handle) {

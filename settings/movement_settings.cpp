@@ -1,7 +1,6 @@
 #include "settings/movement_settings.h"
 
 #include "motion/movement_instance.h"
-#include "platform/little_endian.h"
 #include "settings/settings_block.h"
 #include "settings/value.h"
 
@@ -56,17 +55,8 @@ uint32_t MovementSettings::InitialDirections() { return initialDirections; }
 
 int32_t MovementSettings::LoadBlock(const uint8_t* data, int32_t size, int32_t) {
     if (size != kSettingsBlockSize || data == nullptr) return 0;
-    if (data[kBlockVersion] != kSettingsBlockVersion) return 0;
-    thrustPower = LoadLe32(data + kBlockThrustPower);
-    rotationSpeed = static_cast<int32_t>(LoadLe32(data + kBlockRotationSpeed));
-    initialSpeed = static_cast<int32_t>(LoadLe32(data + kBlockInitialSpeed));
-    initialDirections = LoadLe32(data + kBlockInitialDirections);
-    deceleration = LoadLe32(data + kBlockDeceleration);
-    gravityStrength = static_cast<int32_t>(LoadLe32(data + kBlockGravityStrength));
-    gravityDirections = LoadLe32(data + kBlockGravityDirections);
-    player = static_cast<int32_t>(LoadLe32(data + kBlockPlayer));
-    thrusterButton = static_cast<int32_t>(LoadLe32(data + kBlockThrusterButton));
-    trailingValue = static_cast<int32_t>(LoadLe32(data + kBlockTrailingValue));
+    if (data[kSettingsBlockVersionByte] != kSettingsBlockVersion) return 0;
+    DecodeSettingsBlock(data, this);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "contract/host_contract.h"
 #include "settings/movement_settings_base.h"
 
 class MovementSettings : public MovementSettingsBase {
@@ -20,15 +21,15 @@ public:
     int32_t Reserved24(int32_t, int32_t, int32_t) override { return 1; }
     MovementInstanceBase* CreateInstance() override;
 
-    // Fields in the host's declared order.
-    int32_t trailingValue = 0;  // last four bytes of the block; only copied and compared
-    uint32_t thrustPower = 20;
-    int32_t rotationSpeed = 10;
-    int32_t initialSpeed = 0;
-    uint32_t initialDirections = 0x100;  // direction 8, up
-    uint32_t deceleration = 0;
-    int32_t gravityStrength = 20;
-    uint32_t gravityDirections = 0x1000000;  // direction 24, down
-    int32_t player = 0;                      // 0-based
-    int32_t thrusterButton = 0;              // 0 up, 1 fire 1, 2 fire 2
+    // Fields in the host's declared order, with the defaults of the contract.
+    int32_t trailingValue = contract::settings_default::trailingValue;  // only copied and compared
+    uint32_t thrustPower = contract::settings_default::thrustPower;
+    int32_t rotationSpeed = contract::settings_default::rotationSpeed;
+    int32_t initialSpeed = contract::settings_default::initialSpeed;
+    uint32_t initialDirections = contract::settings_default::initialDirections;  // a direction mask
+    uint32_t deceleration = contract::settings_default::deceleration;
+    int32_t gravityStrength = contract::settings_default::gravityStrength;
+    uint32_t gravityDirections = contract::settings_default::gravityDirections;  // a direction mask
+    int32_t player = contract::settings_default::player;                  // 0-based
+    int32_t thrusterButton = contract::settings_default::thrusterButton;  // 0 up, 1 fire 1, 2 fire 2
 };

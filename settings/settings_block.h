@@ -1,20 +1,21 @@
-// The stored form of the settings: 41 bytes, little-endian, no gaps. The host's
-// editor writes it; the module only reads it (the tools also write it).
+// The stored form of the settings: kSettingsBlockSize bytes, little-endian, no
+// gaps: the version byte, then each field in the order of
+// contract::kSettingsFields. The host's editor writes it and LoadBlock reads it;
+// the tools and the playground write it with EncodeSettingsBlock.
 #pragma once
 #include <stdint.h>
 
-constexpr int32_t kSettingsBlockSize = 41;
-constexpr uint8_t kSettingsBlockVersion = 0;  // the only format version this module reads
+#include "contract/host_contract.h"
 
-// Byte offsets of each field.
-constexpr int kBlockVersion = 0;
-constexpr int kBlockThrustPower = 1;
-constexpr int kBlockRotationSpeed = 5;
-constexpr int kBlockInitialSpeed = 9;
-constexpr int kBlockInitialDirections = 13;
-constexpr int kBlockDeceleration = 17;
-constexpr int kBlockGravityStrength = 21;
-constexpr int kBlockGravityDirections = 25;
-constexpr int kBlockPlayer = 29;
-constexpr int kBlockThrusterButton = 33;
-constexpr int kBlockTrailingValue = 37;
+class MovementSettings;
+
+constexpr int kSettingsBlockVersionByte = 0;  // the offset of the version byte
+
+// Field `index` of contract::kSettingsFields, as the 32 bits the block stores.
+uint32_t SettingsFieldBits(const MovementSettings& settings, int index);
+void SetSettingsFieldBits(MovementSettings* settings, int index, uint32_t bits);
+
+// Every field from a whole block; the caller has checked its size and version.
+void DecodeSettingsBlock(const uint8_t* block, MovementSettings* settings);
+// The block LoadBlock reads back into equal settings.
+void EncodeSettingsBlock(const MovementSettings& settings, uint8_t* block);

@@ -2,10 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "contract/host_contract.h"  // kIntegerValueTag
 #include "platform/platform.h"
-
-// Four-character tag "DWRD", "D" in the most significant byte.
-constexpr uint32_t kIntegerValueTag = 0x44575244;
 
 // Slot order is the host's contract: destructor, Destroy, Clone, IsSame, Tag.
 class ValueBase : public PlatformAllocated {

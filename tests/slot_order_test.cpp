@@ -4,9 +4,13 @@
 // entry n + 1, and a pointer to a virtual member holds 1 + its byte offset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
+#include "contract/host_contract.h"
 #include "motion/movement_instance_base.h"
 #include "settings/movement_settings.h"
 #include "settings/value.h"
@@ -37,71 +41,98 @@ void CallSlotWithNullThis(const void* object, int slot) {
     member(nullptr);
 }
 
+// Each operation of the class declarations by name, with the slot its
+// declaration gives it.
+struct DeclaredSlot {
+    const char* name;
+    int slot;
+};
+
+#define TORVANE_SLOT(cls, name) DeclaredSlot{#name, SlotOf(&cls::name)}
+
+std::vector<DeclaredSlot> SettingsDeclarations() {
+    using S = MovementSettingsBase;
+    return {TORVANE_SLOT(S, Reserved1),      TORVANE_SLOT(S, Destroy),        TORVANE_SLOT(S, ModuleHandle),
+            TORVANE_SLOT(S, Reserved4),      TORVANE_SLOT(S, Clone),          TORVANE_SLOT(S, IsSame),
+            TORVANE_SLOT(S, Reserved7),      TORVANE_SLOT(S, Reserved8),      TORVANE_SLOT(S, Reserved9),
+            TORVANE_SLOT(S, NewValue),       TORVANE_SLOT(S, Reserved11),     TORVANE_SLOT(S, Reserved12),
+            TORVANE_SLOT(S, Reserved13),     TORVANE_SLOT(S, Reserved14),     TORVANE_SLOT(S, Reserved15),
+            TORVANE_SLOT(S, Reserved16),     TORVANE_SLOT(S, Reserved17),     TORVANE_SLOT(S, SupportsAction),
+            TORVANE_SLOT(S, GetPlayer),      TORVANE_SLOT(S, SetPlayer),      TORVANE_SLOT(S, Reserved21),
+            TORVANE_SLOT(S, InitialDirections), TORVANE_SLOT(S, LoadBlock),   TORVANE_SLOT(S, Reserved24),
+            TORVANE_SLOT(S, CreateInstance)};
+}
+
+std::vector<DeclaredSlot> InstanceDeclarations() {
+    using I = MovementInstanceBase;
+    return {TORVANE_SLOT(I, Initialise),        TORVANE_SLOT(I, Destroy),           TORVANE_SLOT(I, Reserved3),
+            TORVANE_SLOT(I, StepFrame),         TORVANE_SLOT(I, PlaceAt),           TORVANE_SLOT(I, PlaceAtX),
+            TORVANE_SLOT(I, PlaceAtY),          TORVANE_SLOT(I, Halt),              TORVANE_SLOT(I, BounceBack),
+            TORVANE_SLOT(I, ReverseVelocity),   TORVANE_SLOT(I, Resume),            TORVANE_SLOT(I, ApplySpeed),
+            TORVANE_SLOT(I, Reserved13),        TORVANE_SLOT(I, ApplyDirection),    TORVANE_SLOT(I, Reserved15),
+            TORVANE_SLOT(I, ApplyDeceleration), TORVANE_SLOT(I, ApplyRotationSpeed), TORVANE_SLOT(I, Reserved18),
+            TORVANE_SLOT(I, ApplyGravityStrength), TORVANE_SLOT(I, Reserved20),     TORVANE_SLOT(I, ControlEntry),
+            TORVANE_SLOT(I, QuerySpeed),        TORVANE_SLOT(I, QueryThrust),       TORVANE_SLOT(I, QueryDeceleration),
+            TORVANE_SLOT(I, QueryGravityStrength)};
+}
+
+std::vector<DeclaredSlot> ValueDeclarations() {
+    return {TORVANE_SLOT(ValueBase, Destroy), TORVANE_SLOT(ValueBase, Clone), TORVANE_SLOT(ValueBase, IsSame),
+            TORVANE_SLOT(ValueBase, Tag)};
+}
+
+#undef TORVANE_SLOT
+
+template <size_t N>
+void ExpectContractSlots(const contract::Slot (&contract)[N], const std::vector<DeclaredSlot>& declared) {
+    ASSERT_EQ(declared.size(), N);
+    for (const contract::Slot& slot : contract) {
+        SCOPED_TRACE(slot.name);
+        auto found = std::find_if(declared.begin(), declared.end(),
+                                  [&](const DeclaredSlot& d) { return std::string_view(d.name) == slot.name; });
+        ASSERT_NE(found, declared.end()) << "no declared operation of that name";
+        EXPECT_EQ(found->slot, slot.slot);
+    }
+}
+
+int DeclaredSlotOf(const std::vector<DeclaredSlot>& declared, std::string_view name) {
+    for (const DeclaredSlot& d : declared)
+        if (name == d.name) return d.slot;
+    return -1;
+}
+
 }  // namespace
 
-TEST(SlotOrder, SettingsOperations) {
-    using S = MovementSettingsBase;
-    EXPECT_EQ(SlotOf(&S::Reserved1), 1);
-    EXPECT_EQ(SlotOf(&S::Destroy), 2);
-    EXPECT_EQ(SlotOf(&S::ModuleHandle), 3);
-    EXPECT_EQ(SlotOf(&S::Reserved4), 4);
-    EXPECT_EQ(SlotOf(&S::Clone), 5);
-    EXPECT_EQ(SlotOf(&S::IsSame), 6);
-    EXPECT_EQ(SlotOf(&S::Reserved7), 7);
-    EXPECT_EQ(SlotOf(&S::Reserved8), 8);
-    EXPECT_EQ(SlotOf(&S::Reserved9), 9);
-    EXPECT_EQ(SlotOf(&S::NewValue), 10);
-    EXPECT_EQ(SlotOf(&S::Reserved11), 11);
-    EXPECT_EQ(SlotOf(&S::Reserved12), 12);
-    EXPECT_EQ(SlotOf(&S::Reserved13), 13);
-    EXPECT_EQ(SlotOf(&S::Reserved14), 14);
-    EXPECT_EQ(SlotOf(&S::Reserved15), 15);
-    EXPECT_EQ(SlotOf(&S::Reserved16), 16);
-    EXPECT_EQ(SlotOf(&S::Reserved17), 17);
-    EXPECT_EQ(SlotOf(&S::SupportsAction), 18);
-    EXPECT_EQ(SlotOf(&S::GetPlayer), 19);
-    EXPECT_EQ(SlotOf(&S::SetPlayer), 20);
-    EXPECT_EQ(SlotOf(&S::Reserved21), 21);
-    EXPECT_EQ(SlotOf(&S::InitialDirections), 22);
-    EXPECT_EQ(SlotOf(&S::LoadBlock), 23);
-    EXPECT_EQ(SlotOf(&S::Reserved24), 24);
-    EXPECT_EQ(SlotOf(&S::CreateInstance), 25);
+// The class declarations own the slot order; the contract's tables must agree.
+TEST(SlotOrder, DeclarationsFollowTheContract) {
+    {
+        SCOPED_TRACE("settings");
+        ExpectContractSlots(contract::kSettingsSlots, SettingsDeclarations());
+    }
+    {
+        SCOPED_TRACE("instance");
+        ExpectContractSlots(contract::kInstanceSlots, InstanceDeclarations());
+    }
+    {
+        SCOPED_TRACE("value");
+        ExpectContractSlots(contract::kValueSlots, ValueDeclarations());
+    }
 }
 
-TEST(SlotOrder, InstanceOperations) {
-    using I = MovementInstanceBase;
-    EXPECT_EQ(SlotOf(&I::Initialise), 1);
-    EXPECT_EQ(SlotOf(&I::Destroy), 2);
-    EXPECT_EQ(SlotOf(&I::Reserved3), 3);
-    EXPECT_EQ(SlotOf(&I::StepFrame), 4);
-    EXPECT_EQ(SlotOf(&I::PlaceAt), 5);
-    EXPECT_EQ(SlotOf(&I::PlaceAtX), 6);
-    EXPECT_EQ(SlotOf(&I::PlaceAtY), 7);
-    EXPECT_EQ(SlotOf(&I::Halt), 8);
-    EXPECT_EQ(SlotOf(&I::BounceBack), 9);
-    EXPECT_EQ(SlotOf(&I::ReverseVelocity), 10);
-    EXPECT_EQ(SlotOf(&I::Resume), 11);
-    EXPECT_EQ(SlotOf(&I::ApplySpeed), 12);
-    EXPECT_EQ(SlotOf(&I::Reserved13), 13);
-    EXPECT_EQ(SlotOf(&I::ApplyDirection), 14);
-    EXPECT_EQ(SlotOf(&I::Reserved15), 15);
-    EXPECT_EQ(SlotOf(&I::ApplyDeceleration), 16);
-    EXPECT_EQ(SlotOf(&I::ApplyRotationSpeed), 17);
-    EXPECT_EQ(SlotOf(&I::Reserved18), 18);
-    EXPECT_EQ(SlotOf(&I::ApplyGravityStrength), 19);
-    EXPECT_EQ(SlotOf(&I::Reserved20), 20);
-    EXPECT_EQ(SlotOf(&I::ControlEntry), 21);
-    EXPECT_EQ(SlotOf(&I::QuerySpeed), 22);
-    EXPECT_EQ(SlotOf(&I::QueryThrust), 23);
-    EXPECT_EQ(SlotOf(&I::QueryDeceleration), 24);
-    EXPECT_EQ(SlotOf(&I::QueryGravityStrength), 25);
-}
-
-TEST(SlotOrder, ValueOperations) {
-    EXPECT_EQ(SlotOf(&ValueBase::Destroy), 1);
-    EXPECT_EQ(SlotOf(&ValueBase::Clone), 2);
-    EXPECT_EQ(SlotOf(&ValueBase::IsSame), 3);
-    EXPECT_EQ(SlotOf(&ValueBase::Tag), 4);
+// A few slots as the host documents them, written out independently of the
+// contract's tables.
+TEST(SlotOrder, PinnedSlots) {
+    const struct {
+        std::vector<DeclaredSlot> declared;
+        const char* name;
+        int slot;
+    } pins[] = {
+        {SettingsDeclarations(), "Destroy", 2},     {SettingsDeclarations(), "LoadBlock", 23},
+        {SettingsDeclarations(), "CreateInstance", 25}, {InstanceDeclarations(), "Destroy", 2},
+        {InstanceDeclarations(), "StepFrame", 4},   {InstanceDeclarations(), "ControlEntry", 21},
+        {InstanceDeclarations(), "QueryGravityStrength", 25}, {ValueDeclarations(), "Tag", 4},
+    };
+    for (const auto& pin : pins) EXPECT_EQ(DeclaredSlotOf(pin.declared, pin.name), pin.slot) << pin.name;
 }
 
 // The host may end a null object with its Destroy, which must simply return. Run

@@ -8,8 +8,8 @@ import unittest
 from emu import layout as L
 from emu.tests.support import live_instance
 
-SAVE = 0x1010
-LOAD = 0x1011
+SAVE = L.CONTROL_CODES["SaveState"]
+LOAD = L.CONTROL_CODES["LoadState"]
 
 
 def moved_instance():

@@ -13,7 +13,8 @@ from emu import host_scripts, paths
 from emu.compare import Comparison
 from emu.executor import replay
 from emu.pe_image import load_pe
-from emu.scenarios.blocks import make_blocks
+from emu import raw_blocks
+from emu.settings_block import encode
 from emu.tests.support import DLL
 
 SCENARIO_DIRECTORIES = [paths.REPO / "examples", paths.REPO / "emu" / "scenarios"]
@@ -72,10 +73,9 @@ class ReplayTest(unittest.TestCase):
               f"{totals['nan_payloads']} NaN payloads taken as equal", file=sys.stderr)
 
     def test_the_committed_raw_blocks_are_what_their_table_makes(self):
-        directory = paths.REPO / "emu" / "scenarios" / "blocks"
-        for name, fields in make_blocks.BLOCKS.items():
+        for name, fields in raw_blocks.BLOCKS.items():
             with self.subTest(block=name):
-                self.assertEqual((directory / f"{name}.block").read_bytes(), make_blocks.encode(fields))
+                self.assertEqual((raw_blocks.DIRECTORY / f"{name}.block").read_bytes(), encode(fields))
 
     def test_the_dll_moves_the_same_when_windows_loads_it_elsewhere(self):
         self.assertGreater(load_pe(str(DLL), FOREIGN_BASE).relocations_applied, 0)

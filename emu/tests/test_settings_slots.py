@@ -5,18 +5,14 @@ import struct
 import unittest
 
 from emu import layout as L
+from emu.settings_block import encode
 from emu.tests.support import live_instance, load
 
-# Field order of the block after its version byte.
-BLOCK_FIELDS = ["thrustPower", "rotationSpeed", "initialSpeed", "initialDirections", "deceleration",
-                "gravityStrength", "gravityDirections", "player", "thrusterButton", "trailingValue"]
-DEFAULTS = dict(thrustPower=20, rotationSpeed=10, initialSpeed=0, initialDirections=0x100, deceleration=0,
-                gravityStrength=20, gravityDirections=0x1000000, player=0, thrusterButton=0, trailingValue=0)
+DEFAULTS = L.CONTRACT.SETTINGS_DEFAULTS
 
 
 def block(version=0, **fields):
-    values = dict(DEFAULTS, **fields)
-    return bytes([version]) + b"".join(struct.pack("<I", values[name] & 0xFFFFFFFF) for name in BLOCK_FIELDS)
+    return encode(fields, version)
 
 
 class SettingsSlotsTest(unittest.TestCase):
@@ -75,11 +71,23 @@ class SettingsSlotsTest(unittest.TestCase):
         self.assertEqual(instance.field("thrusterButton"), 2)
         self.assertEqual(host.calls[1]["args"], [-(1 << 31)], "the gravity mask reaches the host whole")
 
+    def test_a_block_written_out_byte_by_byte(self):
+        # The layout stated independently of the contract's table: thrust power at
+        # byte 1, the initial directions at 13, the player at 29.
+        raw = bytearray(41)
+        raw[1:5] = (33).to_bytes(4, "little")
+        raw[13:17] = (1 << 5).to_bytes(4, "little")
+        raw[29:33] = (2).to_bytes(4, "little")
+        module, host, settings, instance = live_instance(block=bytes(raw))
+        self.assertEqual(settings.call("GetPlayer"), 3)
+        self.assertEqual(settings.call("InitialDirections"), 1 << 5)
+        self.assertEqual(instance.call("QueryThrust", host.object), 33)
+
     def test_is_same_sees_each_of_the_ten_fields(self):
         module = load()
         base = module.create_settings()
         self.assertEqual(base.call("IsSame", base.clone().address), 1)
-        for name in BLOCK_FIELDS:
+        for name in DEFAULTS:
             with self.subTest(field=name):
                 other = module.create_settings()
                 self.assertEqual(other.load_block(block(**{name: DEFAULTS[name] + 1})), 1)

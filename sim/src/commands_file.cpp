@@ -46,7 +46,7 @@ std::string InspectText(const std::string& path) {
         if (settings.LoadBlock(bytes, kSettingsBlockSize, 0) != 1)
             throw InputError(path + ": " + std::to_string(kSettingsBlockSize) +
                              " bytes, the size of a settings block, but its version byte is " +
-                             std::to_string(bytes[kBlockVersion]) + "; the movement reads only version " +
+                             std::to_string(bytes[kSettingsBlockVersionByte]) + "; the movement reads only version " +
                              std::to_string(kSettingsBlockVersion));
         decoded = {{"settingsBlock", SettingsToJson(settings)}};
     } else if (content.size() == kMotionStateRecordSize) {

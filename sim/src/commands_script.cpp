@@ -3,7 +3,7 @@
 
 #include "sim/src/commands.h"
 #include "sim/src/output_files.h"
-#include "sim/src/replay.h"
+#include "hostscript/replay.h"
 
 namespace {
 

@@ -1,50 +1,22 @@
 #include "sim/src/control_names.h"
 
-#include "motion/control_codes.h"
-
-namespace {
-
-struct NamedCode {
-    const char* name;
-    int32_t code;
-};
-
-constexpr NamedCode kCodes[] = {
-    {"SetThrust", kControlSetThrust},
-    {"SetSpeed", kControlSetSpeed},
-    {"SetDirection", kControlSetDirection},
-    {"SetDeceleration", kControlSetDeceleration},
-    {"SetRotationSpeed", kControlSetRotationSpeed},
-    {"SetGravityStrength", kControlSetGravityStrength},
-    {"SetGravityDirection", kControlSetGravityDirection},
-    {"RequestThrust", kControlRequestThrust},
-    {"RequestTurnRight", kControlRequestTurnRight},
-    {"RequestTurnLeft", kControlRequestTurnLeft},
-    {"GetGravityStrength", kControlGetGravityStrength},
-    {"GetGravityDirection", kControlGetGravityDirection},
-    {"GetDeceleration", kControlGetDeceleration},
-    {"GetRotationSpeed", kControlGetRotationSpeed},
-    {"GetThrust", kControlGetThrust},
-    {"SaveState", kControlSaveState},
-    {"LoadState", kControlLoadState},
-};
-
-}  // namespace
+#include "contract/host_contract.h"
 
 std::optional<int32_t> ControlCodeNamed(std::string_view name) {
-    for (const NamedCode& entry : kCodes)
+    for (const contract::NamedCode& entry : contract::kControlCodes)
         if (name == entry.name) return entry.code;
     return std::nullopt;
 }
 
 const char* ControlCodeName(int32_t code) {
-    for (const NamedCode& entry : kCodes)
+    for (const contract::NamedCode& entry : contract::kControlCodes)
         if (code == entry.code) return entry.name;
     return nullptr;
 }
 
 std::string ControlCodeNames() {
     std::string names;
-    for (const NamedCode& entry : kCodes) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    for (const contract::NamedCode& entry : contract::kControlCodes)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
     return names;
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "sim/src/commands.h"
-#include "sim/src/json_input.h"
+#include "hostscript/json_input.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"torvane: simulate the Torvane movement frame by frame, and inspect its files"};

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "sim/src/json_input.h"
+#include "hostscript/json_input.h"
 
 namespace {
 

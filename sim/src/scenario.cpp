@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "motion/control_codes.h"
+#include "contract/host_contract.h"
 #include "sim/src/control_names.h"
-#include "sim/src/instance_operations.h"
+#include "hostscript/instance_operations.h"
 #include "sim/src/settings_fields.h"
 
 namespace {
@@ -139,7 +139,7 @@ ScriptStep ReadControl(const Json& op, const std::string& path) {
     CheckObject(op, path, {"frame", "do", "code", "value"});
     ScriptStep step;
     step.kind = StepKind::Call;
-    step.slot = kControlEntrySlot;
+    step.slot = contract::instance_slot::ControlEntry;
     step.name = "ControlEntry";
     int32_t value = op.contains("value") ? ReadInt32(op.at("value"), FieldPath(path, "value")) : 0;
     step.args = {code, value};
@@ -172,7 +172,7 @@ ScriptStep ReadCall(const Json& op, const std::string& path, const InstanceOpera
     step.slot = operation.slot;
     step.name = operation.name;
     for (size_t i = 0; i < args.size(); ++i) step.args.push_back(ReadInt32(args[i], ElementPath(argsPath, i)));
-    if (step.slot == kControlEntrySlot && (step.args[0] == kControlSaveState || step.args[0] == kControlLoadState))
+    if (step.slot == contract::instance_slot::ControlEntry && (step.args[0] == kControlSaveState || step.args[0] == kControlLoadState))
         FailField(ElementPath(argsPath, 0), "a code other than save and load (use \"do\": \"save\" or \"load\" with a file)",
                   args[0]);
     return step;

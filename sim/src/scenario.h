@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "settings/settings_block.h"
-#include "sim/src/host_script.h"
-#include "sim/src/json_input.h"
+#include "hostscript/host_script.h"
+#include "hostscript/json_input.h"
 
 // Buttons held by one player over frames from..to, both included (frames count from 1).
 struct HeldInput {

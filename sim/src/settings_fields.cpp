@@ -1,54 +1,10 @@
 #include "sim/src/settings_fields.h"
 
-#include "platform/little_endian.h"
+#include "contract/host_contract.h"
 
 namespace {
 
-enum class FieldKind {
-    Integer,         // any 32-bit value, signed or unsigned
-    DirectionMask,   // a mask, or a list of allowed directions
-    ThrusterButton,  // 0..2 or a button name; other numbers act as the up input
-};
-
-struct SettingsField {
-    const char* name;
-    int blockOffset;
-    FieldKind kind;
-    int64_t (*get)(const MovementSettings&);   // as the settings hold it
-    void (*set)(MovementSettings&, uint32_t);  // from the block's bits
-};
-
-// In block order.
-constexpr SettingsField kFields[] = {
-    {"thrustPower", kBlockThrustPower, FieldKind::Integer, [](const MovementSettings& s) -> int64_t { return s.thrustPower; },
-     [](MovementSettings& s, uint32_t v) { s.thrustPower = v; }},
-    {"rotationSpeed", kBlockRotationSpeed, FieldKind::Integer,
-     [](const MovementSettings& s) -> int64_t { return s.rotationSpeed; },
-     [](MovementSettings& s, uint32_t v) { s.rotationSpeed = static_cast<int32_t>(v); }},
-    {"initialSpeed", kBlockInitialSpeed, FieldKind::Integer,
-     [](const MovementSettings& s) -> int64_t { return s.initialSpeed; },
-     [](MovementSettings& s, uint32_t v) { s.initialSpeed = static_cast<int32_t>(v); }},
-    {"initialDirections", kBlockInitialDirections, FieldKind::DirectionMask,
-     [](const MovementSettings& s) -> int64_t { return s.initialDirections; },
-     [](MovementSettings& s, uint32_t v) { s.initialDirections = v; }},
-    {"deceleration", kBlockDeceleration, FieldKind::Integer,
-     [](const MovementSettings& s) -> int64_t { return s.deceleration; },
-     [](MovementSettings& s, uint32_t v) { s.deceleration = v; }},
-    {"gravityStrength", kBlockGravityStrength, FieldKind::Integer,
-     [](const MovementSettings& s) -> int64_t { return s.gravityStrength; },
-     [](MovementSettings& s, uint32_t v) { s.gravityStrength = static_cast<int32_t>(v); }},
-    {"gravityDirections", kBlockGravityDirections, FieldKind::DirectionMask,
-     [](const MovementSettings& s) -> int64_t { return s.gravityDirections; },
-     [](MovementSettings& s, uint32_t v) { s.gravityDirections = v; }},
-    {"player", kBlockPlayer, FieldKind::Integer, [](const MovementSettings& s) -> int64_t { return s.player; },
-     [](MovementSettings& s, uint32_t v) { s.player = static_cast<int32_t>(v); }},
-    {"thrusterButton", kBlockThrusterButton, FieldKind::ThrusterButton,
-     [](const MovementSettings& s) -> int64_t { return s.thrusterButton; },
-     [](MovementSettings& s, uint32_t v) { s.thrusterButton = static_cast<int32_t>(v); }},
-    {"trailingValue", kBlockTrailingValue, FieldKind::Integer,
-     [](const MovementSettings& s) -> int64_t { return s.trailingValue; },
-     [](MovementSettings& s, uint32_t v) { s.trailingValue = static_cast<int32_t>(v); }},
-};
+using contract::FieldKind;
 
 constexpr const char* kThrusterButtonNames[] = {"up", "fire1", "fire2"};
 
@@ -67,13 +23,21 @@ uint32_t ReadThrusterButton(const Json& value, const std::string& path) {
     FailField(path, "\"up\", \"fire1\", \"fire2\" or a number", value);
 }
 
-uint32_t ReadField(const SettingsField& field, const Json& value, const std::string& path) {
+uint32_t ReadField(const contract::SettingsField& field, const Json& value, const std::string& path) {
     switch (field.kind) {
-        case FieldKind::DirectionMask: return ReadMask(value, path);
-        case FieldKind::ThrusterButton: return ReadThrusterButton(value, path);
-        case FieldKind::Integer: break;
+        case FieldKind::Directions: return ReadMask(value, path);
+        case FieldKind::Button: return ReadThrusterButton(value, path);
+        case FieldKind::Amount:
+        case FieldKind::Player:
+        case FieldKind::Value: break;
     }
     return static_cast<uint32_t>(ReadInteger(value, path, INT32_MIN, UINT32_MAX));
+}
+
+// The field as the settings hold it: signed or unsigned, as the contract says.
+int64_t FieldValue(const MovementSettings& settings, int index) {
+    uint32_t bits = SettingsFieldBits(settings, index);
+    return contract::kSettingsFields[index].isSigned ? static_cast<int64_t>(static_cast<int32_t>(bits)) : bits;
 }
 
 OrderedJson DirectionsOfMask(uint32_t mask) {
@@ -85,28 +49,25 @@ OrderedJson DirectionsOfMask(uint32_t mask) {
 
 }  // namespace
 
-void EncodeSettingsBlock(const MovementSettings& settings, uint8_t* block) {
-    block[kBlockVersion] = kSettingsBlockVersion;
-    for (const SettingsField& field : kFields)
-        StoreLe32(block + field.blockOffset, static_cast<uint32_t>(field.get(settings)));
-}
-
 MovementSettings SettingsFromJson(const Json& json, const std::string& path) {
     std::vector<std::string> names;
-    for (const SettingsField& field : kFields) names.push_back(field.name);
+    for (const contract::SettingsField& field : contract::kSettingsFields) names.push_back(field.name);
     CheckObject(json, path, names);
     MovementSettings settings;
-    for (const SettingsField& field : kFields)
+    for (int i = 0; i < contract::kSettingsFieldCount; ++i) {
+        const contract::SettingsField& field = contract::kSettingsFields[i];
         if (json.contains(field.name))
-            field.set(settings, ReadField(field, json.at(field.name), FieldPath(path, field.name)));
+            SetSettingsFieldBits(&settings, i, ReadField(field, json.at(field.name), FieldPath(path, field.name)));
+    }
     return settings;
 }
 
 OrderedJson SettingsToJson(const MovementSettings& settings) {
     OrderedJson json = OrderedJson::object();
-    for (const SettingsField& field : kFields) {
-        int64_t value = field.get(settings);
-        if (field.kind == FieldKind::DirectionMask)
+    for (int i = 0; i < contract::kSettingsFieldCount; ++i) {
+        const contract::SettingsField& field = contract::kSettingsFields[i];
+        int64_t value = FieldValue(settings, i);
+        if (field.kind == FieldKind::Directions)
             json[field.name] = DirectionsOfMask(static_cast<uint32_t>(value));
         else
             json[field.name] = value;

@@ -1,6 +1,6 @@
-// The settings an author sets, by the names the code uses: one table gives each
-// field its place in the 41-byte block, its JSON form and its value as the
-// settings hold it. The block encoder lives here, beside the module's reader.
+// The settings an author sets, by the contract's names: each field's JSON form
+// and its value as the settings hold it. The block itself is written by
+// settings/settings_block.h, beside the module's reader.
 #pragma once
 #include <stdint.h>
 
@@ -8,10 +8,7 @@
 
 #include "settings/movement_settings.h"
 #include "settings/settings_block.h"
-#include "sim/src/json_input.h"
-
-// Writes the block the movement's LoadBlock reads back into equal settings.
-void EncodeSettingsBlock(const MovementSettings& settings, uint8_t* block);
+#include "hostscript/json_input.h"
 
 // Named fields over the defaults; a field left out keeps its default. Throws
 // InputError naming the field (under `path`) for anything else.

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
-#include "motion/control_codes.h"
+#include <fmt/format.h>
+
+#include "contract/host_contract.h"
 #include "motion/direction.h"
 #include "motion/motion_constants.h"
 #include "sim/src/control_names.h"
-#include "sim/src/instance_operations.h"
+#include "hostscript/instance_operations.h"
 #include "sim/src/settings_fields.h"
 
 namespace {
@@ -35,21 +35,6 @@ constexpr const char* kEndColour = "#dc2626";
 constexpr const char* kGravityColour = "#7c3aed";
 constexpr const char* kJumpColour = "#94a3b8";
 constexpr const char* kOperationColour = "#0f766e";
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    int length = std::vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, again);
-    va_end(again);
-    text.pop_back();
-    return text;
-}
 
 std::string Escaped(const std::string& text) {
     std::string escaped;
@@ -124,43 +109,43 @@ std::vector<double> Ticks(double min, double max, double step) {
 }
 
 void DrawGrid(std::string& svg, const View& view) {
-    svg += Format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#f8fafc\" stroke=\"#cbd5e1\"/>\n",
-                  kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight);
+    svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"#f8fafc\" stroke=\"#cbd5e1\"/>\n",
+                       kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight);
     svg += "<g clip-path=\"url(#plot-area)\">\n";
     // One line per pixel when pixels are large enough to see.
     if (view.scale >= 6) {
         svg += "<g stroke=\"#eef2f7\" stroke-width=\"1\">\n";
         for (double x : Ticks(view.minX, view.maxX(), 1))
-            svg += Format("<line x1=\"%.2f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.1f\"/>\n", view({x, 0}).x, kPlotTop,
-                          view({x, 0}).x, kPlotTop + kPlotHeight);
+            svg += fmt::format("<line x1=\"{:.2f}\" y1=\"{:.1f}\" x2=\"{:.2f}\" y2=\"{:.1f}\"/>\n", view({x, 0}).x, kPlotTop,
+                               view({x, 0}).x, kPlotTop + kPlotHeight);
         for (double y : Ticks(view.minY, view.maxY(), 1))
-            svg += Format("<line x1=\"%.1f\" y1=\"%.2f\" x2=\"%.1f\" y2=\"%.2f\"/>\n", kPlotLeft, view({0, y}).y,
-                          kPlotLeft + kPlotWidth, view({0, y}).y);
+            svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.2f}\" x2=\"{:.1f}\" y2=\"{:.2f}\"/>\n", kPlotLeft, view({0, y}).y,
+                               kPlotLeft + kPlotWidth, view({0, y}).y);
         svg += "</g>\n";
     }
     double step = NiceStep(std::max(view.maxX() - view.minX, view.maxY() - view.minY), 10);
     svg += "<g stroke=\"#d5dbe5\" stroke-width=\"1\">\n";
     for (double x : Ticks(view.minX, view.maxX(), step))
-        svg += Format("<line x1=\"%.2f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.1f\"/>\n", view({x, 0}).x, kPlotTop,
-                      view({x, 0}).x, kPlotTop + kPlotHeight);
+        svg += fmt::format("<line x1=\"{:.2f}\" y1=\"{:.1f}\" x2=\"{:.2f}\" y2=\"{:.1f}\"/>\n", view({x, 0}).x, kPlotTop,
+                           view({x, 0}).x, kPlotTop + kPlotHeight);
     for (double y : Ticks(view.minY, view.maxY(), step))
-        svg += Format("<line x1=\"%.1f\" y1=\"%.2f\" x2=\"%.1f\" y2=\"%.2f\"/>\n", kPlotLeft, view({0, y}).y,
-                      kPlotLeft + kPlotWidth, view({0, y}).y);
+        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.2f}\" x2=\"{:.1f}\" y2=\"{:.2f}\"/>\n", kPlotLeft, view({0, y}).y,
+                           kPlotLeft + kPlotWidth, view({0, y}).y);
     svg += "</g>\n</g>\n";
     // Labels: X along the bottom, Y down the left side, as on screen.
     svg += "<g font-size=\"11\" fill=\"#475569\">\n";
     for (double x : Ticks(view.minX, view.maxX(), step))
-        svg += Format("<text x=\"%.2f\" y=\"%.1f\" text-anchor=\"middle\">%g</text>\n", view({x, 0}).x,
-                      kPlotTop + kPlotHeight + 16, x);
+        svg += fmt::format("<text x=\"{:.2f}\" y=\"{:.1f}\" text-anchor=\"middle\">{:g}</text>\n", view({x, 0}).x,
+                           kPlotTop + kPlotHeight + 16, x);
     for (double y : Ticks(view.minY, view.maxY(), step))
-        svg += Format("<text x=\"%.1f\" y=\"%.2f\" text-anchor=\"end\" dominant-baseline=\"middle\">%g</text>\n",
-                      kPlotLeft - 6, view({0, y}).y, y);
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.2f}\" text-anchor=\"end\" dominant-baseline=\"middle\">{:g}</text>\n",
+                           kPlotLeft - 6, view({0, y}).y, y);
     svg += "</g>\n";
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#334155\" text-anchor=\"middle\">X (pixels)</text>\n",
-                  kPlotLeft + kPlotWidth / 2, kPlotTop + kPlotHeight + 36);
-    svg += Format("<text x=\"18\" y=\"%.1f\" font-size=\"12\" fill=\"#334155\" text-anchor=\"middle\" "
-                  "transform=\"rotate(-90 18 %.1f)\">Y (pixels, growing downward)</text>\n",
-                  kPlotTop + kPlotHeight / 2, kPlotTop + kPlotHeight / 2);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#334155\" text-anchor=\"middle\">X (pixels)</text>\n",
+                       kPlotLeft + kPlotWidth / 2, kPlotTop + kPlotHeight + 36);
+    svg += fmt::format("<text x=\"18\" y=\"{:.1f}\" font-size=\"12\" fill=\"#334155\" text-anchor=\"middle\" "
+                       "transform=\"rotate(-90 18 {:.1f})\">Y (pixels, growing downward)</text>\n",
+                       kPlotTop + kPlotHeight / 2, kPlotTop + kPlotHeight / 2);
 }
 
 // The path with one point per frame; a jump between frames starts a new piece and
@@ -180,18 +165,18 @@ void DrawPath(std::string& svg, const ReplayResult& result, const View& view) {
         }
         bool jumped = started && (row.xBefore != last.x || row.yBefore != last.y);
         if (jumped)
-            jumps += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", view(last).x, view(last).y,
-                            before.x, before.y);
-        if (!started || jumped) d += Format("M%.2f %.2f", before.x, before.y);
-        d += Format(" L%.2f %.2f", after.x, after.y);
+            jumps += fmt::format("<line x1=\"{:.2f}\" y1=\"{:.2f}\" x2=\"{:.2f}\" y2=\"{:.2f}\"/>\n", view(last).x, view(last).y,
+                                 before.x, before.y);
+        if (!started || jumped) d += fmt::format("M{:.2f} {:.2f}", before.x, before.y);
+        d += fmt::format(" L{:.2f} {:.2f}", after.x, after.y);
         last = {row.x, row.y};
         started = true;
     }
     if (!jumps.empty())
-        svg += Format("<g stroke=\"%s\" stroke-width=\"1.5\" stroke-dasharray=\"5 4\">\n", kJumpColour) + jumps + "</g>\n";
-    svg += Format("<path id=\"flight-path\" d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" "
-                  "stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n",
-                  d.c_str(), kPathColour);
+        svg += fmt::format("<g stroke=\"{}\" stroke-width=\"1.5\" stroke-dasharray=\"5 4\">\n", kJumpColour) + jumps + "</g>\n";
+    svg += fmt::format("<path id=\"flight-path\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\" "
+                       "stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n",
+                       d.c_str(), kPathColour);
 }
 
 // Thrust frames as a wide translucent band under the path, one piece per run of
@@ -204,15 +189,15 @@ void DrawThrust(std::string& svg, const ReplayResult& result, const View& view) 
         Point from = view({row.xBefore, row.yBefore});
         Point to = view({row.x, row.y});
         bool thrust = row.code == kReportThrusted && Finite(from) && Finite(to);
-        if (thrust && (!inRun || from.x != last.x || from.y != last.y)) d += Format("M%.2f %.2f", from.x, from.y);
-        if (thrust) d += Format(" L%.2f %.2f", to.x, to.y);
+        if (thrust && (!inRun || from.x != last.x || from.y != last.y)) d += fmt::format("M{:.2f} {:.2f}", from.x, from.y);
+        if (thrust) d += fmt::format(" L{:.2f} {:.2f}", to.x, to.y);
         inRun = thrust;
         last = to;
     }
     if (d.empty()) return;
-    svg += Format("<path id=\"thrust\" d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-opacity=\"0.45\" stroke-width=\"9\" "
-                  "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n",
-                  d.c_str(), kThrustColour);
+    svg += fmt::format("<path id=\"thrust\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-opacity=\"0.45\" stroke-width=\"9\" "
+                       "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n",
+                       d.c_str(), kThrustColour);
 }
 
 // The heading every few frames, with the frame number on every other arrow.
@@ -227,14 +212,14 @@ void DrawHeadings(std::string& svg, const ReplayResult& result, const View& view
         // faces in screen coordinates.
         double angle = DirectionAngle(row.direction);
         double dx = std::cos(angle), dy = -std::sin(angle);
-        arrows += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", at.x, at.y,
-                         at.x + dx * kHeadingLength, at.y + dy * kHeadingLength);
+        arrows += fmt::format("<line x1=\"{:.2f}\" y1=\"{:.2f}\" x2=\"{:.2f}\" y2=\"{:.2f}\"/>\n", at.x, at.y,
+                              at.x + dx * kHeadingLength, at.y + dy * kHeadingLength);
         if ((i / static_cast<size_t>(every)) % 2 == 1)
-            numbers += Format("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" dominant-baseline=\"middle\">%d</text>\n",
-                              at.x - dx * 12, at.y - dy * 12, row.frame);
+            numbers += fmt::format("<text x=\"{:.2f}\" y=\"{:.2f}\" text-anchor=\"middle\" dominant-baseline=\"middle\">{}</text>\n",
+                                   at.x - dx * 12, at.y - dy * 12, row.frame);
     }
-    svg += Format("<g stroke=\"%s\" stroke-width=\"1.6\" marker-end=\"url(#arrow-head)\">\n", kHeadingColour) + arrows +
-           "</g>\n";
+    svg += fmt::format("<g stroke=\"{}\" stroke-width=\"1.6\" marker-end=\"url(#arrow-head)\">\n", kHeadingColour) + arrows +
+                "</g>\n";
     svg += "<g font-size=\"9\" fill=\"#64748b\">\n" + numbers + "</g>\n";
 }
 
@@ -257,9 +242,9 @@ public:
             if (!Overlaps(box)) break;
         }
         placed_.push_back(box);
-        return Format("<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" font-weight=\"bold\" fill=\"%s\" text-anchor=\"%s\" "
-                      "stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">%s</text>\n",
-                      x, box.y + kHeight - 3, colour, left ? "end" : "start", Escaped(text).c_str());
+        return fmt::format("<text x=\"{:.2f}\" y=\"{:.2f}\" font-size=\"12\" font-weight=\"bold\" fill=\"{}\" text-anchor=\"{}\" "
+                           "stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">{}</text>\n",
+                           x, box.y + kHeight - 3, colour, left ? "end" : "start", Escaped(text).c_str());
     }
 
 private:
@@ -281,21 +266,21 @@ void DrawEnds(std::string& svg, const ReplayResult& result, const View& view, La
     Point start = view({result.trace.front().xBefore, result.trace.front().yBefore});
     Point end = view({result.trace.back().x, result.trace.back().y});
     if (Finite(start))
-        svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"7\" fill=\"%s\" stroke=\"white\" stroke-width=\"2\"/>\n",
-                      start.x, start.y, kStartColour) +
-               labels.Place(start, "start", kStartColour);
+        svg += fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"7\" fill=\"{}\" stroke=\"white\" stroke-width=\"2\"/>\n",
+                           start.x, start.y, kStartColour) +
+                    labels.Place(start, "start", kStartColour);
     if (Finite(end))
-        svg += Format("<rect x=\"%.2f\" y=\"%.2f\" width=\"12\" height=\"12\" fill=\"%s\" stroke=\"white\" "
-                      "stroke-width=\"2\" transform=\"rotate(45 %.2f %.2f)\"/>\n",
-                      end.x - 6, end.y - 6, kEndColour, end.x, end.y) +
-               labels.Place(end, "end (frame " + std::to_string(result.trace.back().frame) + ")", kEndColour);
+        svg += fmt::format("<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"12\" height=\"12\" fill=\"{}\" stroke=\"white\" "
+                           "stroke-width=\"2\" transform=\"rotate(45 {:.2f} {:.2f})\"/>\n",
+                           end.x - 6, end.y - 6, kEndColour, end.x, end.y) +
+                    labels.Place(end, "end (frame " + std::to_string(result.trace.back().frame) + ")", kEndColour);
 }
 
 // What the host did between frames, in words ("BounceBack(1)", "save \"a\"").
 std::string DescribeOperation(const ScriptStep& step) {
     switch (step.kind) {
         case StepKind::Call: {
-            const char* control = step.slot == kControlEntrySlot ? ControlCodeName(step.args[0]) : nullptr;
+            const char* control = step.slot == contract::instance_slot::ControlEntry ? ControlCodeName(step.args[0]) : nullptr;
             if (control != nullptr) return std::string(control) + "(" + std::to_string(step.args[1]) + ")";
             std::string text = step.name + "(";
             for (size_t i = 0; i < step.args.size(); ++i) text += (i > 0 ? ", " : "") + std::to_string(step.args[i]);
@@ -330,8 +315,8 @@ void DrawOperations(std::string& svg, const HostScript& script, const ReplayResu
         Point at = frame == 1 ? view({row.xBefore, row.yBefore})
                               : view({result.trace[static_cast<size_t>(frame - 2)].x, result.trace[static_cast<size_t>(frame - 2)].y});
         if (!Finite(at)) continue;
-        svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"4.5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n", at.x,
-                      at.y, kOperationColour);
+        svg += fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"4.5\" fill=\"white\" stroke=\"{}\" stroke-width=\"2\"/>\n", at.x,
+                           at.y, kOperationColour);
         svg += labels.Place(at, std::to_string(frame) + ": " + text, kOperationColour);
     }
 }
@@ -339,13 +324,13 @@ void DrawOperations(std::string& svg, const HostScript& script, const ReplayResu
 // A compass with the gravity vector of the first frame, and of the last when it changed.
 double DrawGravity(std::string& svg, const ReplayResult& result, double top) {
     double cx = kPanelLeft + 44, cy = top + 40, radius = 32;
-    svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"#f5f3ff\" stroke=\"#ddd6fe\"/>\n", cx, cy, radius);
+    svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.1f}\" fill=\"#f5f3ff\" stroke=\"#ddd6fe\"/>\n", cx, cy, radius);
     auto arrow = [&](double gx, double gy, const char* dash) {
         double length = std::hypot(gx, gy);
         if (!(length > 0) || !std::isfinite(length)) return;
-        svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2.5\" "
-                      "stroke-dasharray=\"%s\" marker-end=\"url(#gravity-head)\"/>\n",
-                      cx, cy, cx + gx / length * (radius - 6), cy + gy / length * (radius - 6), kGravityColour, dash);
+        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.2f}\" y2=\"{:.2f}\" stroke=\"{}\" stroke-width=\"2.5\" "
+                           "stroke-dasharray=\"{}\" marker-end=\"url(#gravity-head)\"/>\n",
+                           cx, cy, cx + gx / length * (radius - 6), cy + gy / length * (radius - 6), kGravityColour, dash);
     };
     std::string text = "no gravity";
     if (!result.trace.empty()) {
@@ -353,13 +338,13 @@ double DrawGravity(std::string& svg, const ReplayResult& result, double top) {
         const ReplayRow& last = result.trace.back();
         arrow(first.gx, first.gy, "none");
         if (first.gx != last.gx || first.gy != last.gy) arrow(last.gx, last.gy, "4 3");
-        if (std::hypot(first.gx, first.gy) > 0) text = Format("gravity (%.2f, %.2f)", Tidy(first.gx), Tidy(first.gy));
+        if (std::hypot(first.gx, first.gy) > 0) text = fmt::format("gravity ({:.2f}, {:.2f})", Tidy(first.gx), Tidy(first.gy));
         if (first.gx != last.gx || first.gy != last.gy)
-            svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"%s\">at the end (%.2f, %.2f), dashed</text>\n",
-                          cx + radius + 10, cy + 20, kGravityColour, Tidy(last.gx), Tidy(last.gy));
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">at the end ({:.2f}, {:.2f}), dashed</text>\n",
+                               cx + radius + 10, cy + 20, kGravityColour, Tidy(last.gx), Tidy(last.gy));
     }
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"%s\">%s</text>\n", cx + radius + 10, cy + 2,
-                  kGravityColour, Escaped(text).c_str());
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">{}</text>\n", cx + radius + 10, cy + 2,
+                       kGravityColour, Escaped(text).c_str());
     return top + 2 * radius + 16;
 }
 
@@ -378,11 +363,11 @@ double DrawLegend(std::string& svg, const HostScript& script, const PlotLabels& 
     for (const auto& [name, value] : fields.items())
         lines.push_back({name, value.is_array() ? DirectionsText(value) : value.dump()});
     lines.push_back({"Host", ""});
-    lines.push_back({"start", Format("(%d, %d)", script.objectX, script.objectY)});
+    lines.push_back({"start", fmt::format("({}, {})", script.objectX, script.objectY)});
     lines.push_back({"pick", script.pickPolicy == PickPolicy::Random
-                                 ? Format("random, seed %u", script.pickSeed)
-                                 : std::string(PickPolicyName(script.pickPolicy))});
-    lines.push_back({"bounce answer", Format("(%d, %d)", script.bounceX, script.bounceY)});
+                                 ? fmt::format("random, seed {}", script.pickSeed)
+                                      : std::string(PickPolicyName(script.pickPolicy))});
+    lines.push_back({"bounce answer", fmt::format("({}, {})", script.bounceX, script.bounceY)});
     lines.push_back({"time scaling", labels.timeScaling});
     lines.push_back({"frames", std::to_string(frames)});
     svg += "<g font-size=\"12\">\n";
@@ -390,12 +375,12 @@ double DrawLegend(std::string& svg, const HostScript& script, const PlotLabels& 
     for (const auto& [name, value] : lines) {
         if (value.empty()) {
             y += 8;
-            svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-weight=\"bold\" fill=\"#0f172a\">%s</text>\n", kPanelLeft, y,
-                          Escaped(name).c_str());
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"#0f172a\">{}</text>\n", kPanelLeft, y,
+                               Escaped(name).c_str());
         } else {
-            svg += Format("<text x=\"%.1f\" y=\"%.1f\" fill=\"#475569\">%s</text>"
-                          "<text x=\"%.1f\" y=\"%.1f\" fill=\"#0f172a\">%s</text>\n",
-                          kPanelLeft + 8, y, Escaped(name).c_str(), kPanelLeft + 130, y, Escaped(value).c_str());
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#475569\">{}</text>"
+                               "<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#0f172a\">{}</text>\n",
+                               kPanelLeft + 8, y, Escaped(name).c_str(), kPanelLeft + 130, y, Escaped(value).c_str());
         }
         y += 17;
     }
@@ -405,34 +390,34 @@ double DrawLegend(std::string& svg, const HostScript& script, const PlotLabels& 
 
 double DrawKey(std::string& svg, double top) {
     double x = kPanelLeft + 8, y = top + 8;
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" font-weight=\"bold\" fill=\"#0f172a\">Key</text>\n",
-                  kPanelLeft, y);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" font-weight=\"bold\" fill=\"#0f172a\">Key</text>\n",
+                       kPanelLeft, y);
     y += 18;
-    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"2\"/>\n", x, y - 4,
-                  x + 22, y - 4, kPathColour);
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">path, one point per frame</text>\n",
-                  x + 30, y);
+    svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"2\"/>\n", x, y - 4,
+                       x + 22, y - 4, kPathColour);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#475569\">path, one point per frame</text>\n",
+                       x + 30, y);
     y += 18;
-    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.6\" "
-                  "marker-end=\"url(#arrow-head)\"/>\n",
-                  x, y - 4, x + 20, y - 4, kHeadingColour);
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">heading, with frame numbers</text>\n", x + 30, y);
+    svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"1.6\" "
+                       "marker-end=\"url(#arrow-head)\"/>\n",
+                       x, y - 4, x + 20, y - 4, kHeadingColour);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#475569\">heading, with frame numbers</text>\n", x + 30, y);
     y += 18;
-    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-opacity=\"0.45\" "
-                  "stroke-width=\"9\" stroke-linecap=\"round\"/>\n",
-                  x + 4, y - 4, x + 18, y - 4, kThrustColour);
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">thrust in that frame</text>\n", x + 30, y);
+    svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-opacity=\"0.45\" "
+                       "stroke-width=\"9\" stroke-linecap=\"round\"/>\n",
+                       x + 4, y - 4, x + 18, y - 4, kThrustColour);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#475569\">thrust in that frame</text>\n", x + 30, y);
     y += 18;
-    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\" "
-                  "stroke-dasharray=\"5 4\"/>\n",
-                  x, y - 4, x + 22, y - 4, kJumpColour);
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">jump (placed, bounced, loaded)</text>\n",
-                  x + 30, y);
+    svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"1.5\" "
+                       "stroke-dasharray=\"5 4\"/>\n",
+                       x, y - 4, x + 22, y - 4, kJumpColour);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#475569\">jump (placed, bounced, loaded)</text>\n",
+                       x + 30, y);
     y += 18;
-    svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4.5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"/>\n", x + 11,
-                  y - 4, kOperationColour);
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" fill=\"#475569\">operation before that frame</text>\n",
-                  x + 30, y);
+    svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4.5\" fill=\"white\" stroke=\"{}\" stroke-width=\"2\"/>\n", x + 11,
+                       y - 4, kOperationColour);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#475569\">operation before that frame</text>\n",
+                       x + 30, y);
     return y + 18;
 }
 
@@ -447,23 +432,23 @@ std::string PlotSvg(const HostScript& script, const ReplayResult& result, const 
     if (points.empty()) points.push_back({static_cast<double>(script.objectX), static_cast<double>(script.objectY)});
     View view = FitView(points);
 
-    std::string svg = Format(
+    std::string svg = fmt::format(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{:.0f}\" height=\"{:.0f}\" viewBox=\"0 0 {:.0f} {:.0f}\" "
         "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n",
         kCanvasWidth, kCanvasHeight, kCanvasWidth, kCanvasHeight);
-    svg += Format(
+    svg += fmt::format(
         "<defs>\n"
-        "<clipPath id=\"plot-area\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\"/></clipPath>\n"
+        "<clipPath id=\"plot-area\"><rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\"/></clipPath>\n"
         "<marker id=\"arrow-head\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerWidth=\"5\" markerHeight=\"5\" "
-        "orient=\"auto\"><path d=\"M0 0 L10 5 L0 10 z\" fill=\"%s\"/></marker>\n"
+        "orient=\"auto\"><path d=\"M0 0 L10 5 L0 10 z\" fill=\"{}\"/></marker>\n"
         "<marker id=\"gravity-head\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerWidth=\"4\" markerHeight=\"4\" "
-        "orient=\"auto\"><path d=\"M0 0 L10 5 L0 10 z\" fill=\"%s\"/></marker>\n"
+        "orient=\"auto\"><path d=\"M0 0 L10 5 L0 10 z\" fill=\"{}\"/></marker>\n"
         "</defs>\n",
         kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight, kHeadingColour, kGravityColour);
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    svg += Format("<text x=\"%.1f\" y=\"32\" font-size=\"18\" font-weight=\"bold\" fill=\"#0f172a\">%s</text>\n",
-                  kPlotLeft, Escaped(labels.title).c_str());
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"32\" font-size=\"18\" font-weight=\"bold\" fill=\"#0f172a\">{}</text>\n",
+                       kPlotLeft, Escaped(labels.title).c_str());
     DrawGrid(svg, view);
     svg += "<g clip-path=\"url(#plot-area)\">\n";
     DrawThrust(svg, result, view);

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "sim/src/host_script.h"
-#include "sim/src/replay.h"
+#include "hostscript/host_script.h"
+#include "hostscript/replay.h"
 
 struct PlotLabels {
     std::string title;

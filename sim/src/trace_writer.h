@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "sim/src/replay.h"
+#include "hostscript/replay.h"
 
 enum class TraceFormat { Csv, Json };
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "motion/control_codes.h"
+#include "contract/host_contract.h"
 #include "motion/motion_state_record.h"
 #include "motion/movement_instance.h"
 #include "platform/little_endian.h"

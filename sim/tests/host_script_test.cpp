@@ -2,8 +2,8 @@
 // read and write must survive the round trip and follow docs/host-script.md.
 #include <gtest/gtest.h>
 
-#include "sim/src/hex.h"
-#include "sim/src/replay.h"
+#include "hostscript/hex.h"
+#include "hostscript/replay.h"
 #include "sim/src/scenario.h"
 
 namespace {

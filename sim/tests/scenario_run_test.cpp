@@ -7,10 +7,10 @@
 #include <bit>
 #include <cstring>
 
-#include "motion/control_codes.h"
+#include "contract/host_contract.h"
 #include "motion/movement_instance.h"
 #include "settings/movement_settings.h"
-#include "sim/src/replay.h"
+#include "hostscript/replay.h"
 #include "sim/src/scenario.h"
 #include "sim/tests/temp_directory.h"
 

@@ -63,6 +63,7 @@ class ImageTest(unittest.TestCase):
     def test_exports_by_name_at_their_ordinals(self):
         exports = {e.ordinal: e.name.decode() if e.name else None for e in self.pe.DIRECTORY_ENTRY_EXPORT.symbols}
         self.assertEqual(exports, expected.EXPORTS)
+        self.assertEqual({ordinal: exports.get(ordinal) for ordinal in expected.PINNED_EXPORTS}, expected.PINNED_EXPORTS)
         self.assertEqual(self.pe.DIRECTORY_ENTRY_EXPORT.name.decode(), "Torvane.mvx")
 
     def test_imports_exactly_what_the_module_uses(self):
@@ -83,6 +84,7 @@ class ImageTest(unittest.TestCase):
         self.assertEqual(set(tables), {expected.RESOURCE_LANGUAGE})
         strings = tables[expected.RESOURCE_LANGUAGE]
         self.assertEqual(strings, expected.STRINGS)
+        self.assertEqual({key: strings.get(key) for key in expected.PINNED_STRINGS}, expected.PINNED_STRINGS)
         self.assertNotIn(expected.ABSENT_STRING, strings)
 
     def test_version_block(self):

@@ -1,14 +1,17 @@
 """What Torvane.mvx must show the host and Windows: its exports, its imports and
-its two resources."""
+its two resources. The exports and the string table are the contract's, read
+from the Python module the build generated from contract/host_contract.toml;
+PINNED states a few of them again, independently, so that a wrong contract
+shows too."""
+
+import host_contract
+
+# Written out here, not taken from the contract.
+PINNED_EXPORTS = {2: "GetNumberOfMvts", 6: "CreateMvt"}
+PINNED_STRINGS = {1000: "Torvane", 1025: "Thruster ", 1108: "Quorlane Movement Controller"}
 
 # Ordinal -> exported name, all by name.
-EXPORTS = {
-    2: "GetNumberOfMvts",
-    3: "GetMvtName",
-    4: "GetMvtID",
-    5: "GetMvtIcon",
-    6: "CreateMvt",
-}
+EXPORTS = {ordinal: name for name, ordinal in host_contract.EXPORT_ORDINALS.items()}
 
 # DLL -> every function imported from it, by name.
 IMPORTS = {
@@ -19,36 +22,7 @@ IMPORTS = {
 
 RESOURCE_LANGUAGE = 1033  # US English: every resource is filed under it
 
-STRINGS = {
-    1000: "Torvane",
-    1011: "Power of thrust :",
-    1012: "Enter the strength of the reactor",
-    1013: "Initial speed :",
-    1014: "Enter the initial speed value",
-    1015: "Initial direction :",
-    1016: "Choose the initial direction of the object",
-    1017: "Deceleration :",
-    1018: "Choose the deceleration factor",
-    1019: "Gravity strength :",
-    1020: "Choose the strength of the gravity",
-    1021: "Gravity direction :",
-    1022: "Choose the direction of the gravity",
-    1023: "Rotation speed :",
-    1024: "Choose the rotation speed of the object",
-    1025: "Thruster ",
-    1026: "Choose the button to use to start the thruster",
-    1027: "Up button",
-    1028: "Fire 1 button",
-    1029: "Fire 2 button",
-    1100: "Author",
-    1101: "Torvane project",  # the author's address: ours to choose
-    1103: "Version",
-    1104: "Released March 2007",
-    1105: "Control Ext.",
-    1106: "Name of the extension used to interact with this movement.",
-    1107: "About",
-    1108: "Quorlane Movement Controller",
-}
+STRINGS = host_contract.STRINGS
 ABSENT_STRING = 1102
 
 VERSION_FIXED = {

@@ -4,14 +4,11 @@ operation has no name of its own) and its number of arguments. The count matters
 as much as the order: a thiscall operation pops its own arguments, so a wrong
 count unbalances the host's stack. Slot 0 is always the virtual destructor.
 
-The slot numbers are written once, in the emulator's layout (emu/layout.py), which
-calls the module by these very numbers; this file only puts them in slot order."""
+The slot numbers are the contract's (contract/host_contract.toml), read from the
+Python module the build generated from it (on the PYTHONPATH the test sets);
+this file only puts them in slot order."""
 
-import sys
-from pathlib import Path
-
-sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
-from emu import layout  # noqa: E402
+import host_contract
 
 DESTRUCTOR = ("destructor", 0)
 
@@ -28,7 +25,7 @@ def in_slot_order(slots):
 
 # Class name -> its slot table.
 SLOT_TABLES = {
-    "MovementSettings": in_slot_order(layout.SETTINGS_SLOTS),
-    "MovementInstance": in_slot_order(layout.INSTANCE_SLOTS),
-    "IntegerValue": in_slot_order(layout.VALUE_SLOTS),
+    "MovementSettings": in_slot_order(host_contract.SETTINGS_SLOTS),
+    "MovementInstance": in_slot_order(host_contract.INSTANCE_SLOTS),
+    "IntegerValue": in_slot_order(host_contract.VALUE_SLOTS),
 }

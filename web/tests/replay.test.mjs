@@ -1,6 +1,6 @@
-// Each examples/ scenario, lowered to a host script by the native simulator, is
-// executed in the page on the WebAssembly build and compared with the native
-// replay result. Integers must agree on every frame; for the doubles, which pass
+// Each scenario of examples/ and emu/scenarios/, lowered to a host script by the
+// native simulator, is executed in the page on the WebAssembly build and compared
+// with the native replay result. Integers must agree on every frame; for the doubles, which pass
 // through JavaScript's Math instead of the C library, the test measures how many
 // frames differ at all and by how much.
 // TORVANE_REPLAY_DIR holds NAME.script.json and NAME.result.json pairs.
@@ -27,14 +27,22 @@ function ulpsBetween(hexA, hexB) {
   return distance < 0n ? -distance : distance;
 }
 
+// Two NaNs are the same value whatever their payloads: IEEE 754 leaves open which
+// payload an operation on two NaNs keeps. Such pairs are counted, not hidden.
+const isNaNBits = (hex) => Number.isNaN(doubleOf(hex));
+
 function measureDrift(nativeTrace, webTrace) {
-  const drift = { frames: nativeTrace.length, framesDiffering: 0, firstDifferingFrame: null, fields: {} };
+  const drift = { frames: nativeTrace.length, framesDiffering: 0, firstDifferingFrame: null, nanPayloads: 0, fields: {} };
   for (const field of DOUBLE_FIELDS) drift.fields[field] = { framesDiffering: 0, largestDifference: 0, largestUlps: 0 };
   nativeTrace.forEach((native, i) => {
     const web = webTrace[i];
     let differs = false;
     for (const field of DOUBLE_FIELDS) {
       if (native[field] === web[field]) continue;
+      if (isNaNBits(native[field]) && isNaNBits(web[field])) {
+        drift.nanPayloads++;
+        continue;
+      }
       differs = true;
       const stats = drift.fields[field];
       stats.framesDiffering++;
@@ -56,7 +64,7 @@ function differingBytes(hexA, hexB) {
   return count;
 }
 
-describe('examples replayed in the page match the native simulator', { skip: !DIR && 'no examples/ scenarios to replay (TORVANE_REPLAY_DIR is not set)' }, () => {
+describe('scenarios replayed in the page match the native simulator', { skip: !DIR && 'no scenarios to replay (TORVANE_REPLAY_DIR is not set)' }, () => {
   let browser;
   const report = {};
   before(async () => {

@@ -3,15 +3,14 @@
 import { FileTable } from './files.js';
 import { Host } from './host.js';
 import { bytesOfHex, doubleOfHex, hexOfBytes, hexOfDouble } from './hex.js';
-import { OBJECT_FIELDS, SETTINGS_BLOCK_SIZE } from './core.js';
+import { OBJECT_FIELDS } from './core.js';
+import { CONTROL_CODES, FIRST_OPERATION_SLOT, LAST_OPERATION_SLOT, SETTINGS_BLOCK_SIZE } from './host-contract.js';
 
 export const HOST_SCRIPT_FORMAT = 'torvane-host-script/1';
 export const REPLAY_FORMAT = 'torvane-replay/1';
 
-const SAVE_STATE = 4112;
-const LOAD_STATE = 4113;
-const FIRST_SLOT = 5;
-const LAST_SLOT = 25;
+const SAVE_STATE = CONTROL_CODES.SaveState;
+const LOAD_STATE = CONTROL_CODES.LoadState;
 
 function fail(message) {
   throw new Error(`host script: ${message}`);
@@ -80,7 +79,7 @@ export function replayHostScript(core, script) {
           core.setObjectField(object, step.field, step.value);
           break;
         case 'call': {
-          if (!(step.slot >= FIRST_SLOT && step.slot <= LAST_SLOT)) fail(`step ${index}: slot ${step.slot}`);
+          if (!(step.slot >= FIRST_OPERATION_SLOT && step.slot <= LAST_OPERATION_SLOT)) fail(`step ${index}: slot ${step.slot}`);
           const [a = 0, b = 0] = step.args ?? [];
           results.push(x.InstanceCall(instance, object, step.slot, a, b));
           break;

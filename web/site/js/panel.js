@@ -1,7 +1,6 @@
 // The settings panel: one row per setting with the module's label and hint, kept
 // in step with a plain object of values. onChange(key, value) reports an edit.
-import { AMOUNT_RANGE, SETTINGS_PANEL, hintOf, labelOf } from './settings-fields.js';
-import { TEXTS } from './texts.js';
+import { AMOUNT_RANGE, SETTINGS_PANEL } from './settings-fields.js';
 import { DirectionDial } from './dial.js';
 
 const APPLIES = { live: 'applied live', reset: 'on reset' };
@@ -11,8 +10,8 @@ function amountControl(field, row, onChange) {
   control.className = 'control';
   const slider = Object.assign(document.createElement('input'), { type: 'range', ...AMOUNT_RANGE, step: 1 });
   const number = Object.assign(document.createElement('input'), { type: 'number', step: 1, name: field.key });
-  slider.setAttribute('aria-label', labelOf(field));
-  number.setAttribute('aria-label', labelOf(field));
+  slider.setAttribute('aria-label', field.label);
+  number.setAttribute('aria-label', field.label);
   slider.addEventListener('input', () => {
     number.value = slider.value;
     onChange(field.key, Number(slider.value));
@@ -34,7 +33,7 @@ function amountControl(field, row, onChange) {
 function selectControl(field, row, options, onChange) {
   const select = document.createElement('select');
   select.name = field.key;
-  select.setAttribute('aria-label', labelOf(field));
+  select.setAttribute('aria-label', field.label);
   for (const [value, text] of options) select.append(new Option(text, value));
   select.addEventListener('change', () => onChange(field.key, Number(select.value)));
   row.append(select);
@@ -53,20 +52,20 @@ export class SettingsPanel {
       row.className = 'setting';
       row.dataset.key = field.key;
       row.innerHTML = '<div class="label"><label></label><span class="applies"></span></div><p class="hint"></p>';
-      row.querySelector('label').textContent = labelOf(field);
+      row.querySelector('label').textContent = field.label;
       row.querySelector('.applies').textContent = APPLIES[field.apply];
-      row.querySelector('.hint').textContent = hintOf(field);
+      row.querySelector('.hint').textContent = field.hint;
       form.append(row);
 
       let setter;
       if (field.kind === 'amount') setter = amountControl(field, row, onChange);
-      else if (field.kind === 'choice') {
-        const options = field.choices.map((id, value) => [value, TEXTS[id]]);
+      else if (field.kind === 'button') {
+        const options = field.choices.map((text, value) => [value, text]);
         setter = selectControl(field, row, options, onChange);
       } else if (field.kind === 'player') {
         setter = selectControl(field, row, [0, 1, 2, 3].map((p) => [p, `Player ${p + 1}`]), onChange);
       } else {
-        const dial = new DirectionDial(row, labelOf(field), (mask) => onChange(field.key, mask));
+        const dial = new DirectionDial(row, field.label, (mask) => onChange(field.key, mask));
         setter = (mask) => dial.set(mask);
       }
       this.setters.set(field.key, setter);

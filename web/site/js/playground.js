@@ -8,14 +8,12 @@ import { SettingsPanel } from './panel.js';
 import { replayHostScript } from './host-script.js';
 import { bytesOfHex, hexOfBytes } from './hex.js';
 import { FileTable } from './files.js';
+import { CONTROL_CODES as CONTROL, INSTANCE_SLOTS as SLOT, HOST_PLAYERS } from './host-contract.js';
 
 const FRAME_MS = 1000 / 60;
 const LONGEST_CATCH_UP_MS = 250; // after a stall, skip time rather than race through it
 const THRUSTED = 7; // ReportMotionState's code for a frame with thrust
 
-// Instance operations by slot, and control codes, that the playground uses.
-const SLOT = { PlaceAtX: 6, PlaceAtY: 7, BounceBack: 9, ApplyDeceleration: 16, ApplyRotationSpeed: 17, ApplyGravityStrength: 19 };
-const CONTROL = { SetThrust: 0, SetGravityDirection: 6, SaveState: 0x1010, LoadState: 0x1011 };
 const STATE_FILE = 'saved-state';
 
 const $ = (id) => document.getElementById(id);
@@ -95,8 +93,8 @@ class Playground {
   advance() {
     const { core } = this;
     const { object, instance, host } = this.flight;
-    const player = core.x.HostField(object, 2);
-    for (let p = 0; p < 4; p++) core.x.HostSetInput(object, p, p === player ? this.keyboard.bits : 0);
+    const { player } = core.objectFields(object);
+    for (let p = 0; p < HOST_PLAYERS; p++) core.x.HostSetInput(object, p, p === player ? this.keyboard.bits : 0);
     core.x.InstanceStepFrame(instance, object);
     this.frame++;
     this.lastCode = host.lastReportCode;

@@ -1,4 +1,4 @@
-#include "sim/src/hex.h"
+#include "hostscript/hex.h"
 
 #include <bit>
 

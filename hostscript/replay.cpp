@@ -1,4 +1,4 @@
-#include "sim/src/replay.h"
+#include "hostscript/replay.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -9,11 +9,11 @@
 #include <iterator>
 #include <map>
 
-#include "motion/control_codes.h"
+#include "contract/host_contract.h"
 #include "motion/movement_instance.h"
 #include "settings/movement_settings.h"
-#include "sim/src/hex.h"
-#include "sim/src/instance_operations.h"
+#include "hostscript/hex.h"
+#include "hostscript/instance_operations.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void RunCall(const ScriptStep& step, MovementInstanceBase& instance, HostObject&
         throw InputError("call of slot " + std::to_string(step.slot) + " with the wrong arguments");
     // A raw save or load would hand the movement a number that is not a file this
     // execution opened; those go through control steps.
-    if (step.slot == kControlEntrySlot && (step.args[0] == kControlSaveState || step.args[0] == kControlLoadState))
+    if (step.slot == contract::instance_slot::ControlEntry && (step.args[0] == kControlSaveState || step.args[0] == kControlLoadState))
         throw InputError("save and load go through a control step, not a call of ControlEntry");
     result.results.push_back(operation->call(instance, &object, step.args.data()));
 }

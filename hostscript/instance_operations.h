@@ -1,11 +1,13 @@
 // The instance operations a host calls between frames, by vtable slot: the one
-// table that maps names to slots for scenarios and slots to calls for replays.
+// lookup that maps names to slots for scenarios and slots to calls for replays.
+// Their slots, names and parameters are the contract's.
 #pragma once
 #include <stdint.h>
 
 #include <string>
 #include <string_view>
 
+#include "contract/host_contract.h"
 #include "host/host_interface.h"
 
 class MovementInstanceBase;
@@ -16,12 +18,8 @@ struct InstanceOperation {
     int argumentCount;       // int32 arguments after the object
     const char* parameters;  // their names, for messages ("x, y")
     // Calls the operation; operations without a result answer 0.
-    int32_t (*call)(MovementInstanceBase& instance, HostObject* object, const int32_t* arguments);
+    int32_t (*call)(MovementInstanceBase& instance, HostObject* object, const int32_t* parameters);
 };
-
-constexpr int kFirstOperationSlot = 5;
-constexpr int kLastOperationSlot = 25;
-constexpr int kControlEntrySlot = 21;
 
 // Slots kFirstOperationSlot..kLastOperationSlot; null outside.
 const InstanceOperation* OperationAtSlot(int slot);

@@ -2,7 +2,7 @@
 // to create its settings. Plain C names with the default (cdecl) convention.
 #include <stdint.h>
 
-#include "module/movement_identity.h"
+#include "contract/host_contract.h"
 #include "platform/platform.h"
 #include "platform/windows/win32_api.h"
 #include "settings/movement_settings.h"

@@ -1,6 +1,6 @@
-#include "platform/wasm/web_host.h"
+#include "module/wasm/web_host.h"
 
-#include "platform/wasm/js_imports.h"
+#include "module/wasm/host_imports.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sim/src/json_input.h"
+#include "hostscript/json_input.h"
 
 #include <cmath>
 

@@ -1,15 +1,13 @@
-"""Writes the raw settings blocks the extreme scenarios load: values no editor
-would store, given bit for bit. Run from anywhere:
-    /usr/bin/python3 emu/scenarios/blocks/make_blocks.py
+"""The raw settings blocks the extreme scenarios load (emu/scenarios/blocks/):
+values no editor would store, given bit for bit. Rewrite them with
+    /usr/bin/python3 -m emu.raw_blocks
 A test checks that the committed files are what this table makes."""
 
-import struct
 from pathlib import Path
 
-FIELDS = ["thrustPower", "rotationSpeed", "initialSpeed", "initialDirections", "deceleration",
-          "gravityStrength", "gravityDirections", "player", "thrusterButton", "trailingValue"]
-DEFAULTS = dict(thrustPower=20, rotationSpeed=10, initialSpeed=0, initialDirections=0x100, deceleration=0,
-                gravityStrength=20, gravityDirections=0x1000000, player=0, thrusterButton=0, trailingValue=0)
+from emu.settings_block import encode
+
+DIRECTORY = Path(__file__).resolve().parent / "scenarios" / "blocks"
 
 BLOCKS = {
     "rotation-minus-one": dict(rotationSpeed=-1),
@@ -23,12 +21,7 @@ BLOCKS = {
 }
 
 
-def encode(fields):
-    values = dict(DEFAULTS, **fields)
-    return bytes([0]) + b"".join(struct.pack("<I", values[name] & 0xFFFFFFFF) for name in FIELDS)
-
-
-def write_all(directory=Path(__file__).resolve().parent):
+def write_all(directory=DIRECTORY):
     for name, fields in BLOCKS.items():
         (directory / f"{name}.block").write_bytes(encode(fields))
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "settings/settings_block.h"
-#include "sim/src/json_input.h"
+#include "hostscript/json_input.h"
 #include "standin/stand_in_host.h"
 
 enum class StepKind { Step, Input, TimeScaling, SetObject, Call, Control };

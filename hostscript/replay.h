@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/src/host_script.h"
-#include "sim/src/json_input.h"
+#include "hostscript/host_script.h"
+#include "hostscript/json_input.h"
 
 struct ReplayRow {
     int32_t frame = 0;

@@ -1,10 +1,10 @@
-#include "sim/src/host_script.h"
+#include "hostscript/host_script.h"
 
 #include <cstring>
 
-#include "motion/control_codes.h"
-#include "sim/src/hex.h"
-#include "sim/src/instance_operations.h"
+#include "contract/host_contract.h"
+#include "hostscript/hex.h"
+#include "hostscript/instance_operations.h"
 
 namespace {
 
