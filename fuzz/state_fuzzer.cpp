@@ -8,11 +8,11 @@
 
 #include <vector>
 
+#include "contract/host_contract.h"
 #include "fuzz/frame_check.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_values.h"
 #include "fuzz/memory_file.h"
-#include "contract/host_contract.h"
 #include "motion/motion_state_record.h"
 #include "motion/movement_instance.h"
 #include "settings/movement_settings.h"

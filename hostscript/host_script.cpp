@@ -126,7 +126,9 @@ ScriptStep StepFromJson(const Json& json, const std::string& path) {
             CheckObject(json, path, {"do", "code", "file"});
             step.code = ReadInt32(field("code"), fieldPath("code"));
             if (step.code != kControlSaveState && step.code != kControlLoadState)
-                FailField(fieldPath("code"), "4112 (save) or 4113 (load)", field("code"));
+                FailField(fieldPath("code"),
+                          std::to_string(kControlSaveState) + " (save) or " + std::to_string(kControlLoadState) + " (load)",
+                          field("code"));
             step.file = ReadString(field("file"), fieldPath("file"));
             break;
     }
@@ -178,7 +180,8 @@ HostScript HostScriptFromJson(const Json& json) {
 
     const Json& block = Required(json, "", "settingsBlock");
     auto bytes = BytesOfHex(ReadString(block, "settingsBlock"));
-    if (!bytes || bytes->size() != kSettingsBlockSize) FailField("settingsBlock", "82 hex digits (41 bytes)", block);
+    if (!bytes || bytes->size() != kSettingsBlockSize) FailField("settingsBlock",
+                  std::to_string(2 * kSettingsBlockSize) + " hex digits (" + std::to_string(kSettingsBlockSize) + " bytes)", block);
     std::memcpy(script.settingsBlock, bytes->data(), kSettingsBlockSize);
 
     const Json& pick = Required(json, "", "pick");

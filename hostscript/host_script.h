@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_block.h"
 #include "hostscript/json_input.h"
+#include "settings/settings_block.h"
 #include "standin/stand_in_host.h"
 
 enum class StepKind { Step, Input, TimeScaling, SetObject, Call, Control };

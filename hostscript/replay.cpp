@@ -10,10 +10,10 @@
 #include <map>
 
 #include "contract/host_contract.h"
-#include "motion/movement_instance.h"
-#include "settings/movement_settings.h"
 #include "hostscript/hex.h"
 #include "hostscript/instance_operations.h"
+#include "motion/movement_instance.h"
+#include "settings/movement_settings.h"
 
 namespace {
 

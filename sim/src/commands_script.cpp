@@ -1,9 +1,9 @@
 // torvane script and torvane replay: the host script contract on the command line.
 #include <filesystem>
 
+#include "hostscript/replay.h"
 #include "sim/src/commands.h"
 #include "sim/src/output_files.h"
-#include "hostscript/replay.h"
 
 namespace {
 

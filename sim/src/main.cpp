@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
-#include "sim/src/commands.h"
 #include "hostscript/json_input.h"
+#include "sim/src/commands.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"torvane: simulate the Torvane movement frame by frame, and inspect its files"};

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "contract/host_contract.h"
-#include "sim/src/control_names.h"
 #include "hostscript/instance_operations.h"
+#include "sim/src/control_names.h"
 #include "sim/src/settings_fields.h"
 
 namespace {

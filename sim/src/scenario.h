@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_block.h"
 #include "hostscript/host_script.h"
 #include "hostscript/json_input.h"
+#include "settings/settings_block.h"
 
 // Buttons held by one player over frames from..to, both included (frames count from 1).
 struct HeldInput {

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "hostscript/json_input.h"
 #include "settings/movement_settings.h"
 #include "settings/settings_block.h"
-#include "hostscript/json_input.h"
 
 // Named fields over the defaults; a field left out keeps its default. Throws
 // InputError naming the field (under `path`) for anything else.

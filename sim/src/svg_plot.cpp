@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
+#include "hostscript/instance_operations.h"
 #include "motion/direction.h"
 #include "motion/motion_constants.h"
 #include "sim/src/control_names.h"
-#include "hostscript/instance_operations.h"
 #include "sim/src/settings_fields.h"
 
 namespace {

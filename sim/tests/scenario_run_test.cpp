@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "contract/host_contract.h"
+#include "hostscript/replay.h"
 #include "motion/movement_instance.h"
 #include "settings/movement_settings.h"
-#include "hostscript/replay.h"
 #include "sim/src/scenario.h"
 #include "sim/tests/temp_directory.h"
 

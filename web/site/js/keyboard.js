@@ -1,18 +1,13 @@
 // Keys held down, turned into the host's input byte for the steering player.
-export const INPUT_UP = 0x01;
-export const INPUT_DOWN = 0x02;
-export const INPUT_LEFT = 0x04;
-export const INPUT_RIGHT = 0x08;
-export const INPUT_FIRE_1 = 0x10;
-export const INPUT_FIRE_2 = 0x20;
+import { INPUT_BITS } from './host-contract.js';
 
 export const KEY_BITS = {
-  ArrowUp: INPUT_UP,
-  ArrowDown: INPUT_DOWN,
-  ArrowLeft: INPUT_LEFT,
-  ArrowRight: INPUT_RIGHT,
-  KeyZ: INPUT_FIRE_1,
-  KeyX: INPUT_FIRE_2,
+  ArrowUp: INPUT_BITS.up,
+  ArrowDown: INPUT_BITS.down,
+  ArrowLeft: INPUT_BITS.left,
+  ArrowRight: INPUT_BITS.right,
+  KeyZ: INPUT_BITS.fire1,
+  KeyX: INPUT_BITS.fire2,
 };
 
 // The key that fires each thruster button (0 up, 1 fire 1, 2 fire 2), as shown.

@@ -8,7 +8,9 @@ import { SettingsPanel } from './panel.js';
 import { replayHostScript } from './host-script.js';
 import { bytesOfHex, hexOfBytes } from './hex.js';
 import { FileTable } from './files.js';
-import { CONTROL_CODES as CONTROL, INSTANCE_SLOTS as SLOT, HOST_PLAYERS } from './host-contract.js';
+import {
+  CONTROL_CODES as CONTROL, HOST_PLAYERS, INSTANCE_SLOTS as SLOT, SETTINGS_BLOCK_SIZE, STATE_RECORD_SIZE,
+} from './host-contract.js';
 
 const FRAME_MS = 1000 / 60;
 const LONGEST_CATCH_UP_MS = 250; // after a stall, skip time rather than race through it
@@ -145,7 +147,7 @@ class Playground {
   saveState() {
     const saved = this.controlWithFile(CONTROL.SaveState, 'write');
     $('load-state').disabled = !saved;
-    this.status(saved ? 'State saved (104 bytes).' : 'The state could not be saved.', !saved);
+    this.status(saved ? `State saved (${STATE_RECORD_SIZE} bytes).` : 'The state could not be saved.', !saved);
   }
 
   loadState() {
@@ -222,8 +224,8 @@ class Playground {
       const file = e.target.files[0];
       if (!file) return;
       const bytes = new Uint8Array(await file.arrayBuffer());
-      // A 41-byte file is the block itself; anything else is read as hex text.
-      const block = bytes.length === 41 ? bytes : bytesOfHex(new TextDecoder().decode(bytes));
+      // A file of the block's size is the block itself; anything else is read as hex text.
+      const block = bytes.length === SETTINGS_BLOCK_SIZE ? bytes : bytesOfHex(new TextDecoder().decode(bytes));
       this.importBytes(block);
       e.target.value = '';
     });
@@ -235,7 +237,7 @@ class Playground {
     line.classList.toggle('error', error);
   }
 
-  // The block of the panel's settings, as hex and as a 41-byte file to download.
+  // The block of the panel's settings, as hex and as a file to download.
   exportBlock() {
     const settings = this.core.createSettings(this.values);
     const block = this.core.settingsBlock(settings);
@@ -259,7 +261,7 @@ class Playground {
   importBytes(bytes) {
     const settings = bytes ? this.core.settingsFromBlock(bytes) : null;
     if (!settings) {
-      this.status('Not a settings block: it must be 41 bytes (82 hex digits) with version byte 0.', true);
+      this.status(`Not a settings block: it must be ${SETTINGS_BLOCK_SIZE} bytes (${2 * SETTINGS_BLOCK_SIZE} hex digits) with version byte 0.`, true);
       return false;
     }
     this.values = this.core.settingsFields(settings);
