@@ -5,7 +5,7 @@
 
 #include "bench/frame_scenarios.h"
 #include "motion/direction.h"
-#include "motion/motion_constants.h"
+#include "contract/host_contract.h"
 #include "motion/motion_math.h"
 
 namespace {

@@ -52,6 +52,8 @@ def check(c):
         at += size
     if at != record["filler"] or record["filler"] + 4 != record["size"]:
         raise ContractError("the state record's fields, filler and size do not add up")
+    if c["motion"]["acceleration_scale"] != 1 / 150:
+        raise ContractError("motion.acceleration_scale must be the double nearest 1/150")
     for table in ("settings_slots", "instance_slots", "value_slots"):
         slots = [entry["slot"] for entry in c[table]]
         if slots != list(range(1, len(slots) + 1)):
@@ -77,6 +79,31 @@ def cpp_slot_table(name, slots):
     return [f"inline constexpr Slot {name}[] = {{"] + rows + ["};"]
 
 
+MOTION_CONSTANTS = {  # contract name -> (C++ name, C++ type)
+    "angle_constant": ("kAngleConstant", "double"),
+    "full_turn": ("kFullTurn", "double"),
+    "direction_scale": ("kDirectionScale", "double"),
+    "acceleration_scale": ("kAccelerationScale", "double"),
+    "deceleration_scale": ("kDecelerationScale", "double"),
+    "position_scale": ("kPositionScale", "double"),
+    "speed_cap": ("kSpeedCap", "int32_t"),
+    "step_cost": ("kStepCost", "uint32_t"),
+    "directions": ("kDirections", "int32_t"),
+    "report_moved": ("kReportMoved", "int32_t"),
+    "report_thrusted": ("kReportThrusted", "int32_t"),
+}
+
+
+def cpp_motion_constants(c):
+    """repr() of a float is the shortest text that reads back the same double."""
+    lines = []
+    for key, (name, kind) in MOTION_CONSTANTS.items():
+        value = c["motion"][key]
+        text = repr(float(value)) if kind == "double" else f"{value}{'u' if kind == 'uint32_t' else ''}"
+        lines.append(f"inline constexpr {kind} {name} = {text};")
+    return lines
+
+
 def cpp_header(c):
     """Single values as global constants, tables in namespace contract."""
     module = c["module"]
@@ -90,6 +117,10 @@ def cpp_header(c):
               f"inline constexpr uint32_t kMovementId = {module['movement_id']:#x}u;",
               f"inline constexpr uint32_t kMovementNameString = {module['name_string']};",
               f"inline constexpr uint16_t kMovementIcon = {module['icon']};", "",
+              "// The motion model's constants (the decimals are the movement's own).",
+              *cpp_motion_constants(c), "",
+              "// The host's frame rate, for authors' units only: the module never reads it.",
+              f"inline constexpr int32_t kFramesPerSecond = {c['units']['frames_per_second']};", "",
               "// The host's input byte of each player.",
               f"inline constexpr int32_t kHostPlayerCount = {inputs['players']};"]
     for name in ("up", "down", "left", "right", "fire1", "fire2"):
@@ -223,6 +254,8 @@ def python_module(c):
         "FIRST_OPERATION_SLOT": c["instance_operations"]["first_slot"],
         "LAST_OPERATION_SLOT": c["instance_slots"][-1]["slot"],
         "INTEGER_VALUE_TAG": c["value"]["tag"],
+        "MOTION": dict(c["motion"]),
+        "FRAMES_PER_SECOND": c["units"]["frames_per_second"],
     }
     lines = [f'"""{NOTICE}', "", 'The host\'s contract as Python data."""', ""]
     lines += [f"{name} = {value!r}" for name, value in values.items()]
@@ -255,6 +288,8 @@ def javascript_module(c):
         "INSTANCE_SLOTS": {e["name"]: e["slot"] for e in c["instance_slots"]},
         "FIRST_OPERATION_SLOT": c["instance_operations"]["first_slot"],
         "LAST_OPERATION_SLOT": c["instance_slots"][-1]["slot"],
+        "MOTION": dict(c["motion"]),
+        "FRAMES_PER_SECOND": c["units"]["frames_per_second"],
     }
     lines = [f"// {NOTICE}", "// The host's contract as JavaScript data.", ""]
     for name, value in values.items():

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "motion/motion_constants.h"
+#include "contract/host_contract.h"
 #include "motion/motion_math.h"
 
 struct Vector2 {

@@ -2,7 +2,7 @@
 #include "motion/movement_instance.h"
 
 #include "motion/direction.h"
-#include "motion/motion_constants.h"
+#include "contract/host_contract.h"
 #include "motion/truncation.h"
 #include "motion/turning.h"
 #include "settings/movement_settings.h"

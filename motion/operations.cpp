@@ -1,6 +1,6 @@
 // The small operations the host calls between frames.
 #include "motion/direction.h"
-#include "motion/motion_constants.h"
+#include "contract/host_contract.h"
 #include "motion/movement_instance.h"
 #include "motion/truncation.h"
 

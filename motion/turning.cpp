@@ -1,6 +1,6 @@
 #include "motion/turning.h"
 
-#include "motion/motion_constants.h"
+#include "contract/host_contract.h"
 
 int32_t TurnPass(int32_t direction, bool left, bool right) {
     // Wrapping arithmetic: a direction far outside 0..31 must never overflow.

@@ -8,7 +8,6 @@
 #include "contract/host_contract.h"
 #include "hostscript/instance_operations.h"
 #include "motion/direction.h"
-#include "motion/motion_constants.h"
 #include "sim/src/control_names.h"
 #include "sim/src/settings_fields.h"
 
