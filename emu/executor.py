@@ -48,6 +48,8 @@ def replay(script, dll_path, **module_options):
         raise ScriptError("CreateInstance gave no instance")
     instance.call("Initialise", settings.address, host.object)
 
+    for name, content in script.get("files", {}).items():
+        module.files.contents[name] = bytearray(bytes.fromhex(content))
     named_files = []
     for index, step in enumerate(script.get("steps", [])):
         try:

@@ -160,7 +160,7 @@ std::optional<PickPolicy> PickPolicyNamed(const std::string& name) {
 OrderedJson HostScriptToJson(const HostScript& script) {
     OrderedJson steps = OrderedJson::array();
     for (const ScriptStep& step : script.steps) steps.push_back(StepToJson(step));
-    return {
+    OrderedJson json = {
         {"format", kHostScriptFormat},
         {"settingsBlock", HexOfBytes({script.settingsBlock, script.settingsBlock + kSettingsBlockSize})},
         {"pick", {{"policy", PickPolicyName(script.pickPolicy)}, {"seed", script.pickSeed}}},
@@ -168,12 +168,19 @@ OrderedJson HostScriptToJson(const HostScript& script) {
         {"object",
          {{"x", script.objectX}, {"y", script.objectY}, {"bounceFirst", script.bounceFirst},
           {"bounceSecond", script.bounceSecond}}},
-        {"steps", steps},
     };
+    // Only scripts that start with files say so, so every other script reads as before.
+    if (!script.files.empty()) {
+        OrderedJson files = OrderedJson::object();
+        for (const auto& [name, bytes] : script.files) files[name] = HexOfBytes(bytes);
+        json["files"] = files;
+    }
+    json["steps"] = steps;
+    return json;
 }
 
 HostScript HostScriptFromJson(const Json& json) {
-    CheckObject(json, "", {"format", "settingsBlock", "pick", "bounce", "object", "steps"});
+    CheckObject(json, "", {"format", "settingsBlock", "pick", "bounce", "object", "files", "steps"});
     HostScript script;
     if (ReadString(Required(json, "", "format"), "format") != kHostScriptFormat)
         FailField("format", std::string("\"") + kHostScriptFormat + "\"", json.at("format"));
@@ -203,6 +210,16 @@ HostScript HostScriptFromJson(const Json& json) {
     script.objectY = ReadInt32(Required(object, "object", "y"), "object.y");
     script.bounceFirst = ReadInt32(Required(object, "object", "bounceFirst"), "object.bounceFirst");
     script.bounceSecond = ReadInt32(Required(object, "object", "bounceSecond"), "object.bounceSecond");
+
+    if (json.contains("files")) {
+        const Json& files = json.at("files");
+        if (!files.is_object()) FailField("files", "an object of file names and their bytes in hex", files);
+        for (const auto& [name, hex] : files.items()) {
+            auto bytes = BytesOfHex(ReadString(hex, FieldPath("files", name)));
+            if (!bytes) FailField(FieldPath("files", name), "the file's bytes as hex digits", hex);
+            script.files.emplace_back(name, *bytes);
+        }
+    }
 
     const Json& steps = Required(json, "", "steps");
     CheckArray(steps, "steps", "a list of steps");

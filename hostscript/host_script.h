@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostscript/json_input.h"
@@ -40,6 +41,9 @@ struct HostScript {
     int32_t objectY = 0;
     int32_t bounceFirst = 0;
     int32_t bounceSecond = 0;
+    // Files the host holds before the first step, by name: a state saved earlier
+    // that a control step loads.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     std::vector<ScriptStep> steps;
 };
 

@@ -32,9 +32,11 @@ const InstanceOperation* OperationNamed(std::string_view name) {
     return nullptr;
 }
 
-std::string OperationNames() {
+std::string OperationNames(bool named) {
     std::string names;
-    for (const InstanceOperation& operation : kOperations.entries)
-        names += (names.empty() ? "" : ", ") + std::string(operation.name);
+    for (const InstanceOperation& operation : kOperations.entries) {
+        bool reserved = std::string_view(operation.name).starts_with("Reserved");
+        if (!(named && reserved)) names += (names.empty() ? "" : ", ") + std::string(operation.name);
+    }
     return names;
 }

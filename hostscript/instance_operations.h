@@ -24,5 +24,6 @@ struct InstanceOperation {
 // Slots kFirstOperationSlot..kLastOperationSlot; null outside.
 const InstanceOperation* OperationAtSlot(int slot);
 const InstanceOperation* OperationNamed(std::string_view name);
-// "PlaceAt, PlaceAtX, ..." for messages.
-std::string OperationNames();
+// "PlaceAt, PlaceAtX, ..." for messages; `named` leaves out the slots that have
+// no name of their own (Reserved13, ...), which still work when asked for.
+std::string OperationNames(bool named = false);

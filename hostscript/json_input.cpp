@@ -1,6 +1,9 @@
 #include "hostscript/json_input.h"
 
 #include <cmath>
+#include <set>
+
+#include "hostscript/hex.h"
 
 std::string FieldPath(const std::string& parent, const std::string& key) {
     return parent.empty() ? key : parent + "." + key;
@@ -13,12 +16,13 @@ std::string ElementPath(const std::string& parent, size_t index) {
 std::string DescribeJson(const Json& value) {
     switch (value.type()) {
         case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "a list";
         case Json::value_t::discarded: return "nothing";
         default: break;
     }
-    std::string text = value.dump();
+    // Lists and objects are shown as written when short; their size bounds the work.
+    if (value.is_array() && value.size() > 8) return "a list of " + std::to_string(value.size()) + " values";
+    if (value.is_object() && value.size() > 8) return "an object";
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
@@ -87,19 +91,83 @@ void CheckArray(const Json& value, const std::string& path, const std::string& e
     if (!value.is_array()) FailField(path, expected, value);
 }
 
+namespace {
+
+constexpr size_t kMostNesting = 64;
+
+// Where the parser is: one entry per open object or list, so that a duplicate key
+// or a number too large for a double can be named by its field.
+struct OpenLevel {
+    bool isList;
+    std::string key;     // objects: the last key read
+    size_t elements = 0; // lists: elements read so far
+    std::set<std::string> keys;
+};
+
+std::string PathOf(const std::vector<OpenLevel>& levels) {
+    std::string path;
+    for (const OpenLevel& level : levels) {
+        if (level.isList)
+            path = ElementPath(path.empty() ? "the file" : path, level.elements);
+        else if (!level.key.empty())
+            path = FieldPath(path, level.key);
+    }
+    return path;
+}
+
+// The readable part of one of the JSON library's messages ("[json.exception...] ").
+std::string Readable(const std::string& what) {
+    size_t start = what.find("] ");
+    return start == std::string::npos ? what : what.substr(start + 2);
+}
+
+}  // namespace
+
 Json ParseJsonText(const std::string& text) {
+    std::vector<OpenLevel> levels;
+    auto track = [&levels](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (levels.size() >= kMostNesting)
+                    throw InputError(PathOf(levels) + (levels.empty() ? "" : ": ") + "nested more than " +
+                                     std::to_string(kMostNesting) + " lists or objects deep");
+                levels.push_back({event == Json::parse_event_t::array_start, "", 0, {}});
+                break;
+            case Json::parse_event_t::key: {
+                OpenLevel& level = levels.back();
+                level.key = parsed.get<std::string>();
+                if (!level.keys.insert(level.key).second)
+                    throw InputError(PathOf(levels) + ": given twice; each field may appear only once");
+                break;
+            }
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                levels.pop_back();
+                [[fallthrough]];
+            case Json::parse_event_t::value:
+                if (!levels.empty() && levels.back().isList) ++levels.back().elements;
+                break;
+        }
+        return true;
+    };
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        std::string what = error.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] "; keep the readable part.
-        size_t start = what.find("] ");
-        throw InputError("not valid JSON: " + (start == std::string::npos ? what : what.substr(start + 2)));
+        return Json::parse(text, track);
+    } catch (const Json::out_of_range& error) {
+        // The only range error while parsing: a number beyond a double ("1e400").
+        std::string where = PathOf(levels);
+        std::string what = Readable(error.what());
+        size_t quote = what.find('\'');
+        std::string number = quote == std::string::npos ? what : what.substr(quote);
+        throw InputError((where.empty() ? "" : where + ": ") + "the number " + number +
+                         " is too large; numbers here are doubles, at most about 1.8e308");
+    } catch (const Json::exception& error) {
+        std::string where = PathOf(levels);
+        throw InputError((where.empty() ? "" : where + ": ") + "not valid JSON: " + Readable(error.what()));
     }
 }
 
 OrderedJson ExactDoubleJson(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (!std::isfinite(value)) return HexOfDouble(value);
     return value;
 }

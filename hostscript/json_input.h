@@ -43,9 +43,13 @@ const Json& Required(const Json& parent, const std::string& parentPath, const ch
 void CheckObject(const Json& value, const std::string& path, const std::vector<std::string>& known);
 void CheckArray(const Json& value, const std::string& path, const std::string& expected);
 
-// A double as a JSON number whose text reads back to the same bits; JSON has no
-// NaN or infinity, so those become the strings "NaN", "Infinity", "-Infinity".
+// A double as a JSON number whose text reads back to the same bits. JSON has no
+// NaN or infinity: those become a string of the double's 16 hex digits, most
+// significant first ("7ff8000000000000", "fff0000000000000"), as host scripts
+// write doubles, so the sign and a NaN's payload survive too.
 OrderedJson ExactDoubleJson(double value);
 
-// Parses a whole document; a syntax error becomes an InputError naming the place.
+// Parses a whole document. A syntax error, a key given twice in one object, a
+// number too large for a double or nesting deeper than 64 becomes an InputError
+// naming the field where it happened.
 Json ParseJsonText(const std::string& text);

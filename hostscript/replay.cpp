@@ -1,13 +1,14 @@
 #include "hostscript/replay.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
+#include <random>
 
 #include "contract/host_contract.h"
 #include "hostscript/hex.h"
@@ -23,9 +24,14 @@ namespace {
 class PrivateFiles {
 public:
     PrivateFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvane-replay-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw InputError("cannot create a temporary directory for control files");
-        directory_ = pattern;
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && directory_.empty(); ++attempt) {
+            std::filesystem::path candidate = base / ("torvane-replay-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate, error)) directory_ = candidate;
+        }
+        if (directory_.empty()) throw InputError("cannot create a temporary directory for control files");
     }
     ~PrivateFiles() {
         std::error_code ignored;
@@ -34,21 +40,38 @@ public:
     PrivateFiles(const PrivateFiles&) = delete;
     PrivateFiles& operator=(const PrivateFiles&) = delete;
 
+    // A file the host holds before the run starts.
+    void Preload(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(PathOf(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw InputError("cannot write the file \"" + name + "\" for the run");
+    }
+
     // Opens the file of that name: created empty for a save, read from its start
-    // for a load (a name never saved reads as an empty file).
+    // for a load (a name never saved reads as an empty file). The handle is what
+    // the native platform's file routines take: a file descriptor.
     int Open(const std::string& name, bool forSaving) {
         int flags = forSaving ? (O_WRONLY | O_CREAT | O_TRUNC) : (O_RDONLY | O_CREAT);
-        int fd = open(PathOf(name).c_str(), flags | O_CLOEXEC, 0600);
+#ifdef O_BINARY
+        flags |= O_BINARY;  // Windows C runtimes would otherwise translate line ends
+#endif
+#ifdef O_CLOEXEC
+        flags |= O_CLOEXEC;
+#endif
+        int fd = open(PathOf(name).c_str(), flags, 0600);
         if (fd < 0) throw InputError("cannot open the control file \"" + name + "\"");
         return fd;
     }
 
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> Contents() const {
+    std::vector<uint8_t> Bytes(const std::string& name) {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Every file a control step named, in order of first use.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> Contents(const std::vector<std::string>& named) {
         std::vector<std::pair<std::string, std::vector<uint8_t>>> contents;
-        for (const std::string& name : order_) {
-            std::ifstream in(paths_.at(name), std::ios::binary);
-            contents.emplace_back(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-        }
+        for (const std::string& name : named) contents.emplace_back(name, Bytes(name));
         return contents;
     }
 
@@ -56,14 +79,12 @@ private:
     std::string PathOf(const std::string& name) {
         auto found = paths_.find(name);
         if (found != paths_.end()) return found->second;
-        std::string path = (directory_ / ("file" + std::to_string(order_.size()))).string();
-        order_.push_back(name);
+        std::string path = (directory_ / ("file" + std::to_string(paths_.size()))).string();
         return paths_[name] = path;
     }
 
     std::filesystem::path directory_;
     std::map<std::string, std::string> paths_;
-    std::vector<std::string> order_;
 };
 
 // The settings and the instance the host owns, ended with their own Destroy.
@@ -77,10 +98,12 @@ struct OwnedMovement {
 };
 
 void RunControl(const ScriptStep& step, MovementInstanceBase& instance, HostObject& object, PrivateFiles& files,
-                ReplayResult& result) {
-    int fd = files.Open(step.file, step.code == kControlSaveState);
+                int32_t nextFrame, ReplayResult& result) {
+    bool saving = step.code == kControlSaveState;
+    int fd = files.Open(step.file, saving);
     result.results.push_back(instance.ControlEntry(&object, step.code, fd));
     close(fd);
+    if (saving) result.saves.push_back({nextFrame, step.file, files.Bytes(step.file)});
 }
 
 void RunCall(const ScriptStep& step, MovementInstanceBase& instance, HostObject& object, ReplayResult& result) {
@@ -124,7 +147,9 @@ ReplayResult Replay(const HostScript& script) {
     host.SetPickPolicy(script.pickPolicy, script.pickSeed);
     host.SetBounceAnswer(script.bounceX, script.bounceY);
     PrivateFiles files;
+    for (const auto& [name, bytes] : script.files) files.Preload(name, bytes);
     ReplayResult result;
+    std::vector<std::string> named;  // files the control steps name, in order of first use
 
     OwnedMovement movement;
     movement.settings = new MovementSettings;
@@ -151,11 +176,16 @@ ReplayResult Replay(const HostScript& script) {
             case StepKind::TimeScaling: host.SetTimeScaling(step.on, step.coefficient); break;
             case StepKind::SetObject: *HostObjectField(object, step.field) = step.value; break;
             case StepKind::Call: RunCall(step, instance, object, result); break;
-            case StepKind::Control: RunControl(step, instance, object, files, result); break;
+            case StepKind::Control:
+                if (std::find(named.begin(), named.end(), step.file) == named.end()) named.push_back(step.file);
+                RunControl(step, instance, object, files, frame + 1, result);
+                break;
         }
     }
     result.calls = host.calls();
-    result.files = files.Contents();
+    result.files = files.Contents(named);
+    result.final = {fields.thrust,         fields.deceleration,     fields.rotationSpeed, fields.gravityStrength,
+                    fields.gravityDirection, fields.thrusterButton, fields.halted,        object.player};
     return result;
 }
 

@@ -22,12 +22,29 @@ struct ReplayRow {
     double xBefore = 0, yBefore = 0, gx = 0, gy = 0;
 };
 
+// A state saved by a control step: native extra, for `torvane sim --states`.
+struct SavedState {
+    int32_t beforeFrame = 0;  // the save came just before this frame's step
+    std::string file;
+    std::vector<uint8_t> bytes;
+};
+
+// The values the instance and the host object hold after the last step: native
+// extra, for the plot's settings box.
+struct FinalValues {
+    double thrust = 0, deceleration = 0;
+    int32_t rotationSpeed = 0, gravityStrength = 0, gravityDirection = 0, thrusterButton = 0, halted = 0;
+    int32_t player = 0;
+};
+
 struct ReplayResult {
     std::vector<ReplayRow> trace;
     std::vector<HostCall> calls;
     std::vector<int32_t> results;
     // Final bytes of every file a control step named, in order of first use.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    std::vector<SavedState> saves;
+    FinalValues final;
 };
 
 constexpr const char* kReplayFormat = "torvane-replay/1";

@@ -47,6 +47,7 @@ export function replayHostScript(core, script) {
     resolveBounce: () => [bounce.x | 0, bounce.y | 0],
   });
   const files = new FileTable();
+  for (const [name, hex] of Object.entries(script.files ?? {})) files.contents.set(name, bytesOfHex(hex));
   const namedFiles = new Set();
   const x = core.x;
   const object = core.createHost(host);
