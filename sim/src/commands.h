@@ -1,29 +1,45 @@
 // The torvane subcommands. Each reads its inputs whole, builds every output in
-// memory and writes them only when all succeeded; bad input throws InputError.
+// memory and writes them only when all succeeded. Bad content throws InputError
+// (exit status 1), a bad command line UsageError (exit status 2); what a command
+// prints goes to the Console, which the caller writes out.
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/src/scenario.h"
 
-// Reads and checks a scenario; messages start with the file's path.
+struct Console {
+    std::string out;
+    std::string err;
+};
+
+// A command line that asks for something impossible, whatever the files hold.
+class UsageError : public InputError {
+public:
+    using InputError::InputError;
+};
+
+// Reads and checks a scenario or a host script; messages start with the file's path.
 Scenario LoadScenario(const std::string& path);
 HostScript LoadHostScript(const std::string& path);
 
-void RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
-void RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);
-
 struct SimOptions {
-    std::string scenarioPath;
-    std::string tracePath;  // .csv or .json; empty for none
-    std::string plotPath;   // .svg; empty for none
+    std::vector<std::string> scenarioPaths;  // several: one plot comparing them
+    std::string tracePath;                   // .csv or .json; empty for none
+    std::string plotPath;                    // .svg; empty for none
+    std::string statesDirectory;             // every save as a 104-byte file; empty for none
     std::optional<int> frames;
 };
-// With neither a trace nor a plot, prints a summary to standard output.
-void RunSimCommand(const SimOptions& options);
+// Prints warnings to err, the summary of every run to out, and what it wrote.
+void RunSimCommand(const SimOptions& options, Console& console);
 
-// The file decoded as JSON; throws InputError when it is neither a settings block
-// nor a saved state record. The command prints it.
+// Settings JSON, a scenario or a 41-byte block: figures in pixels and seconds.
+std::string ExplainText(const std::string& path);
+
+// The file decoded as JSON: settings as `block` and a scenario's `settings` read
+// them, a saved state by the record's field names.
 std::string InspectText(const std::string& path);
-void RunInspectCommand(const std::string& path);
 void RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
+void RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
+void RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);

@@ -1,10 +1,10 @@
-// torvane inspect and torvane block: the movement's two stored forms as JSON.
-#include <cstdio>
-
+// torvane inspect, block and explain: the movement's stored forms as JSON, and
+// what a set of settings means.
 #include "motion/motion_state_record.h"
 #include "motion/movement_instance.h"
 #include "platform/little_endian.h"
 #include "sim/src/commands.h"
+#include "sim/src/explain.h"
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
 
@@ -35,46 +35,89 @@ OrderedJson MotionStateToJson(const uint8_t* record) {
     };
 }
 
+// The settings of a 41-byte block; throws when the movement would not load it.
+MovementSettings SettingsOfBlock(const std::string& path, const std::string& content) {
+    MovementSettings settings;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
+    if (settings.LoadBlock(bytes, kSettingsBlockSize, 0) != 1)
+        throw InputError(path + ": " + std::to_string(kSettingsBlockSize) +
+                         " bytes, the size of a settings block, but its version byte is " +
+                         std::to_string(bytes[kSettingsBlockVersionByte]) + "; the movement reads only version " +
+                         std::to_string(kSettingsBlockVersion));
+    return settings;
+}
+
+bool LooksLikeJson(const std::string& content) {
+    size_t first = content.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && content[first] == '{';
+}
+
 }  // namespace
 
 std::string InspectText(const std::string& path) {
     std::string content = ReadWholeFile(path);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
-    OrderedJson decoded;
-    if (content.size() == kSettingsBlockSize) {
-        MovementSettings settings;
-        if (settings.LoadBlock(bytes, kSettingsBlockSize, 0) != 1)
-            throw InputError(path + ": " + std::to_string(kSettingsBlockSize) +
-                             " bytes, the size of a settings block, but its version byte is " +
-                             std::to_string(bytes[kSettingsBlockVersionByte]) + "; the movement reads only version " +
-                             std::to_string(kSettingsBlockVersion));
-        decoded = {{"settingsBlock", SettingsToJson(settings)}};
-    } else if (content.size() == kMotionStateRecordSize) {
-        decoded = {{"motionStateRecord", MotionStateToJson(bytes)}};
-    } else {
-        throw InputError(path + ": " + std::to_string(content.size()) +
-                         " bytes is neither a settings block (" + std::to_string(kSettingsBlockSize) +
-                         " bytes) nor a saved state record (" + std::to_string(kMotionStateRecordSize) + " bytes)");
-    }
-    return decoded.dump(2) + "\n";
+    if (content.size() == kSettingsBlockSize) return SettingsToJson(SettingsOfBlock(path, content)).dump(2) + "\n";
+    if (content.size() == kMotionStateRecordSize)
+        return MotionStateToJson(reinterpret_cast<const uint8_t*>(content.data())).dump(2) + "\n";
+    std::string hint = LooksLikeJson(content) ? "; for settings or a scenario in JSON, try torvane explain" : "";
+    throw InputError(path + ": " + std::to_string(content.size()) + " bytes is neither a settings block (" +
+                     std::to_string(kSettingsBlockSize) + " bytes) nor a saved state record (" +
+                     std::to_string(kMotionStateRecordSize) + " bytes)" + hint);
 }
-
-void RunInspectCommand(const std::string& path) { std::fputs(InspectText(path).c_str(), stdout); }
 
 void RunBlockCommand(const std::string& settingsPath, const std::string& outputPath) {
     std::string text = ReadWholeFile(settingsPath);
     uint8_t block[kSettingsBlockSize];
     try {
-        Json json = ParseJsonText(text);
-        // What inspect prints reads back too.
-        if (json.is_object() && json.contains("settingsBlock")) {
-            CheckObject(json, "", {"settingsBlock"});
-            EncodeSettingsBlock(SettingsFromJson(json.at("settingsBlock"), "settingsBlock"), block);
-        } else {
-            EncodeSettingsBlock(SettingsFromJson(json, ""), block);
-        }
+        EncodeSettingsBlock(SettingsFromJson(ParseJsonText(text), ""), block);
     } catch (const InputError& error) {
         throw InputError(settingsPath + ": " + error.what());
     }
     WriteOutputs({{outputPath, std::string(reinterpret_cast<const char*>(block), kSettingsBlockSize)}});
+}
+
+std::string ExplainText(const std::string& path) {
+    std::string content = ReadWholeFile(path);
+    if (!LooksLikeJson(content)) {
+        if (content.size() == kMotionStateRecordSize)
+            throw InputError(path + ": a saved state record, not settings; torvane inspect shows what it holds");
+        if (content.size() != kSettingsBlockSize)
+            throw InputError(path + ": expected settings or a scenario in JSON, or a " + std::to_string(kSettingsBlockSize) +
+                             "-byte settings block; got " + std::to_string(content.size()) + " bytes of something else");
+        MovementSettings settings = SettingsOfBlock(path, content);
+        return ExplainSettingsText(path, settings, StartOf(reinterpret_cast<const uint8_t*>(content.data())),
+                                   SettingsWarnings(settings, ""));
+    }
+    Json json;
+    try {
+        json = ParseJsonText(content);
+    } catch (const InputError& error) {
+        throw InputError(path + ": " + error.what());
+    }
+    // Settings alone hold nothing but settings names; anything else is read as a scenario.
+    bool settingsOnly = json.is_object();
+    for (const auto& [key, unused] : json.items()) {
+        bool known = false;
+        for (const contract::SettingsField& field : contract::kSettingsFields) known = known || key == field.name;
+        settingsOnly = settingsOnly && known;
+    }
+    if (settingsOnly) {
+        MovementSettings settings;
+        try {
+            settings = SettingsFromJson(json, "");
+        } catch (const InputError& error) {
+            throw InputError(path + ": " + error.what());
+        }
+        uint8_t block[kSettingsBlockSize];
+        EncodeSettingsBlock(settings, block);
+        return ExplainSettingsText(path, settings, StartOf(block), SettingsWarnings(settings, ""));
+    }
+    Scenario scenario = LoadScenario(path);
+    MovementSettings settings;
+    settings.LoadBlock(scenario.settingsBlock, kSettingsBlockSize, 0);
+    std::string note;
+    if (!scenario.timeCoefficients.empty())
+        note = "This scenario scales time: each frame's figures are multiplied by the host's coefficient; below, at 1.";
+    return ExplainSettingsText(path, settings, StartOf(scenario.settingsBlock, scenario.pickPolicy, scenario.pickSeed),
+                               ScenarioWarnings(scenario), note);
 }

@@ -1,5 +1,6 @@
 // torvane script and torvane replay: the host script contract on the command line.
 #include <filesystem>
+#include <string_view>
 
 #include "hostscript/replay.h"
 #include "sim/src/commands.h"
@@ -17,16 +18,37 @@ auto WithPath(const std::string& path, Read read) {
     }
 }
 
+// The other kinds of file the commands read, by their "format", so a file given
+// to the wrong command gets a pointer to the right one.
+void RefuseHostScriptOrResult(const Json& json) {
+    if (!json.is_object() || !json.contains("format") || !json.at("format").is_string()) return;
+    const std::string format = json.at("format").get<std::string>();
+    if (std::string_view(format).starts_with("torvane-host-script"))
+        throw InputError("a host script, not a scenario; run it with torvane replay SCRIPT.json -o RESULT.json");
+    if (std::string_view(format).starts_with("torvane-replay"))
+        throw InputError("a replay result, not a scenario");
+}
+
 }  // namespace
 
 Scenario LoadScenario(const std::string& path) {
     std::string text = ReadWholeFile(path);
-    return WithPath(path, [&] { return ScenarioFromJson(ParseJsonText(text), std::filesystem::path(path).parent_path()); });
+    return WithPath(path, [&] {
+        Json json = ParseJsonText(text);
+        RefuseHostScriptOrResult(json);
+        return ScenarioFromJson(json, std::filesystem::path(path).parent_path());
+    });
 }
 
 HostScript LoadHostScript(const std::string& path) {
     std::string text = ReadWholeFile(path);
-    return WithPath(path, [&] { return HostScriptFromJson(ParseJsonText(text)); });
+    return WithPath(path, [&] {
+        Json json = ParseJsonText(text);
+        if (json.is_object() && !json.contains("format"))
+            throw InputError("not a host script (it has no \"format\"); a scenario runs with torvane sim SCENARIO.json, "
+                             "or becomes a host script with torvane script SCENARIO.json -o SCRIPT.json");
+        return HostScriptFromJson(json);
+    });
 }
 
 void RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath) {

@@ -1,10 +1,15 @@
-// torvane sim: scenario -> host script -> native replay -> trace, plot or summary.
-#include <cmath>
-#include <cstdio>
+// torvane sim: scenarios -> host scripts -> native replays -> summaries, and a
+// trace, a plot and saved states when asked.
+#include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
+
+#include "contract/host_contract.h"
 #include "sim/src/commands.h"
+#include "sim/src/explain.h"
 #include "sim/src/output_files.h"
+#include "sim/src/summary.h"
 #include "sim/src/svg_plot.h"
 #include "sim/src/trace_writer.h"
 
@@ -13,66 +18,92 @@ namespace {
 std::string TimeScalingText(const Scenario& scenario) {
     const std::vector<double>& coefficients = scenario.timeCoefficients;
     if (coefficients.empty()) return "off";
-    char text[128];
-    if (!scenario.timeScalingPerFrame) {
-        std::snprintf(text, sizeof text, "constant %g", coefficients.front());
-        return text;
-    }
+    if (!scenario.timeScalingPerFrame) return fmt::format("constant {:g}", coefficients.front());
     auto [low, high] = std::minmax_element(coefficients.begin(), coefficients.end());
-    std::snprintf(text, sizeof text, "per frame, %g to %g", *low, *high);
-    return text;
+    return fmt::format("per frame, {:g} to {:g}", *low, *high);
 }
 
-// Distance the object moved inside its frames; jumps between frames do not count.
-double DistanceFlown(const ReplayResult& result) {
-    double distance = 0;
-    for (const ReplayRow& row : result.trace) distance += std::hypot(row.x - row.xBefore, row.y - row.yBefore);
-    return distance;
+// A saved file's name in the run as a file name on disk: letters, digits, '.',
+// '-' and '_' kept, anything else (a separator, a drive colon) made '_'.
+std::string SafeFileName(const std::string& name) {
+    std::string safe;
+    for (char c : name.substr(0, 80)) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        safe += plain ? c : '_';
+    }
+    if (safe.empty() || safe.front() == '.') safe = "state" + safe;
+    return safe;
 }
 
-std::string SummaryText(const ReplayResult& result) {
-    if (result.trace.empty()) return "frames: 0\n";
-    const ReplayRow& last = result.trace.back();
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "frames: %zu\n"
-                  "final position: X %d, Y %d (internal x %.3f, y %.3f)\n"
-                  "direction: %d\n"
-                  "speed: %d\n"
-                  "distance flown: %.3f pixels\n",
-                  result.trace.size(), last.X, last.Y, last.x, last.y, last.direction, last.speed, DistanceFlown(result));
-    return text;
+struct Run {
+    std::string path;
+    Scenario scenario;
+    HostScript script;
+    ReplayResult result;
+};
+
+void CheckOutputNames(const SimOptions& options) {
+    if (options.scenarioPaths.size() > 1 && !options.tracePath.empty())
+        throw UsageError("--trace writes the trace of one scenario; give one, or compare them with --plot");
+    if (options.scenarioPaths.size() > 1 && !options.statesDirectory.empty())
+        throw UsageError("--states writes the saved states of one scenario; give one");
+    if (!options.tracePath.empty() && !TraceFormatOf(options.tracePath))
+        throw UsageError("--trace " + options.tracePath + ": expected a file name ending in .csv or .json");
+    if (!options.plotPath.empty() && std::filesystem::path(options.plotPath).extension() != ".svg")
+        throw UsageError("--plot " + options.plotPath + ": expected a file name ending in .svg");
 }
 
 }  // namespace
 
-void RunSimCommand(const SimOptions& options) {
-    Scenario scenario = LoadScenario(options.scenarioPath);
-    if (options.frames) scenario.frames = *options.frames;
-    // Check the output names before running, so a typo costs nothing.
-    TraceFormat traceFormat = TraceFormat::Csv;
-    if (!options.tracePath.empty()) traceFormat = TraceFormatOf(options.tracePath);
-    if (!options.plotPath.empty() && std::filesystem::path(options.plotPath).extension() != ".svg")
-        throw InputError("--plot " + options.plotPath + ": expected a file name ending in .svg");
-
-    HostScript script = LowerScenario(scenario);
-    ReplayResult result;
-    try {
-        result = Replay(script);
-    } catch (const InputError& error) {
-        throw InputError(options.scenarioPath + ": " + error.what());
+void RunSimCommand(const SimOptions& options, Console& console) {
+    CheckOutputNames(options);
+    std::vector<Run> runs;
+    for (const std::string& path : options.scenarioPaths) {
+        Run run{path, LoadScenario(path), {}, {}};
+        if (options.frames) run.scenario.frames = *options.frames;
+        runs.push_back(std::move(run));
+    }
+    for (Run& run : runs) {
+        for (const std::string& warning : ScenarioWarnings(run.scenario))
+            console.err += "torvane: warning: " + run.path + ": " + warning + "\n";
+        run.script = LowerScenario(run.scenario);
+        try {
+            run.result = Replay(run.script);
+        } catch (const InputError& error) {
+            throw InputError(run.path + ": " + error.what());
+        }
     }
 
     std::vector<PendingOutput> outputs;
-    if (!options.tracePath.empty()) outputs.push_back({options.tracePath, TraceText(result, traceFormat)});
+    std::vector<std::string> wrote;
+    const Run& first = runs.front();
+    if (!options.tracePath.empty()) {
+        outputs.push_back({options.tracePath, TraceText(first.result, *TraceFormatOf(options.tracePath))});
+        wrote.push_back(fmt::format("wrote {}: {} frames", options.tracePath, first.result.trace.size()));
+    }
     if (!options.plotPath.empty()) {
-        PlotLabels labels{scenario.title, TimeScalingText(scenario)};
-        if (labels.title.empty()) labels.title = std::filesystem::path(options.scenarioPath).stem().string();
-        outputs.push_back({options.plotPath, PlotSvg(script, result, labels)});
+        std::vector<PlottedRun> plotted;
+        for (const Run& run : runs) {
+            std::string title = run.scenario.title.empty() ? std::filesystem::path(run.path).stem().string() : run.scenario.title;
+            plotted.push_back({&run.script, &run.result, title, TimeScalingText(run.scenario)});
+        }
+        outputs.push_back({options.plotPath, PlotSvg(plotted)});
+        wrote.push_back("wrote " + options.plotPath);
     }
-    if (outputs.empty()) {
-        std::fputs(SummaryText(result).c_str(), stdout);
-        return;
+    if (!options.statesDirectory.empty()) {
+        for (const SavedState& saved : first.result.saves) {
+            std::string name = fmt::format("{}-{}.state", SafeFileName(saved.file), saved.beforeFrame);
+            std::string path = (std::filesystem::path(options.statesDirectory) / name).string();
+            outputs.push_back({path, std::string(saved.bytes.begin(), saved.bytes.end())});
+            wrote.push_back(fmt::format("wrote {}: the state saved as \"{}\" before frame {}", path, saved.file, saved.beforeFrame));
+        }
+        if (first.result.saves.empty()) wrote.push_back("--states: the run saved no state");
     }
-    WriteOutputs(outputs);
+    WriteOutputs(outputs, options.statesDirectory);
+
+    for (const Run& run : runs) {
+        if (runs.size() > 1) console.out += run.path + ":\n";
+        console.out += SummaryText(run.script, run.result);
+    }
+    for (const std::string& line : wrote) console.out += line + "\n";
 }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "contract/host_contract.h"
 #include "hostscript/instance_operations.h"
 #include "sim/src/control_names.h"
+#include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
 
 namespace {
@@ -20,23 +19,26 @@ struct Button {
 constexpr Button kButtons[] = {{"up", kInputUp},       {"down", kInputDown},   {"left", kInputLeft},
                                {"right", kInputRight}, {"fire1", kInputFire1}, {"fire2", kInputFire2}};
 
-void ReadSettingsFile(const Json& value, const std::filesystem::path& directory, uint8_t* block) {
-    std::filesystem::path path = directory / ReadString(value, "settings");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError("settings: cannot read the settings block file " + path.string());
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+void ReadSettingsFile(const Json& value, const std::filesystem::path& directory, Scenario& scenario) {
+    scenario.settingsFile = ReadString(value, "settings");
+    std::string path = (directory / scenario.settingsFile).string();
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const InputError& error) {
+        throw InputError(std::string("settings: cannot read the settings block file ") + error.what());
+    }
     MovementSettings probe;
-    if (probe.LoadBlock(bytes.data(), static_cast<int32_t>(bytes.size()), 0) != 1)
-        throw InputError("settings: " + path.string() + " is not a settings block (expected " +
-                         std::to_string(kSettingsBlockSize) + " bytes with version byte 0, got " +
-                         std::to_string(bytes.size()) + " bytes)");
-    std::memcpy(block, bytes.data(), kSettingsBlockSize);
+    if (probe.LoadBlock(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()), 0) != 1)
+        throw InputError("settings: " + path + " is not a settings block (expected " + std::to_string(kSettingsBlockSize) +
+                         " bytes with version byte 0, got " + std::to_string(bytes.size()) + " bytes)");
+    std::memcpy(scenario.settingsBlock, bytes.data(), kSettingsBlockSize);
 }
 
 void ReadSettings(const Json& json, const std::filesystem::path& directory, Scenario& scenario) {
     if (!json.contains("settings")) return EncodeSettingsBlock(MovementSettings{}, scenario.settingsBlock);
     const Json& value = json.at("settings");
-    if (value.is_string()) return ReadSettingsFile(value, directory, scenario.settingsBlock);
+    if (value.is_string()) return ReadSettingsFile(value, directory, scenario);
     if (!value.is_object()) FailField("settings", "an object of named settings or the path of a settings block", value);
     EncodeSettingsBlock(SettingsFromJson(value, "settings"), scenario.settingsBlock);
 }
@@ -124,18 +126,45 @@ int32_t ReadControlCode(const Json& value, const std::string& path) {
     FailField(path, "a control code number or one of " + ControlCodeNames(), value);
 }
 
-ScriptStep ReadFileStep(const Json& op, const std::string& path, int32_t code) {
-    CheckObject(op, path, {"frame", "do", "code", "file"});
+// A state file loaded by path: its bytes go into the run as a file the host holds
+// from the start, under a name no saved file of the run can have.
+std::string PreloadStateFile(const Json& op, const std::string& path, Scenario& scenario) {
+    const std::string written = ReadString(op.at("path"), FieldPath(path, "path"));
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile((scenario.directory / written).string());
+    } catch (const InputError& error) {
+        throw InputError(FieldPath(path, "path") + ": " + error.what());
+    }
+    if (bytes.size() != kMotionStateRecordSize)
+        throw InputError(FieldPath(path, "path") + ": " + written + " is " + std::to_string(bytes.size()) +
+                         " bytes; a saved state is " + std::to_string(kMotionStateRecordSize));
+    std::string name = "path:" + written;
+    bool known = false;
+    for (const auto& file : scenario.files) known = known || file.first == name;
+    if (!known) scenario.files.emplace_back(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return name;
+}
+
+ScriptStep ReadFileStep(const Json& op, const std::string& path, int32_t code, Scenario& scenario) {
     ScriptStep step;
     step.kind = StepKind::Control;
     step.code = code;
-    step.file = ReadString(Required(op, path, "file", "the name of the file"), FieldPath(path, "file"));
+    if (code == kControlLoadState && op.contains("path") && !op.contains("file")) {
+        CheckObject(op, path, {"frame", "do", "code", "path"});
+        step.file = PreloadStateFile(op, path, scenario);
+        return step;
+    }
+    CheckObject(op, path, {"frame", "do", "code", "file"});
+    const char* expected = code == kControlLoadState ? "the name of a file saved in this run (or \"path\": a state file)"
+                                                     : "the name of the file";
+    step.file = ReadString(Required(op, path, "file", expected), FieldPath(path, "file"));
     return step;
 }
 
-ScriptStep ReadControl(const Json& op, const std::string& path) {
+ScriptStep ReadControl(const Json& op, const std::string& path, Scenario& scenario) {
     int32_t code = ReadControlCode(Required(op, path, "code", "a control code"), FieldPath(path, "code"));
-    if (code == kControlSaveState || code == kControlLoadState) return ReadFileStep(op, path, code);
+    if (code == kControlSaveState || code == kControlLoadState) return ReadFileStep(op, path, code, scenario);
     CheckObject(op, path, {"frame", "do", "code", "value"});
     ScriptStep step;
     step.kind = StepKind::Call;
@@ -178,7 +207,7 @@ ScriptStep ReadCall(const Json& op, const std::string& path, const InstanceOpera
     return step;
 }
 
-ScheduledStep ReadOperation(const Json& op, const std::string& path) {
+ScheduledStep ReadOperation(const Json& op, const std::string& path, Scenario& scenario) {
     if (!op.is_object()) FailField(path, "an operation {\"frame\": ..., \"do\": ...}", op);
     ScheduledStep scheduled;
     scheduled.frame = static_cast<int32_t>(
@@ -186,17 +215,17 @@ ScheduledStep ReadOperation(const Json& op, const std::string& path) {
     const std::string doPath = FieldPath(path, "do");
     const std::string name = ReadString(Required(op, path, "do", "an operation name"), doPath);
     if (name == "control")
-        scheduled.step = ReadControl(op, path);
+        scheduled.step = ReadControl(op, path, scenario);
     else if (name == "save")
-        scheduled.step = ReadFileStep(op, path, kControlSaveState);
+        scheduled.step = ReadFileStep(op, path, kControlSaveState, scenario);
     else if (name == "load")
-        scheduled.step = ReadFileStep(op, path, kControlLoadState);
+        scheduled.step = ReadFileStep(op, path, kControlLoadState, scenario);
     else if (name == "setObject")
         scheduled.step = ReadSetObject(op, path);
     else if (const InstanceOperation* operation = OperationNamed(name))
         scheduled.step = ReadCall(op, path, *operation);
     else
-        FailField(doPath, "control, save, load, setObject or one of " + OperationNames(), op.at("do"));
+        FailField(doPath, "control, save, load, setObject or one of " + OperationNames(/*named=*/true), op.at("do"));
     return scheduled;
 }
 
@@ -205,7 +234,7 @@ void ReadOperations(const Json& json, Scenario& scenario) {
     const Json& operations = json.at("operations");
     CheckArray(operations, "operations", "a list of operations {\"frame\": ..., \"do\": ...}");
     for (size_t i = 0; i < operations.size(); ++i)
-        scenario.operations.push_back(ReadOperation(operations[i], ElementPath("operations", i)));
+        scenario.operations.push_back(ReadOperation(operations[i], ElementPath("operations", i), scenario));
 }
 
 }  // namespace
@@ -213,6 +242,7 @@ void ReadOperations(const Json& json, Scenario& scenario) {
 Scenario ScenarioFromJson(const Json& json, const std::filesystem::path& directory) {
     CheckObject(json, "", {"title", "frames", "settings", "start", "host", "timeScaling", "inputs", "operations"});
     Scenario scenario;
+    scenario.directory = directory;
     if (json.contains("title")) scenario.title = ReadString(json.at("title"), "title");
     if (json.contains("frames"))
         scenario.frames = static_cast<int32_t>(ReadInteger(json.at("frames"), "frames", 1, kMaxScenarioFrames));
@@ -243,6 +273,7 @@ HostScript LowerScenario(const Scenario& scenario) {
     script.objectY = scenario.startY;
     script.bounceFirst = scenario.bounceFirst;
     script.bounceSecond = scenario.bounceSecond;
+    script.files = scenario.files;
 
     // Operations in frame order, those of one frame in file order.
     std::vector<const ScheduledStep*> byFrame;

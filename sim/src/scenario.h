@@ -27,9 +27,11 @@ struct ScheduledStep {
 };
 
 struct Scenario {
+    std::filesystem::path directory;  // the scenario's own, for the files it names
     std::string title;
     int32_t frames = 100;
     uint8_t settingsBlock[kSettingsBlockSize] = {};
+    std::string settingsFile;  // the block's path as written, when the settings are one
     int32_t startX = 0;
     int32_t startY = 0;
     PickPolicy pickPolicy = PickPolicy::Lowest;
@@ -41,6 +43,8 @@ struct Scenario {
     bool timeScalingPerFrame = false;
     std::vector<HeldInput> inputs;
     std::vector<ScheduledStep> operations;  // in file order
+    // State files that `load` operations name by path, read when the scenario is.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
 };
 
 constexpr int32_t kMaxScenarioFrames = 100000;  // about half an hour at 60 frames a second

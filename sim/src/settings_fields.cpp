@@ -8,16 +8,30 @@ using contract::FieldKind;
 
 constexpr const char* kThrusterButtonNames[] = {"up", "fire1", "fire2"};
 
+// Every field holds 32 bits, written as a signed or an unsigned number alike.
+constexpr int64_t kLowest = INT32_MIN;
+constexpr int64_t kHighest = UINT32_MAX;
+
+uint32_t ReadBits(const Json& value, const std::string& path) {
+    return static_cast<uint32_t>(ReadInteger(value, path, kLowest, kHighest));
+}
+
 uint32_t ReadMask(const Json& value, const std::string& path) {
-    if (!value.is_array()) return static_cast<uint32_t>(ReadInteger(value, path, 0, UINT32_MAX));
+    if (!value.is_array()) {
+        if (!value.is_number())
+            FailField(path, "a list of directions 0 to 31, or the mask as a number from " + std::to_string(kLowest) + " to " +
+                                std::to_string(kHighest),
+                      value);
+        return ReadBits(value, path);
+    }
     uint32_t mask = 0;
     for (size_t i = 0; i < value.size(); ++i)
-        mask |= 1u << ReadInteger(value[i], ElementPath(path, i), 0, 31);
+        mask |= 1u << ReadInteger(value[i], ElementPath(path, i), 0, kDirections - 1);
     return mask;
 }
 
 uint32_t ReadThrusterButton(const Json& value, const std::string& path) {
-    if (!value.is_string()) return static_cast<uint32_t>(ReadInteger(value, path, INT32_MIN, INT32_MAX));
+    if (!value.is_string()) return ReadBits(value, path);
     for (uint32_t i = 0; i < 3; ++i)
         if (value.get<std::string>() == kThrusterButtonNames[i]) return i;
     FailField(path, "\"up\", \"fire1\", \"fire2\" or a number", value);
@@ -31,7 +45,7 @@ uint32_t ReadField(const contract::SettingsField& field, const Json& value, cons
         case FieldKind::Player:
         case FieldKind::Value: break;
     }
-    return static_cast<uint32_t>(ReadInteger(value, path, INT32_MIN, UINT32_MAX));
+    return ReadBits(value, path);
 }
 
 // The field as the settings hold it: signed or unsigned, as the contract says.
@@ -42,12 +56,16 @@ int64_t FieldValue(const MovementSettings& settings, int index) {
 
 OrderedJson DirectionsOfMask(uint32_t mask) {
     OrderedJson directions = OrderedJson::array();
-    for (int direction = 0; direction < 32; ++direction)
+    for (int direction = 0; direction < kDirections; ++direction)
         if ((mask >> direction & 1u) != 0) directions.push_back(direction);
     return directions;
 }
 
 }  // namespace
+
+const char* ThrusterButtonName(int64_t button) {
+    return button >= 0 && button < 3 ? kThrusterButtonNames[button] : nullptr;
+}
 
 MovementSettings SettingsFromJson(const Json& json, const std::string& path) {
     std::vector<std::string> names;
@@ -69,6 +87,8 @@ OrderedJson SettingsToJson(const MovementSettings& settings) {
         int64_t value = FieldValue(settings, i);
         if (field.kind == FieldKind::Directions)
             json[field.name] = DirectionsOfMask(static_cast<uint32_t>(value));
+        else if (field.kind == FieldKind::Button && ThrusterButtonName(value) != nullptr)
+            json[field.name] = ThrusterButtonName(value);
         else
             json[field.name] = value;
     }

@@ -13,5 +13,9 @@
 // Named fields over the defaults; a field left out keeps its default. Throws
 // InputError naming the field (under `path`) for anything else.
 MovementSettings SettingsFromJson(const Json& json, const std::string& path);
-// Every field by name: masks as lists of directions, the rest as numbers.
+// Every field by name, in the form SettingsFromJson reads: masks as lists of
+// directions, the thruster button by name when it has one, the rest as numbers.
 OrderedJson SettingsToJson(const MovementSettings& settings);
+
+// "up", "fire1", "fire2" for 0, 1, 2; nullptr for any other value.
+const char* ThrusterButtonName(int64_t button);

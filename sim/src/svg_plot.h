@@ -1,18 +1,24 @@
-// A picture of one run: the path in screen orientation (Y grows downward) over a
-// pixel grid, the heading every few frames, thrust frames, jumps, start and end,
-// the gravity direction, and the settings as a legend.
+// A picture of one run, or of several to compare: the path in screen orientation
+// (Y grows downward) with time along it, under it the speed over time (the host's
+// speed, the internal speed and the cap) and the direction over time, and on the
+// right the settings in force at the end (or, comparing, a legend) and a key.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "hostscript/host_script.h"
 #include "hostscript/replay.h"
 
-struct PlotLabels {
+struct PlottedRun {
+    const HostScript* script;
+    const ReplayResult* result;
     std::string title;
     std::string timeScaling;  // "off", "constant 1.5", ...
 };
 
-// The flight path is one <path id="flight-path"> whose d holds one point for the
-// start and one per frame, plus one more wherever the object jumped (placed,
-// bounced or loaded) between frames.
-std::string PlotSvg(const HostScript& script, const ReplayResult& result, const PlotLabels& labels);
+// Element ids, for tests and for anyone styling the picture: one run draws its path
+// as <path id="flight-path">, whose d holds one point for the start and one per
+// frame, plus one more wherever the object jumped (placed, bounced or loaded)
+// between frames; compared runs draw flight-path-1, flight-path-2, ... Likewise
+// speed-host-N, speed-internal-N and direction-N in the charts (N from 1).
+std::string PlotSvg(const std::vector<PlottedRun>& runs);

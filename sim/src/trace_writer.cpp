@@ -1,18 +1,16 @@
 #include "sim/src/trace_writer.h"
 
-#include <cstdio>
 #include <filesystem>
+
+#include <fmt/format.h>
 
 namespace {
 
 std::string CsvText(const ReplayResult& result) {
     std::string text = std::string(kTraceColumns) + "\n";
-    char line[512];
-    for (const ReplayRow& row : result.trace) {
-        std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%d,%.17g,%.17g,%.17g,%.17g\n", row.frame, row.X, row.Y,
-                      row.direction, row.speed, row.code, row.x, row.y, row.vx, row.vy);
-        text += line;
-    }
+    for (const ReplayRow& row : result.trace)
+        text += fmt::format("{},{},{},{},{},{},{:.17g},{:.17g},{:.17g},{:.17g}\n", row.frame, row.X, row.Y, row.direction,
+                            row.speed, row.code, row.x, row.y, row.vx, row.vy);
     return text;
 }
 
@@ -24,11 +22,11 @@ std::string JsonText(const ReplayResult& result) {
 
 }  // namespace
 
-TraceFormat TraceFormatOf(const std::string& path) {
+std::optional<TraceFormat> TraceFormatOf(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
     if (extension == ".csv") return TraceFormat::Csv;
     if (extension == ".json") return TraceFormat::Json;
-    throw InputError("--trace " + path + ": expected a file name ending in .csv or .json");
+    return std::nullopt;
 }
 
 std::string TraceText(const ReplayResult& result, TraceFormat format) {

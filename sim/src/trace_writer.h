@@ -1,14 +1,17 @@
 // The per-frame trace of a run, as CSV or JSON. Doubles are written so that they
-// read back bit-identical: %.17g in CSV, the shortest exact text in JSON.
+// read back bit-identical: %.17g in CSV (nan and inf with their sign), and in JSON
+// the shortest exact number, or for a NaN or an infinity the string of the
+// double's 16 hex digits.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "hostscript/replay.h"
 
 enum class TraceFormat { Csv, Json };
 
-// From the file name's extension (.csv or .json); throws InputError otherwise.
-TraceFormat TraceFormatOf(const std::string& path);
+// From the file name's extension (.csv or .json); nullopt for any other.
+std::optional<TraceFormat> TraceFormatOf(const std::string& path);
 
 std::string TraceText(const ReplayResult& result, TraceFormat format);
 

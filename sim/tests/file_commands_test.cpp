@@ -15,6 +15,7 @@
 #include "platform/little_endian.h"
 #include "settings/movement_settings.h"
 #include "sim/src/commands.h"
+#include "sim/src/scenario.h"
 #include "sim/tests/temp_directory.h"
 
 namespace {
@@ -67,10 +68,39 @@ TEST(InspectAndBlock, RoundTripByteForByte) {
     RunBlockCommand(directory.Write("settings.json", kUnusualSettings), directory / "first.bin");
     std::string inspected = InspectText(directory / "first.bin");
     Json json = Json::parse(inspected);
-    EXPECT_EQ(json["settingsBlock"]["rotationSpeed"], -7);
-    EXPECT_EQ(json["settingsBlock"]["initialDirections"], Json::array({0, 5, 31}));
+    EXPECT_EQ(json["rotationSpeed"], -7);
+    EXPECT_EQ(json["initialDirections"], Json::array({0, 5, 31}));
+    EXPECT_EQ(json["thrusterButton"], "fire2");
     RunBlockCommand(directory.Write("inspected.json", inspected), directory / "second.bin");
     EXPECT_EQ(TempDirectory::Read(directory / "second.bin"), TempDirectory::Read(directory / "first.bin"));
+}
+
+// What inspect prints is what a scenario's "settings" takes.
+TEST(InspectAndBlock, InspectedSettingsDropIntoAScenario) {
+    TempDirectory directory;
+    RunBlockCommand(directory.Write("settings.json", kUnusualSettings), directory / "ship.bin");
+    Json scenario = {{"frames", 1}, {"settings", Json::parse(InspectText(directory / "ship.bin"))}};
+    Scenario fromInspected = ScenarioFromJson(scenario, directory / "");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(fromInspected.settingsBlock), 41), TempDirectory::Read(directory / "ship.bin"));
+}
+
+// Every field takes any 32 bits, written signed or unsigned, as the guide says.
+TEST(BlockCommand, EveryFieldTakesTheWholeThirtyTwoBitRange) {
+    const std::pair<const char*, uint32_t> cases[] = {
+        {R"({"thrusterButton": 4294967295})", 0xFFFFFFFFu}, {R"({"thrusterButton": -2147483648})", 0x80000000u},
+        {R"({"gravityDirections": -1})", 0xFFFFFFFFu},      {R"({"initialDirections": 4294967295})", 0xFFFFFFFFu},
+        {R"({"player": 4294967295})", 0xFFFFFFFFu},         {R"({"trailingValue": -2147483648})", 0x80000000u},
+    };
+    TempDirectory directory;
+    for (const auto& [text, bits] : cases) {
+        RunBlockCommand(directory.Write("settings.json", text), directory / "ship.bin");
+        std::string block = TempDirectory::Read(directory / "ship.bin");
+        Json json = Json::parse(text);
+        int offset = 0;
+        for (const contract::SettingsField& field : contract::kSettingsFields)
+            if (json.contains(field.name)) offset = field.offset;
+        EXPECT_EQ(LoadLe32(reinterpret_cast<const uint8_t*>(block.data()) + offset), bits) << text;
+    }
 }
 
 TEST(Inspect, DecodesASavedStateByTheFieldNames) {
@@ -84,7 +114,7 @@ TEST(Inspect, DecodesASavedStateByTheFieldNames) {
     TempDirectory directory;
     std::string path = directory.Write("state.bin", std::string(reinterpret_cast<char*>(record), sizeof record));
 
-    Json state = Json::parse(InspectText(path)).at("motionStateRecord");
+    Json state = Json::parse(InspectText(path));
     EXPECT_EQ(std::bit_cast<uint64_t>(state["x"].get<double>()), std::bit_cast<uint64_t>(0.1));
     EXPECT_EQ(std::bit_cast<uint64_t>(state["vx"].get<double>()), std::bit_cast<uint64_t>(1e-300));
     EXPECT_TRUE(std::signbit(state["vy"].get<double>()));
@@ -97,16 +127,18 @@ TEST(Inspect, DecodesASavedStateByTheFieldNames) {
     EXPECT_EQ(state.size(), 18u);
 }
 
-TEST(Inspect, SpellsOutDoublesJsonCannotHold) {
+// JSON has no NaN or infinity: those travel as the 16 hex digits of their bits,
+// sign and payload included.
+TEST(Inspect, SpellsOutDoublesJsonCannotHoldBitForBit) {
     MovementInstance m;
-    m.x = std::numeric_limits<double>::quiet_NaN();
+    m.x = std::bit_cast<double>(0xfff8000000000123ull);  // a negative NaN with a payload
     m.y = -std::numeric_limits<double>::infinity();
     uint8_t record[kMotionStateRecordSize];
     EncodeMotionState(m, record);
     TempDirectory directory;
     Json state = Json::parse(InspectText(directory.Write("state.bin", std::string(reinterpret_cast<char*>(record), 104))));
-    EXPECT_EQ(state["motionStateRecord"]["x"], "NaN");
-    EXPECT_EQ(state["motionStateRecord"]["y"], "-Infinity");
+    EXPECT_EQ(state["x"], "fff8000000000123");
+    EXPECT_EQ(state["y"], "fff0000000000000");
 }
 
 struct BadFile {
@@ -121,6 +153,8 @@ TEST(Inspect, SaysWhenAFileIsNeither) {
         {"", "0 bytes is neither a settings block (41 bytes) nor a saved state record (104 bytes)"},
         {std::string(40, 'x'), "40 bytes is neither a settings block (41 bytes) nor a saved state record (104 bytes)"},
         {std::string(105, '\0'), "105 bytes is neither a settings block (41 bytes) nor a saved state record (104 bytes)"},
+        {"{\"thrustPower\": 3}", "18 bytes is neither a settings block (41 bytes) nor a saved state record (104 bytes); "
+                                 "for settings or a scenario in JSON, try torvane explain"},
         {wrongVersion, "41 bytes, the size of a settings block, but its version byte is 1; the movement reads only version 0"},
     };
     TempDirectory directory;
@@ -137,13 +171,13 @@ TEST(Inspect, SaysWhenAFileIsNeither) {
 
 TEST(BlockCommand, BadSettingsNameTheFieldAndWriteNothing) {
     TempDirectory directory;
-    std::string path = directory.Write("settings.json", R"({"settingsBlock": {"player": "two"}})");
+    std::string path = directory.Write("settings.json", R"({"player": "two"})");
     try {
         RunBlockCommand(path, directory / "ship.bin");
         ADD_FAILURE() << "accepted";
     } catch (const InputError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  path + ": settingsBlock.player: expected an integer from -2147483648 to 4294967295, got \"two\"");
+                  path + ": player: expected an integer from -2147483648 to 4294967295, got \"two\"");
     }
     EXPECT_FALSE(std::filesystem::exists(directory / "ship.bin"));
 }

@@ -1,5 +1,7 @@
 // The plot must be well-formed XML a browser accepts, with one path point for the
-// start and one per frame (plus one per jump between frames).
+// start and one per frame (plus one per jump between frames), and must show what
+// the run did: speed against the cap, answers where they came, the settings in
+// force at the end, still stretches, frame numbers that never cover each other.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -7,6 +9,9 @@
 #include <memory>
 #include <regex>
 
+#include "sim/src/plot_labels.h"
+#include "sim/src/plot_path.h"
+#include "sim/src/plot_view.h"
 #include "sim/src/scenario.h"
 #include "sim/src/svg_plot.h"
 
@@ -15,13 +20,24 @@ namespace {
 struct Plotted {
     std::string svg;
     int frames;
+    ReplayResult result;
 };
 
-Plotted Plot(const char* scenarioText) {
-    Scenario scenario = ScenarioFromJson(Json::parse(scenarioText), ".");
-    HostScript script = LowerScenario(scenario);
+struct Ran {
+    HostScript script;
+    ReplayResult result;
+};
+
+Ran RunOf(const char* scenarioText) {
+    HostScript script = LowerScenario(ScenarioFromJson(Json::parse(scenarioText), "."));
     ReplayResult result = Replay(script);
-    return {PlotSvg(script, result, {"a <title> & \"quotes\"", "off"}), scenario.frames};
+    return {script, result};
+}
+
+Plotted Plot(const char* scenarioText) {
+    Ran ran = RunOf(scenarioText);
+    std::string svg = PlotSvg({{&ran.script, &ran.result, "a <title> & \"quotes\"", "off"}});
+    return {svg, static_cast<int>(ran.result.trace.size()), ran.result};
 }
 
 using XmlDocument = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
@@ -32,40 +48,58 @@ XmlDocument ParseStrictly(const std::string& text) {
                        &xmlFreeDoc);
 }
 
-xmlNode* FindById(xmlNode* node, const char* id) {
-    for (; node != nullptr; node = node->next) {
-        if (node->type == XML_ELEMENT_NODE) {
-            xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>("id"));
-            bool found = value != nullptr && std::string(reinterpret_cast<char*>(value)) == id;
-            xmlFree(value);
-            if (found) return node;
-        }
-        if (xmlNode* inside = FindById(node->children, id)) return inside;
-    }
-    return nullptr;
+std::string Attribute(xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    std::string text = value != nullptr ? reinterpret_cast<char*>(value) : "";
+    xmlFree(value);
+    return text;
 }
 
-// The number of points in the flight path's d attribute (each M or L is one).
-int PathPoints(const std::string& svg) {
+// Every element below `node` for which `match` holds.
+template <typename Match>
+void Collect(xmlNode* node, Match match, std::vector<xmlNode*>& found) {
+    for (; node != nullptr; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE && match(node)) found.push_back(node);
+        Collect(node->children, match, found);
+    }
+}
+
+std::vector<xmlNode*> ElementsWith(xmlDoc* document, const char* attribute, const std::string& value) {
+    std::vector<xmlNode*> found;
+    Collect(xmlDocGetRootElement(document), [&](xmlNode* node) { return Attribute(node, attribute) == value; }, found);
+    return found;
+}
+
+// The text inside an element, without the line breaks between its children.
+std::string TextOf(xmlNode* node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    std::string text;
+    for (const char* c = reinterpret_cast<char*>(content); *c != '\0'; ++c)
+        if (*c != '\n') text += *c;
+    xmlFree(content);
+    return text;
+}
+
+// The number of points in a path's d attribute (each M or L is one).
+int PathPoints(const std::string& svg, const char* id) {
     XmlDocument document = ParseStrictly(svg);
     EXPECT_NE(document, nullptr) << "not well-formed XML";
     if (document == nullptr) return -1;
-    xmlNode* root = xmlDocGetRootElement(document.get());
-    EXPECT_STREQ(reinterpret_cast<const char*>(root->name), "svg");
-    xmlNode* path = FindById(root, "flight-path");
-    EXPECT_NE(path, nullptr);
-    if (path == nullptr) return -1;
-    xmlChar* d = xmlGetProp(path, reinterpret_cast<const xmlChar*>("d"));
-    std::string text(reinterpret_cast<char*>(d));
-    xmlFree(d);
+    std::vector<xmlNode*> paths = ElementsWith(document.get(), "id", id);
+    EXPECT_EQ(paths.size(), 1u) << id;
+    if (paths.size() != 1) return -1;
+    std::string d = Attribute(paths[0], "d");
     std::regex point(R"([ML]-?[0-9.]+ -?[0-9.]+)");
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), point), std::sregex_iterator()));
+    return static_cast<int>(std::distance(std::sregex_iterator(d.begin(), d.end(), point), std::sregex_iterator()));
 }
 
 TEST(SvgPlot, IsWellFormedWithOnePointPerFramePlusTheStart) {
     Plotted plot = Plot(R"({"frames": 137, "settings": {"thrustPower": 90},
         "inputs": [{"from": 1, "to": 60, "hold": ["up", "right"]}]})");
-    EXPECT_EQ(PathPoints(plot.svg), plot.frames + 1);
+    EXPECT_EQ(PathPoints(plot.svg, "flight-path"), plot.frames + 1);
+    // The charts have one point per frame too.
+    EXPECT_EQ(PathPoints(plot.svg, "speed-host-1"), plot.frames);
+    EXPECT_EQ(PathPoints(plot.svg, "speed-internal-1"), plot.frames);
 }
 
 TEST(SvgPlot, EachJumpBetweenFramesStartsANewPieceOfPath) {
@@ -74,7 +108,7 @@ TEST(SvgPlot, EachJumpBetweenFramesStartsANewPieceOfPath) {
                        {"frame": 30, "do": "BounceBack", "args": [1]},
                        {"frame": 40, "do": "ApplySpeed", "args": [40]}]})");
     // Two jumps (the speed change moves nothing by itself).
-    EXPECT_EQ(PathPoints(plot.svg), plot.frames + 1 + 2);
+    EXPECT_EQ(PathPoints(plot.svg, "flight-path"), plot.frames + 1 + 2);
 }
 
 TEST(SvgPlot, MarksThrustOnlyWhenThereWasThrust) {
@@ -88,7 +122,108 @@ TEST(SvgPlot, ARunThatOverflowsStillGivesAValidPicture) {
     EXPECT_NE(ParseStrictly(plot.svg), nullptr);
     // printf's spelling of a NaN or an infinity anywhere a number belongs.
     std::smatch found;
-    EXPECT_FALSE(std::regex_search(plot.svg, found, std::regex(R"([\s"(>,M L-](nan|inf)\b)"))) << found.str();
+    EXPECT_FALSE(std::regex_search(plot.svg, found, std::regex(R"([\s"(>,M LH-](nan|inf)\b)"))) << found.str();
+}
+
+TEST(SvgPlot, TheCapLineShowsOnceTheSpeedGetsNearIt) {
+    EXPECT_NE(Plot(R"({"frames": 10, "settings": {"initialSpeed": 240}})").svg.find("id=\"speed-cap\""), std::string::npos);
+    EXPECT_EQ(Plot(R"({"frames": 10, "settings": {"initialSpeed": 20}})").svg.find("id=\"speed-cap\""), std::string::npos);
+}
+
+TEST(SvgPlot, TheSettingsBoxShowsTheValuesInForceAtTheEnd) {
+    Plotted plot = Plot(R"({"frames": 20, "settings": {"thrustPower": 40, "gravityStrength": 20},
+        "operations": [{"frame": 5, "do": "control", "code": "SetThrust", "value": 25},
+                       {"frame": 6, "do": "control", "code": "SetGravityDirection", "value": 8},
+                       {"frame": 7, "do": "Halt", "args": [0]}]})");
+    XmlDocument document = ParseStrictly(plot.svg);
+    std::vector<xmlNode*> boxes = ElementsWith(document.get(), "id", "settings");
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string text = TextOf(boxes[0]);
+    EXPECT_NE(text.find("thrustPower25 (was 40)"), std::string::npos) << text;
+    EXPECT_NE(text.find("gravity direction8 (up) (was 24 (down))"), std::string::npos) << text;
+    EXPECT_NE(text.find("haltedyes"), std::string::npos) << text;
+    EXPECT_NE(text.find("gravityStrength20"), std::string::npos) << text;
+}
+
+TEST(SvgPlot, QueriesShowWhatTheyAnsweredWhereTheyCame) {
+    Plotted plot = Plot(R"({"frames": 30, "settings": {"initialSpeed": 87},
+        "operations": [{"frame": 12, "do": "QuerySpeed"}, {"frame": 20, "do": "control", "code": "GetThrust"}]})");
+    int32_t speed = plot.result.trace[10].speed;  // after frame 11, when the host asked
+    EXPECT_NE(plot.svg.find("12: QuerySpeed() = " + std::to_string(speed)), std::string::npos);
+    EXPECT_NE(plot.svg.find("20: GetThrust(0) = 20"), std::string::npos);
+}
+
+TEST(SvgPlot, MarksWhereTheObjectStoodStill) {
+    // Thrust 20 against gravity 20 from frame 41 holds the object in place.
+    Plotted plot = Plot(R"({"frames": 120, "settings": {"thrustPower": 40, "deceleration": 5},
+        "inputs": [{"hold": ["up"]}],
+        "operations": [{"frame": 41, "do": "control", "code": "SetThrust", "value": 20}, {"frame": 41, "do": "ApplySpeed", "args": [0]}]})");
+    std::vector<StillSpan> spans = StillSpans(plot.result);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(spans[0].firstFrame, 41);
+    EXPECT_EQ(spans[0].lastFrame, 120);
+    EXPECT_NE(plot.svg.find("still, frames 41\u2013120 (1.33 s)"), std::string::npos);
+    // A steady flight has no still stretch.
+    EXPECT_TRUE(StillSpans(Plot(R"({"frames": 60, "settings": {"initialSpeed": 10, "gravityStrength": 0}})").result).empty());
+}
+
+// Frame numbers along a path that crosses itself many times never overlap each
+// other or the other labels.
+TEST(SvgPlot, FrameNumbersNeverCoverEachOther) {
+    Plotted plot = Plot(R"({"frames": 900, "settings": {"thrustPower": 150, "rotationSpeed": 60, "deceleration": 150,
+        "gravityStrength": 0}, "inputs": [{"hold": ["up", "left"]}],
+        "operations": [{"frame": 100, "do": "QuerySpeed"}, {"frame": 400, "do": "QueryThrust"}]})");
+    XmlDocument document = ParseStrictly(plot.svg);
+    std::vector<xmlNode*> labels;
+    Collect(xmlDocGetRootElement(document.get()), [](xmlNode* node) {
+        std::string name = Attribute(node, "class");
+        return name == "frame-tick" || name == "operation-label" || name == "end-label";
+    }, labels);
+    ASSERT_GT(labels.size(), 5u);
+    struct Extent {
+        double left, right, top, bottom;
+    };
+    std::vector<Extent> boxes;
+    for (xmlNode* label : labels) {
+        double size = std::stod(Attribute(label, "font-size"));
+        double x = std::stod(Attribute(label, "x")), baseline = std::stod(Attribute(label, "y"));
+        double width = LabelPlacer::TextWidth(TextOf(label), size);
+        boxes.push_back({x, x + width, baseline - size * 0.8, baseline + size * 0.2});
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            bool overlap = boxes[i].left < boxes[j].right && boxes[j].left < boxes[i].right && boxes[i].top < boxes[j].bottom &&
+                           boxes[j].top < boxes[i].bottom;
+            EXPECT_FALSE(overlap) << TextOf(labels[i]) << " covers " << TextOf(labels[j]);
+        }
+}
+
+TEST(SvgPlot, AShortFlightIsNotBlownUpToFillThePage) {
+    View view = FitView({{100, 100}, {125, 100}}, layout::kPath);
+    EXPECT_DOUBLE_EQ(view.scale, kMostScale);
+    EXPECT_GE(view.maxX() - view.minX, 120.0);
+    // A long one fits the page.
+    View wide = FitView({{0, 0}, {5000, 300}}, layout::kPath);
+    EXPECT_LT(wide.scale, 0.2);
+    EXPECT_LE(wide.minX, 0.0);
+    EXPECT_GE(wide.maxX(), 5000.0);
+}
+
+TEST(SvgPlot, ComparesRunsWithALegendThatTellsThemApart) {
+    Ran slow = RunOf(R"({"frames": 90, "settings": {"thrustPower": 20}, "inputs": [{"hold": ["up"]}]})");
+    Ran fast = RunOf(R"({"frames": 90, "settings": {"thrustPower": 30}, "inputs": [{"hold": ["up"]}]})");
+    std::string svg = PlotSvg({{&slow.script, &slow.result, "thrust 20", "off"}, {&fast.script, &fast.result, "thrust 30", "off"}});
+    EXPECT_EQ(PathPoints(svg, "flight-path-1"), 91);
+    EXPECT_EQ(PathPoints(svg, "flight-path-2"), 91);
+    EXPECT_EQ(PathPoints(svg, "speed-host-2"), 90);
+    XmlDocument document = ParseStrictly(svg);
+    std::vector<xmlNode*> legends = ElementsWith(document.get(), "id", "legend");
+    ASSERT_EQ(legends.size(), 1u);
+    std::string legend = TextOf(legends[0]);
+    EXPECT_NE(legend.find("1. thrust 20thrustPower 20"), std::string::npos) << legend;
+    EXPECT_NE(legend.find("2. thrust 30thrustPower 30"), std::string::npos) << legend;
+    // What the runs share is not repeated.
+    EXPECT_EQ(legend.find("gravityStrength"), std::string::npos) << legend;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "hostscript/hex.h"
 #include "sim/src/scenario.h"
 #include "sim/src/trace_writer.h"
 
@@ -57,14 +58,17 @@ void ExpectCsvReadsBack(const ReplayResult& result) {
     }
 }
 
+// A JSON trace's double: a number, or for NaN and the infinities the hex of its bits.
+double JsonDouble(const Json& value) { return value.is_string() ? DoubleOfHex(value.get<std::string>()).value() : value.get<double>(); }
+
 void ExpectJsonReadsBack(const ReplayResult& result) {
     Json json = Json::parse(TraceText(result, TraceFormat::Json));
     ASSERT_EQ(json.at("trace").size(), result.trace.size());
     for (size_t i = 0; i < result.trace.size(); ++i) {
         const Json& got = json["trace"][i];
         const ReplayRow& row = result.trace[i];
-        EXPECT_TRUE(SameBits(got["x"].get<double>(), row.x) && SameBits(got["y"].get<double>(), row.y) &&
-                    SameBits(got["vx"].get<double>(), row.vx) && SameBits(got["vy"].get<double>(), row.vy))
+        EXPECT_TRUE(SameBits(JsonDouble(got["x"]), row.x) && SameBits(JsonDouble(got["y"]), row.y) &&
+                    SameBits(JsonDouble(got["vx"]), row.vx) && SameBits(JsonDouble(got["vy"]), row.vy))
             << "frame " << row.frame << ": " << got.dump();
     }
 }
@@ -79,10 +83,28 @@ TEST(Trace, JsonDoublesReadBackBitIdentical) {
     ExpectJsonReadsBack(ARealRun());
 }
 
+TEST(Trace, JsonKeepsNaNsAndInfinitiesBitForBit) {
+    ReplayResult result;
+    const double values[] = {std::bit_cast<double>(0x7ff8000000000000ull), std::bit_cast<double>(0xfff8000000000000ull),
+                             std::bit_cast<double>(0x7ff0000000abcdefull), HUGE_VAL, -HUGE_VAL};
+    for (double value : values) {
+        ReplayRow row;
+        row.frame = static_cast<int32_t>(result.trace.size()) + 1;
+        row.x = row.y = row.vx = row.vy = value;
+        result.trace.push_back(row);
+    }
+    ExpectJsonReadsBack(result);
+    // A run whose position overflows to NaN writes it the same way.
+    Scenario overflow = ScenarioFromJson(Json::parse(R"({"frames": 30, "timeScaling": 1e300, "inputs": [{"from": 10, "hold": ["up"]}]})"), ".");
+    ReplayResult run = Replay(LowerScenario(overflow));
+    ASSERT_TRUE(std::isnan(run.trace.back().x));
+    ExpectJsonReadsBack(run);
+}
+
 TEST(Trace, TheFormatComesFromTheFileName) {
     EXPECT_EQ(TraceFormatOf("out/run.csv"), TraceFormat::Csv);
     EXPECT_EQ(TraceFormatOf("run.json"), TraceFormat::Json);
-    EXPECT_THROW(TraceFormatOf("run.txt"), InputError);
+    EXPECT_EQ(TraceFormatOf("run.txt"), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "sim/src/author_units.h"
+
+#include "contract/host_contract.h"
+
+namespace {
+constexpr double kFps = kFramesPerSecond;
+}  // namespace
+
+double PixelsPerFrame(double speed) { return speed * kPositionScale; }
+double PixelsPerSecond(double speed) { return speed * kPositionScale * kFps; }
+
+double PxPerSecond2OfSpeedChange(double speedPerFrame) { return speedPerFrame * kPositionScale * kFps * kFps; }
+
+double SpeedGainPerFrame(double amount) { return amount * kAccelerationScale; }
+double AccelerationPxPerSecond2(double amount) { return PxPerSecond2OfSpeedChange(SpeedGainPerFrame(amount)); }
+
+double SpeedLossPerFrame(double deceleration) { return deceleration * kDecelerationScale; }
+double DecelerationPxPerSecond2(double deceleration) { return PxPerSecond2OfSpeedChange(SpeedLossPerFrame(deceleration)); }
+
+double FramesPerStep(double rotationSpeed) { return kStepCost / rotationSpeed; }
+double DegreesPerSecond(double rotationSpeed) { return rotationSpeed / kStepCost * kFps * 360.0 / kDirections; }
+
+int64_t FramesForSteps(int64_t steps, int64_t rotationSpeed) {
+    // The credit after n frames is n × R; the last step is paid once it reaches steps × cost.
+    int64_t credit = steps * static_cast<int64_t>(kStepCost);
+    return (credit + rotationSpeed - 1) / rotationSpeed;
+}
+
+double DegreesOfDirection(double direction) { return direction * 360.0 / kDirections; }
+double SecondsOfFrames(double frames) { return frames / kFps; }
+
+const char* DirectionWord(int32_t direction) {
+    constexpr int32_t kQuarter = kDirections / 4;
+    constexpr const char* kWords[] = {"right", "up", "left", "down"};
+    if (direction < 0 || direction >= kDirections || direction % kQuarter != 0) return "";
+    return kWords[direction / kQuarter];
+}

@@ -1,0 +1,126 @@
+#include "sim/src/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <new>
+#include <sstream>
+
+#include "contract/host_contract.h"
+#include "sim/src/output_files.h"
+
+namespace {
+
+constexpr int kExitContent = 1;
+constexpr int kExitUsage = 2;
+constexpr const char* kCommands[] = {"sim", "explain", "inspect", "block", "script", "replay"};
+
+std::string CommandNames() {
+    std::string names;
+    for (const char* name : kCommands) names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
+// CLI11 reads a first word that is no command as a stray argument; name it instead.
+bool IsUnknownCommand(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[1].empty() || args[1][0] == '-') return false;
+    for (const char* name : kCommands)
+        if (args[1] == name) return false;
+    return true;
+}
+
+struct Parsed {
+    std::string input, output;
+    SimOptions sim;
+    int frames = 0;
+    CLI::App* simCommand;
+    CLI::App* explainCommand;
+    CLI::App* inspectCommand;
+    CLI::App* blockCommand;
+    CLI::App* scriptCommand;
+    CLI::App* replayCommand;
+    CLI::Option* framesOption;
+};
+
+void Declare(CLI::App& app, Parsed& p) {
+    app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("torvane ") + TORVANE_VERSION);
+
+    p.simCommand = app.add_subcommand("sim", "run scenarios; print a summary of each, and write a trace, a plot or saved states");
+    p.simCommand->add_option("scenarios", p.sim.scenarioPaths, "scenario JSON; several give one plot comparing them")->required();
+    p.simCommand->add_option("--trace", p.sim.tracePath, "write one row per frame to FILE.csv or FILE.json");
+    p.simCommand->add_option("--plot", p.sim.plotPath, "draw the path, the speed and the direction to FILE.svg");
+    p.simCommand->add_option("--states", p.sim.statesDirectory, "write every saved state to DIR as NAME-FRAME.state");
+    p.framesOption = p.simCommand->add_option("--frames", p.frames, "frames to run, instead of the scenario's")
+                         ->check(CLI::Range(1, static_cast<int>(kMaxScenarioFrames)));
+
+    p.explainCommand = app.add_subcommand("explain", "what settings mean in pixels, seconds and degrees, and values that surprise");
+    p.explainCommand->add_option("file", p.input, "settings JSON, a scenario or a 41-byte settings block")->required();
+
+    p.inspectCommand = app.add_subcommand("inspect", "decode a 41-byte settings block or a 104-byte saved state");
+    p.inspectCommand->add_option("file", p.input, "the file")->required();
+
+    p.blockCommand = app.add_subcommand("block", "encode settings JSON as a 41-byte settings block");
+    p.blockCommand->add_option("settings", p.input, "settings JSON")->required();
+    p.blockCommand->add_option("-o,--output", p.output, "block file to write")->required();
+
+    p.scriptCommand = app.add_subcommand("script", "lower a scenario to a host script");
+    p.scriptCommand->add_option("scenario", p.input, "scenario JSON")->required();
+    p.scriptCommand->add_option("-o,--output", p.output, "host script to write")->required();
+
+    p.replayCommand = app.add_subcommand("replay", "execute a host script natively and write its replay result");
+    p.replayCommand->add_option("script", p.input, "host script JSON")->required();
+    p.replayCommand->add_option("-o,--output", p.output, "replay result to write")->required();
+}
+
+void Dispatch(Parsed& p, Console& console) {
+    if (p.simCommand->parsed()) {
+        if (p.framesOption->count() > 0) p.sim.frames = p.frames;
+        RunSimCommand(p.sim, console);
+    } else if (p.explainCommand->parsed()) {
+        console.out += ExplainText(p.input);
+    } else if (p.inspectCommand->parsed()) {
+        console.out += InspectText(p.input);
+    } else if (p.blockCommand->parsed()) {
+        RunBlockCommand(p.input, p.output);
+    } else if (p.scriptCommand->parsed()) {
+        RunScriptCommand(p.input, p.output);
+    } else if (p.replayCommand->parsed()) {
+        RunReplayCommand(p.input, p.output);
+    }
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, Console& console) {
+    if (IsUnknownCommand(args)) {
+        console.err += "torvane: unknown command \"" + args[1] + "\"; expected one of " + CommandNames() + "\n";
+        return kExitUsage;
+    }
+    CLI::App app{"torvane: simulate the Torvane movement frame by frame, explain its settings, and read and write its files"};
+    Parsed parsed;
+    Declare(app, parsed);
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& error) {
+        std::ostringstream out, err;
+        int status = app.exit(error, out, err);
+        console.out += out.str();
+        if (status == 0) return 0;  // --help, --version
+        console.err += "torvane: " + std::string(error.what()) + "\nRun torvane --help, or torvane COMMAND --help.\n";
+        return kExitUsage;
+    }
+    try {
+        Dispatch(parsed, console);
+    } catch (const UsageError& error) {
+        console.err += "torvane: " + std::string(error.what()) + "\n";
+        return kExitUsage;
+    } catch (const InputError& error) {
+        console.err += "torvane: " + std::string(error.what()) + "\n";
+        return kExitContent;
+    } catch (const std::bad_alloc&) {
+        console.err += "torvane: out of memory\n";
+        return kExitContent;
+    }
+    return 0;
+}

@@ -1,0 +1,276 @@
+#include "sim/src/explain.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "contract/host_contract.h"
+#include "motion/movement_instance.h"
+#include "sim/src/author_units.h"
+#include "sim/src/settings_fields.h"
+
+namespace {
+
+constexpr int32_t kHalfTurn = kDirections / 2;
+
+int32_t Wrapped(int64_t direction) { return static_cast<int32_t>(((direction % kDirections) + kDirections) % kDirections); }
+
+std::optional<double> FramesToCap(double gainPerFrame) {
+    if (!(gainPerFrame > 0)) return std::nullopt;
+    return std::ceil(kSpeedCap / gainPerFrame);
+}
+
+// Numbers for people: four significant digits, whole numbers from 1000 on, and
+// powers of ten only where the numbers are past reading.
+std::string Figure(double value) {
+    if (value == 0) return "0";
+    double size = std::fabs(value);
+    if (size >= 1e9) return fmt::format("{:.3g}", value);
+    if (size >= 1000) return fmt::format("{:.0f}", value);
+    return fmt::format("{:.4g}", value);
+}
+
+std::string Seconds(double frames) { return Figure(std::round(SecondsOfFrames(frames) * 100) / 100) + " s"; }
+
+std::string Direction(int32_t direction) {
+    const char* word = DirectionWord(direction);
+    return *word != '\0' ? fmt::format("{} ({})", direction, word) : std::to_string(direction);
+}
+
+std::string FramesAndSeconds(double frames) {
+    return fmt::format("{} frame{} ({})", Figure(frames), frames == 1 ? "" : "s", Seconds(frames));
+}
+
+std::string SpeedChange(double perFrame) {
+    return fmt::format("{} speed units a frame, {} px/s²", Figure(perFrame), Figure(PxPerSecond2OfSpeedChange(perFrame)));
+}
+
+std::string CapText() {
+    return fmt::format("the cap of {} ({} px a frame, {} px/s)", kSpeedCap, Figure(PixelsPerFrame(kSpeedCap)),
+                       Figure(PixelsPerSecond(kSpeedCap)));
+}
+
+std::string TurningText(const DerivedFigures& f) {
+    if (f.rotationSpeed == 0) return "rotationSpeed 0: never turns (turn requests wait forever)";
+    if (f.rotationSpeed < 0)
+        return fmt::format("rotationSpeed {}: read as {} turn credit a frame, so the first frame of a held arrow "
+                           "turns {} steps, {} net; it spins wildly",
+                           f.rotationSpeed, static_cast<uint32_t>(f.rotationSpeed), f.negativeFirstFrameSteps,
+                           Wrapped(f.negativeFirstFrameSteps));
+    return fmt::format("rotationSpeed {}: a step ({} degrees) every {} frames of a held arrow, {} degrees/s; "
+                       "the first step on frame {}, half a turn ({} steps) on frame {} ({})",
+                       f.rotationSpeed, Figure(DegreesOfDirection(1)), Figure(*f.framesPerStep),
+                       Figure(f.degreesPerSecond), *f.firstStepFrame, kHalfTurn, *f.halfTurnFrame,
+                       Seconds(static_cast<double>(*f.halfTurnFrame)));
+}
+
+std::string ClimbText(const DerivedFigures& f) {
+    if (f.gravityPerFrame == 0) return "no gravity to climb against";
+    std::string heading = fmt::format("full thrust heading {}, straight against gravity: ",
+                                      Direction(Wrapped(f.gravityPullDirection + kHalfTurn)));
+    double margin = f.thrustPerFrame - f.gravityPerFrame;
+    switch (f.climb) {
+        case Climb::Climbs:
+            return heading + fmt::format("climbs, +{}; the host's speed reaches the cap after {}", SpeedChange(f.climbPerFrame),
+                                         FramesAndSeconds(*f.climbFramesToCap));
+        case Climb::Sinks:
+            return heading + fmt::format("cannot climb, gravity wins by {} a frame; it sinks, +{}", Figure(-margin),
+                                         SpeedChange(f.climbPerFrame));
+        case Climb::StaysStill: break;
+    }
+    if (margin == 0) return heading + "thrust and gravity cancel; it hovers and cannot climb";
+    return heading + fmt::format("{} wins by {} speed units a frame, but deceleration takes {} off; it stays where it is",
+                                 margin > 0 ? "thrust" : "gravity", Figure(std::fabs(margin)), Figure(f.decelerationPerFrame));
+}
+
+std::string TopSpeedText(const DerivedFigures& f) {
+    if (!f.thrustAloneFramesToCap)
+        return fmt::format("thrust alone (gravity aside) adds {} a frame and deceleration takes {}: it never gets going",
+                           Figure(f.thrustPerFrame), Figure(f.decelerationPerFrame));
+    return fmt::format("none: thrust alone (gravity aside) gains {} for as long as it is held, as deceleration takes "
+                       "a fixed amount; the host's speed stops at {} after {}, the internal velocity keeps growing",
+                       SpeedChange(f.thrustAlonePerFrame), CapText(), FramesAndSeconds(*f.thrustAloneFramesToCap));
+}
+
+std::string FallingText(const DerivedFigures& f) {
+    if (f.gravityPerFrame == 0) return "no gravity";
+    if (!f.fallFramesToCap)
+        return fmt::format("gravity alone adds {} a frame and deceleration takes {}: it does not fall", Figure(f.gravityPerFrame),
+                           Figure(f.decelerationPerFrame));
+    return fmt::format("gravity alone, from rest: +{}; the host's speed reaches the cap after {}", SpeedChange(f.fallPerFrame),
+                       FramesAndSeconds(*f.fallFramesToCap));
+}
+
+std::string CoastingText(const DerivedFigures& f) {
+    if (!f.coastFrames) return "no deceleration: once moving, it never slows down by itself";
+    return fmt::format("from the cap, no thrust, gravity aside: stops after {}, {} px on", FramesAndSeconds(*f.coastFrames),
+                       Figure(f.coastPixels));
+}
+
+// The text wrapped at spaces to lines of at most 100 characters (counting ² and
+// the like as one), the first after `first`, the others after `next`.
+std::string WrappedLines(const std::string& first, const std::string& next, const std::string& text) {
+    constexpr size_t kWidth = 100;
+    auto shown = [](const std::string& s) {  // characters, not UTF-8 bytes
+        size_t count = 0;
+        for (unsigned char c : s) count += (c & 0xC0) != 0x80;
+        return count;
+    };
+    std::string out = first, line;
+    for (size_t start = 0; start < text.size();) {
+        size_t space = text.find(' ', start);
+        std::string word = text.substr(start, space == std::string::npos ? std::string::npos : space - start);
+        start = space == std::string::npos ? text.size() : space + 1;
+        if (!line.empty() && next.size() + shown(line) + 1 + shown(word) > kWidth) {
+            out += line + "\n" + next;
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line + "\n";
+}
+
+}  // namespace
+
+StartValues StartOf(const uint8_t* settingsBlock, PickPolicy policy, uint32_t seed) {
+    StandInHost host;
+    host.SetPickPolicy(policy, seed);
+    MovementSettings settings;
+    settings.LoadBlock(settingsBlock, kSettingsBlockSize, 0);
+    MovementInstance instance;
+    instance.Initialise(&settings, &host.object());
+    return {host.object().direction, instance.gravityDirection, host.object().speed};
+}
+
+DerivedFigures DeriveFigures(const MovementSettings& settings, int32_t gravityDirection) {
+    DerivedFigures f;
+    f.rotationSpeed = settings.rotationSpeed;
+    if (f.rotationSpeed > 0) {
+        f.framesPerStep = FramesPerStep(f.rotationSpeed);
+        f.firstStepFrame = FramesForSteps(1, f.rotationSpeed);
+        f.halfTurnFrame = FramesForSteps(kHalfTurn, f.rotationSpeed);
+        f.degreesPerSecond = DegreesPerSecond(f.rotationSpeed);
+    } else if (f.rotationSpeed < 0) {
+        f.negativeFirstFrameSteps = static_cast<uint32_t>(f.rotationSpeed) / kStepCost;
+    }
+
+    f.thrustPerFrame = SpeedGainPerFrame(static_cast<double>(settings.thrustPower));
+    f.gravityPerFrame = SpeedGainPerFrame(std::fabs(static_cast<double>(settings.gravityStrength)));
+    f.gravityPullDirection = Wrapped(gravityDirection + (settings.gravityStrength < 0 ? kHalfTurn : 0));
+    f.decelerationPerFrame = SpeedLossPerFrame(static_cast<double>(settings.deceleration));
+
+    double margin = f.thrustPerFrame - f.gravityPerFrame;
+    f.climbPerFrame = std::fabs(margin) - f.decelerationPerFrame;
+    f.climb = !(f.climbPerFrame > 0) ? Climb::StaysStill : margin > 0 ? Climb::Climbs : Climb::Sinks;
+    if (f.climb == Climb::StaysStill) f.climbPerFrame = 0;
+    if (f.climb == Climb::Climbs) f.climbFramesToCap = FramesToCap(f.climbPerFrame);
+
+    f.thrustAlonePerFrame = f.thrustPerFrame - f.decelerationPerFrame;
+    f.thrustAloneFramesToCap = FramesToCap(f.thrustAlonePerFrame);
+    f.fallPerFrame = f.gravityPerFrame - f.decelerationPerFrame;
+    f.fallFramesToCap = FramesToCap(f.fallPerFrame);
+
+    if (f.decelerationPerFrame > 0) {
+        // The speed after frame k is cap - k x loss; it moves in every frame before the one that reaches 0.
+        double frames = std::ceil(kSpeedCap / f.decelerationPerFrame);
+        double moving = frames - 1;
+        f.coastFrames = frames;
+        f.coastPixels = PixelsPerFrame(moving * kSpeedCap - f.decelerationPerFrame * moving * (moving + 1) / 2);
+    }
+    return f;
+}
+
+std::vector<std::string> SettingsWarnings(const MovementSettings& settings, const std::string& prefix) {
+    std::vector<std::string> warnings;
+    auto warn = [&](const char* field, const std::string& text) { warnings.push_back(prefix + field + ": " + text); };
+    const std::pair<const char*, uint32_t> unsignedFields[] = {{"thrustPower", settings.thrustPower},
+                                                                {"deceleration", settings.deceleration}};
+    for (const auto& [name, value] : unsignedFields)
+        if (value > INT32_MAX)
+            warn(name, fmt::format("{} is {} read as unsigned; the movement uses {}", value, static_cast<int32_t>(value), value));
+    if (settings.rotationSpeed < 0)
+        warn("rotationSpeed", fmt::format("{} is negative; the movement reads it as {} turn credit a frame and the object "
+                                          "spins millions of steps whenever an arrow is held",
+                                          settings.rotationSpeed, static_cast<uint32_t>(settings.rotationSpeed)));
+    else if (settings.rotationSpeed > static_cast<int32_t>(kStepCost) * kDirections)
+        warn("rotationSpeed", fmt::format("{} turns more than a full turn ({} steps) in every frame of a held arrow",
+                                          settings.rotationSpeed, settings.rotationSpeed / static_cast<int32_t>(kStepCost)));
+    if (settings.gravityStrength < 0)
+        warn("gravityStrength", fmt::format("{} is negative: gravity pulls away from gravityDirections", settings.gravityStrength));
+    if (settings.initialSpeed < 0)
+        warn("initialSpeed", fmt::format("{} is negative: the object starts moving backward, against its direction",
+                                         settings.initialSpeed));
+    if (settings.player < 0 || settings.player >= kHostPlayerCount)
+        warn("player", fmt::format("{} is outside 0 to {} (players 1 to {}): the host keeps no input for it, so the "
+                                   "object never turns or thrusts by input",
+                                   settings.player, kHostPlayerCount - 1, kHostPlayerCount));
+    if (ThrusterButtonName(settings.thrusterButton) == nullptr)
+        warn("thrusterButton", fmt::format("{} is not 0 (up), 1 (fire1) or 2 (fire2): it acts as up", settings.thrusterButton));
+    if (settings.initialDirections == 0)
+        warn("initialDirections", "no direction allowed: the host picks from an empty mask (the simulator answers 0, right)");
+    if (settings.gravityDirections == 0)
+        warn("gravityDirections", "no direction allowed: the host picks from an empty mask (the simulator answers 0, right)");
+    return warnings;
+}
+
+std::vector<std::string> ScenarioWarnings(const Scenario& scenario) {
+    MovementSettings settings;
+    settings.LoadBlock(scenario.settingsBlock, kSettingsBlockSize, 0);
+    std::string prefix = scenario.settingsFile.empty() ? "settings." : "settings (" + scenario.settingsFile + "): ";
+    std::vector<std::string> warnings = SettingsWarnings(settings, prefix);
+
+    bool playerChanges = false;
+    for (const ScheduledStep& scheduled : scenario.operations)
+        playerChanges = playerChanges || (scheduled.step.kind == StepKind::SetObject && scheduled.step.field == "player");
+    for (size_t i = 0; i < scenario.inputs.size(); ++i) {
+        const HeldInput& held = scenario.inputs[i];
+        if (held.from > scenario.frames)
+            warnings.push_back(fmt::format("inputs[{}]: from frame {}, after the last frame ({}): never held", i, held.from,
+                                           scenario.frames));
+        else if (!playerChanges && held.player != settings.player && held.bits != 0)
+            warnings.push_back(fmt::format("inputs[{}]: held by player {}, but the movement reads player {} (settings.player)",
+                                           i, held.player, settings.player));
+    }
+    for (size_t i = 0; i < scenario.operations.size(); ++i)
+        if (scenario.operations[i].frame > scenario.frames)
+            warnings.push_back(fmt::format("operations[{}]: frame {} comes after the last frame ({}): it never runs", i,
+                                           scenario.operations[i].frame, scenario.frames));
+    return warnings;
+}
+
+std::string ExplainSettingsText(const std::string& heading, const MovementSettings& settings, const StartValues& start,
+                                const std::vector<std::string>& warnings, const std::string& note) {
+    DerivedFigures f = DeriveFigures(settings, start.gravityDirection);
+    std::string gravity =
+        f.gravityPerFrame == 0
+            ? "gravityStrength 0: none"
+            : fmt::format("gravityStrength {} pulling toward {}: +{}", settings.gravityStrength, Direction(f.gravityPullDirection),
+                          SpeedChange(f.gravityPerFrame));
+    std::string deceleration =
+        f.decelerationPerFrame == 0
+            ? "deceleration 0: takes nothing off the speed"
+            : fmt::format("deceleration {}: takes {} off the speed, whatever the speed", settings.deceleration,
+                          SpeedChange(f.decelerationPerFrame));
+    const std::pair<const char*, std::string> lines[] = {
+        {"Start", fmt::format("facing {}, speed {} ({} px/s)", Direction(start.direction), start.speed,
+                              Figure(PixelsPerSecond(start.speed)))},
+        {"Turning", TurningText(f)},
+        {"Thrust", fmt::format("thrustPower {}: +{} along the heading", settings.thrustPower, SpeedChange(f.thrustPerFrame))},
+        {"Gravity", gravity},
+        {"Deceleration", deceleration},
+        {"Climb", ClimbText(f)},
+        {"Top speed", TopSpeedText(f)},
+        {"Falling", FallingText(f)},
+        {"Coasting", CoastingText(f)},
+    };
+    std::string text = fmt::format("{}: at {} frames a second; 1 speed unit = {} px a frame = {} px/s\n", heading,
+                                   kFramesPerSecond, Figure(PixelsPerFrame(1)), Figure(PixelsPerSecond(1)));
+    if (!note.empty()) text += note + "\n";
+    text += "\n";
+    for (const auto& [label, line] : lines) text += WrappedLines(fmt::format("{:<14}", label), std::string(14, ' '), line);
+    if (!warnings.empty()) {
+        text += "\nValues that read otherwise than they look:\n";
+        for (const std::string& warning : warnings) text += WrappedLines("  ", "      ", warning);
+    }
+    return text;
+}

@@ -1,0 +1,10 @@
+// The plot's charts over time, under the path: the speed (the host's, capped at
+// 250, and the internal velocity's, which is not) and the direction.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "sim/src/svg_plot.h"
+
+void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs);
+void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs);

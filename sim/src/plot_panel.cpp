@@ -1,0 +1,250 @@
+#include "sim/src/plot_panel.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "contract/host_contract.h"
+#include "settings/movement_settings.h"
+#include "sim/src/author_units.h"
+#include "sim/src/explain.h"
+#include "sim/src/plot_style.h"
+#include "sim/src/plot_view.h"
+#include "sim/src/settings_fields.h"
+
+namespace {
+
+constexpr double kLeft = layout::kPanelLeft;
+constexpr double kValueLeft = kLeft + 118;
+constexpr double kLine = 17;
+
+// Rounds away the -0.00 that a component of about -1e-15 would print as.
+double Tidy(double value) { return std::fabs(value) < 0.005 ? 0.0 : value; }
+
+std::string Number(double value) { return value == std::trunc(value) && std::fabs(value) < 1e15 ? fmt::format("{:.0f}", value) : fmt::format("{:g}", value); }
+
+std::string DirectionText(int32_t direction) {
+    const char* word = DirectionWord(direction);
+    return *word != '\0' ? fmt::format("{} ({})", direction, word) : std::to_string(direction);
+}
+
+std::string DirectionsText(uint32_t mask) {
+    std::string text;
+    for (int32_t direction = 0; direction < kDirections; ++direction)
+        if ((mask >> direction & 1u) != 0) text += (text.empty() ? "" : " ") + std::to_string(direction);
+    return text.empty() ? "none" : text;
+}
+
+std::string ButtonText(int64_t button) {
+    const char* name = ThrusterButtonName(button);
+    return name != nullptr ? name : std::to_string(button);
+}
+
+struct Row {
+    std::string name, value;
+    bool heading = false;
+};
+
+double DrawRows(std::string& svg, const std::vector<Row>& rows, double top, const char* id) {
+    svg += fmt::format("<g id=\"{}\" font-size=\"12\">\n", id);
+    double y = top;
+    for (const Row& row : rows) {
+        if (row.heading) {
+            y += 8;
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"{}\">{}</text>\n", kLeft, y, colour::kText,
+                               Escaped(row.name));
+        } else {
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"{}\">{}</text><text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"{}\">{}</text>\n",
+                               kLeft + 8, y, colour::kMuted, Escaped(row.name), kValueLeft, y, colour::kText, Escaped(row.value));
+        }
+        y += kLine;
+    }
+    svg += "</g>\n";
+    return y;
+}
+
+// "20", or "20 (was 40)" when an operation changed it.
+std::string Changed(const std::string& now, const std::string& then) { return now == then ? now : now + " (was " + then + ")"; }
+
+// A compass with the gravity vector of the first frame, and of the last when it changed.
+double DrawGravity(std::string& svg, const ReplayResult& result, double top) {
+    double cx = kLeft + 40, cy = top + 36, radius = 30;
+    svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.1f}\" fill=\"#f5f3ff\" stroke=\"#ddd6fe\"/>\n", cx, cy, radius);
+    auto arrow = [&](double gx, double gy, const char* dash) {
+        double length = std::hypot(gx, gy);
+        if (!(length > 0) || !std::isfinite(length)) return;
+        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.2f}\" y2=\"{:.2f}\" stroke=\"{}\" stroke-width=\"2.5\" "
+                           "stroke-dasharray=\"{}\" marker-end=\"url(#gravity-head)\"/>\n",
+                           cx, cy, cx + gx / length * (radius - 6), cy + gy / length * (radius - 6), colour::kGravity, dash);
+    };
+    std::string text = "no gravity", later;
+    if (!result.trace.empty()) {
+        const ReplayRow& first = result.trace.front();
+        const ReplayRow& last = result.trace.back();
+        bool changed = first.gx != last.gx || first.gy != last.gy;
+        arrow(first.gx, first.gy, "none");
+        if (changed) arrow(last.gx, last.gy, "4 3");
+        double strength = std::hypot(first.gx, first.gy);
+        if (strength > 0)
+            text = fmt::format("gravity ({:.2f}, {:.2f}), {:.4g} px/s²", Tidy(first.gx), Tidy(first.gy), AccelerationPxPerSecond2(strength));
+        if (changed) later = fmt::format("at the end ({:.2f}, {:.2f}), dashed", Tidy(last.gx), Tidy(last.gy));
+    }
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">{}</text>\n", cx + radius + 10, cy - 4,
+                       colour::kGravity, Escaped(text));
+    if (!later.empty())
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">{}</text>\n", cx + radius + 10, cy + 14,
+                           colour::kGravity, Escaped(later));
+    return top + 2 * radius + 14;
+}
+
+std::vector<Row> SettingsRows(const PlottedRun& run) {
+    MovementSettings start;
+    start.LoadBlock(run.script->settingsBlock, kSettingsBlockSize, 0);
+    StartValues initial = StartOf(run.script->settingsBlock, run.script->pickPolicy, run.script->pickSeed);
+    const FinalValues& end = run.result->final;
+    std::vector<Row> rows = {
+        {"Settings at the end", "", true},
+        {"thrustPower", Changed(Number(end.thrust), Number(start.thrustPower))},
+        {"rotationSpeed", Changed(Number(end.rotationSpeed), Number(start.rotationSpeed))},
+        {"deceleration", Changed(Number(end.deceleration), Number(start.deceleration))},
+        {"gravityStrength", Changed(Number(end.gravityStrength), Number(start.gravityStrength))},
+        {"gravity direction", Changed(DirectionText(end.gravityDirection), DirectionText(initial.gravityDirection))},
+        {"thrusterButton", Changed(ButtonText(end.thrusterButton), ButtonText(start.thrusterButton))},
+        {"player", Changed(Number(end.player), Number(start.player))},
+    };
+    if (end.halted != 0) rows.push_back({"halted", "yes"});
+    rows.push_back({"At the start only", "", true});
+    rows.push_back({"initialSpeed", Number(start.initialSpeed)});
+    rows.push_back({"initialDirections", DirectionsText(start.initialDirections)});
+    rows.push_back({"gravityDirections", DirectionsText(start.gravityDirections)});
+    if (start.trailingValue != 0) rows.push_back({"trailingValue", Number(start.trailingValue)});
+    return rows;
+}
+
+std::vector<Row> HostRows(const PlottedRun& run) {
+    const HostScript& script = *run.script;
+    return {
+        {"Host", "", true},
+        {"start", fmt::format("({}, {})", script.objectX, script.objectY)},
+        {"pick", script.pickPolicy == PickPolicy::Random ? fmt::format("random, seed {}", script.pickSeed)
+                                                         : std::string(PickPolicyName(script.pickPolicy))},
+        {"bounce answer", fmt::format("({}, {})", script.bounceX, script.bounceY)},
+        {"time scaling", run.timeScaling},
+        {"frames", fmt::format("{} ({:.2f} s)", run.result->trace.size(), SecondsOfFrames(static_cast<double>(run.result->trace.size())))},
+    };
+}
+
+// What tells the compared runs apart: each setting whose starting value is not the
+// same in all of them, and the start, frames and time scaling when they differ.
+std::vector<std::string> Differences(const std::vector<PlottedRun>& runs, size_t index) {
+    std::vector<OrderedJson> settings;
+    for (const PlottedRun& run : runs) {
+        MovementSettings loaded;
+        loaded.LoadBlock(run.script->settingsBlock, kSettingsBlockSize, 0);
+        settings.push_back(SettingsToJson(loaded));
+    }
+    std::vector<std::string> differences;
+    for (const auto& [name, value] : settings[index].items()) {
+        bool same = true;
+        for (const OrderedJson& other : settings) same = same && other[name] == value;
+        if (!same) differences.push_back(name + " " + (value.is_string() ? value.get<std::string>() : value.dump()));
+    }
+    auto differs = [&](auto field) {
+        for (const PlottedRun& run : runs)
+            if (field(run) != field(runs[index])) return true;
+        return false;
+    };
+    const PlottedRun& run = runs[index];
+    if (differs([](const PlottedRun& r) { return std::make_pair(r.script->objectX, r.script->objectY); }))
+        differences.push_back(fmt::format("start ({}, {})", run.script->objectX, run.script->objectY));
+    if (differs([](const PlottedRun& r) { return r.timeScaling; })) differences.push_back("time scaling " + run.timeScaling);
+    if (differs([](const PlottedRun& r) { return r.result->trace.size(); }))
+        differences.push_back(fmt::format("{} frames", run.result->trace.size()));
+    return differences;
+}
+
+double DrawLegend(std::string& svg, const std::vector<PlottedRun>& runs, double top) {
+    constexpr size_t kMostChars = 36;
+    svg += fmt::format("<g id=\"legend\" font-size=\"12\">\n<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"{}\">Runs</text>\n",
+                       kLeft, top, colour::kText);
+    double y = top + 20;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        std::string title = runs[i].title.size() > kMostChars ? runs[i].title.substr(0, kMostChars - 3) + "..." : runs[i].title;
+        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"3\"/>"
+                           "<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"{}\">{}. {}</text>\n",
+                           kLeft, y - 4, kLeft + 20, y - 4, RunColour(i), kLeft + 26, y, RunColour(i), i + 1, Escaped(title));
+        y += kLine;
+        for (const std::string& difference : Differences(runs, i)) {
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"{}\">{}</text>\n", kLeft + 26, y, colour::kMuted, Escaped(difference));
+            y += kLine;
+        }
+        y += 6;
+    }
+    svg += "</g>\n";
+    return y;
+}
+
+// One line of the key: a sample drawn by `sample` at (x, y), then the text.
+template <typename Sample>
+double KeyLine(std::string& svg, double y, const std::string& text, Sample sample) {
+    svg += sample(kLeft + 8, y - 4);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">{}</text>\n", kLeft + 38, y, colour::kMuted, Escaped(text));
+    return y + 18;
+}
+
+std::string Line(double x, double y, const std::string& colourText, const char* extra) {
+    return fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" {}/>\n", x, y, x + 22, y, colourText, extra);
+}
+
+double DrawKey(std::string& svg, bool single, double top) {
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" font-weight=\"bold\" fill=\"{}\">Key</text>\n", kLeft, top + 8,
+                       colour::kText);
+    double y = top + 26;
+    if (single) {
+        y = KeyLine(svg, y, "path, coloured from first frame to last", [](double x, double at) {
+            std::string s;
+            for (int i = 0; i < 4; ++i)
+                s += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"3\"/>\n",
+                                 x + i * 5.5, at, x + (i + 1) * 5.5, at, TimeRamp(i / 3.0));
+            return s;
+        });
+        y = KeyLine(svg, y, "heading", [](double x, double at) {
+            return Line(x, at, colour::kHeading, "stroke-width=\"1.4\" marker-end=\"url(#arrow-head)\"");
+        });
+        y = KeyLine(svg, y, "thrust in that frame", [](double x, double at) {
+            return Line(x, at, colour::kThrust, "stroke-opacity=\"0.4\" stroke-width=\"10\" stroke-linecap=\"round\"");
+        });
+        y = KeyLine(svg, y, "stood still (within half a pixel)", [](double x, double at) {
+            return fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"6\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\" "
+                               "stroke-dasharray=\"3 2\"/>\n",
+                               x + 11, at, colour::kStill);
+        });
+    } else {
+        y = KeyLine(svg, y, "path of each run, in its colour", [](double x, double at) { return Line(x, at, RunColour(0), "stroke-width=\"2.2\""); });
+    }
+    y = KeyLine(svg, y, "frame number every few frames", [](double x, double at) {
+        return fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3\" fill=\"{}\" stroke=\"white\"/>\n", x + 11, at, colour::kMuted);
+    });
+    y = KeyLine(svg, y, "jump (placed, bounced, loaded)", [](double x, double at) {
+        return Line(x, at, colour::kJump, "stroke-width=\"1.5\" stroke-dasharray=\"5 4\"");
+    });
+    y = KeyLine(svg, y, "operation before that frame = answer", [](double x, double at) {
+        return fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4.5\" fill=\"white\" stroke=\"{}\" stroke-width=\"2\"/>\n", x + 11, at,
+                           colour::kOperation);
+    });
+    return y;
+}
+
+}  // namespace
+
+void DrawSidePanel(std::string& svg, const std::vector<PlottedRun>& runs) {
+    double y = layout::kPath.top;
+    if (runs.size() == 1) {
+        y = DrawGravity(svg, *runs[0].result, y);
+        y = DrawRows(svg, SettingsRows(runs[0]), y + 4, "settings");
+        y = DrawRows(svg, HostRows(runs[0]), y, "host");
+    } else {
+        y = DrawLegend(svg, runs, y + 10);
+    }
+    DrawKey(svg, runs.size() == 1, y + 4);
+}

@@ -1,0 +1,9 @@
+// The few lines `torvane sim` prints for every run: where the object ended, how
+// fast, how far it flew, and what the host's queries answered.
+#pragma once
+#include <string>
+
+#include "hostscript/host_script.h"
+#include "hostscript/replay.h"
+
+std::string SummaryText(const HostScript& script, const ReplayResult& result);
