@@ -3,6 +3,7 @@
 target, each named for what it exercises. Run it again after changing a target's
 input layout: /usr/bin/python3 fuzz/make_seeds.py (after any build: the contract
 module it generated gives the settings block's and the state record's layouts)."""
+import json
 import math
 import pathlib
 import struct
@@ -179,6 +180,20 @@ SEEDS = {
                                  (HOST, 6, 1e10), (FRAME, RIGHT)]),
     },
 }
+
+
+def malformed_scenarios():
+    """The table of malformed scenarios the simulator's tests hold to their
+    messages (sim/tests/malformed_scenarios.json), each as a seed."""
+    table = json.loads((HERE.parent / "sim" / "tests" / "malformed_scenarios.json").read_text())
+    seeds = {}
+    for number, case in enumerate(table):
+        text = case["text"] if "text" in case else json.dumps(case["scenario"])
+        seeds[f"malformed-{number:02d}"] = text.encode()
+    return seeds
+
+
+SEEDS["scenario"] = malformed_scenarios()
 
 
 def main():

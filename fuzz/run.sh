@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one fuzz target (settings, state or sequence) of the fuzz preset's build:
+# Runs one fuzz target (settings, state, sequence or scenario) of the fuzz preset's build:
 #   fuzz/run.sh TARGET WORK_CORPUS [libFuzzer options...]
 # It starts from the committed seeds in fuzz/corpus/TARGET plus WORK_CORPUS, and
 # writes the inputs it finds to WORK_CORPUS only, so the committed seeds never
@@ -11,10 +11,13 @@ target="$1"
 work="$2"
 shift 2
 mkdir -p "$work" build/fuzz/artifacts
+seeds=("fuzz/corpus/$target")
+# Scenarios start from the example scenarios as they are, besides the seeds.
+[[ "$target" == scenario ]] && seeds+=(examples emu/scenarios)
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 status=0
-build/fuzz/fuzz/torvane_fuzz_"$target" "$work" "fuzz/corpus/$target" -timeout=10 -print_final_stats=1 \
+build/fuzz/fuzz/torvane_fuzz_"$target" "$work" "${seeds[@]}" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/artifacts/$target-" "$@" >"$log" 2>&1 || status=$?
 if ((status != 0)); then
     tail -n 60 "$log"

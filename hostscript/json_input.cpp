@@ -3,10 +3,28 @@
 #include <cmath>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "hostscript/hex.h"
 
 std::string FieldPath(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + "." + key;
+    // A key that would not read plainly in a path (empty, control characters,
+    // separators) is shown as JSON writes it, in quotes with escapes.
+    bool plain = !key.empty();
+    for (unsigned char c : key) plain = plain && c >= 0x20 && c != 0x7f && c != '.' && c != '[' && c != '"';
+    std::string shown = plain ? key : Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return parent.empty() ? shown : parent + "." + shown;
+}
+
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (unsigned char c : text) {
+        if (c == '\n') line += "\\n";
+        else if (c == '\r') line += "\\r";
+        else if (c < 0x20 || c == 0x7f) line += fmt::format("\\x{:02x}", c);
+        else line += static_cast<char>(c);
+    }
+    return line;
 }
 
 std::string ElementPath(const std::string& parent, size_t index) {

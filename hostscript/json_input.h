@@ -22,6 +22,10 @@ std::string FieldPath(const std::string& parent, const std::string& key);
 // "inputs" + 2 -> "inputs[2]".
 std::string ElementPath(const std::string& parent, size_t index);
 
+// A message as one line: line breaks and other control characters (from a key, a
+// name or a path in the file) written as escapes.
+std::string OneLine(const std::string& text);
+
 // A short, quoted description of a value for messages ("\"fast\"", "a list", ...).
 std::string DescribeJson(const Json& value);
 

@@ -11,6 +11,6 @@ shift || true
 scripts/deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for target in settings state sequence; do
+for target in settings state sequence scenario; do
     fuzz/run.sh "$target" "build/fuzz/corpus-long/$target" -max_total_time="$seconds" "$@"
 done

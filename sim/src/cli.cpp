@@ -92,7 +92,7 @@ void Dispatch(Parsed& p, Console& console) {
 
 int RunCommandLine(const std::vector<std::string>& args, Console& console) {
     if (IsUnknownCommand(args)) {
-        console.err += "torvane: unknown command \"" + args[1] + "\"; expected one of " + CommandNames() + "\n";
+        console.err += OneLine("torvane: unknown command \"" + args[1] + "\"; expected one of " + CommandNames()) + "\n";
         return kExitUsage;
     }
     CLI::App app{"torvane: simulate the Torvane movement frame by frame, explain its settings, and read and write its files"};
@@ -107,16 +107,16 @@ int RunCommandLine(const std::vector<std::string>& args, Console& console) {
         int status = app.exit(error, out, err);
         console.out += out.str();
         if (status == 0) return 0;  // --help, --version
-        console.err += "torvane: " + std::string(error.what()) + "\nRun torvane --help, or torvane COMMAND --help.\n";
+        console.err += OneLine("torvane: " + std::string(error.what())) + "\nRun torvane --help, or torvane COMMAND --help.\n";
         return kExitUsage;
     }
     try {
         Dispatch(parsed, console);
     } catch (const UsageError& error) {
-        console.err += "torvane: " + std::string(error.what()) + "\n";
+        console.err += OneLine("torvane: " + std::string(error.what())) + "\n";
         return kExitUsage;
     } catch (const InputError& error) {
-        console.err += "torvane: " + std::string(error.what()) + "\n";
+        console.err += OneLine("torvane: " + std::string(error.what())) + "\n";
         return kExitContent;
     } catch (const std::bad_alloc&) {
         console.err += "torvane: out of memory\n";

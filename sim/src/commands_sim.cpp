@@ -65,7 +65,7 @@ void RunSimCommand(const SimOptions& options, Console& console) {
     }
     for (Run& run : runs) {
         for (const std::string& warning : ScenarioWarnings(run.scenario))
-            console.err += "torvane: warning: " + run.path + ": " + warning + "\n";
+            console.err += OneLine("torvane: warning: " + run.path + ": " + warning) + "\n";
         run.script = LowerScenario(run.scenario);
         try {
             run.result = Replay(run.script);

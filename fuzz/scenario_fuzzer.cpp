@@ -1,0 +1,81 @@
+// Any bytes as a scenario file, through the torvane command line as a user runs
+// it: `sim` with a trace and a plot, and `explain`. Whatever the bytes, the
+// command answers: exit status 0 with a summary, or 1 with one message that
+// starts with the file's path and names what is wrong. Nothing may throw past
+// the command line, abort or trip a sanitizer.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "sim/src/cli.h"
+
+namespace {
+
+// A directory for the scenario, with a settings block and a saved state beside it
+// that scenarios may name ("ship.bin", "saved.state").
+struct Workspace {
+    std::filesystem::path directory;
+    Workspace() {
+        directory = std::filesystem::temp_directory_path() / ("torvane-fuzz-scenario-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(directory);
+        std::string block(41, '\0');
+        block[1] = 30;
+        std::ofstream(directory / "ship.bin", std::ios::binary) << block;
+        std::ofstream(directory / "saved.state", std::ios::binary) << std::string(104, '\x11');
+    }
+    ~Workspace() {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    }
+};
+
+size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// Every line of err a warning, and at most one more: the error.
+void CheckAnswer(int status, const Console& console, const std::string& path, bool summaryExpected) {
+    FUZZ_CHECK(status == 0 || status == 1);
+    std::string_view err = console.err;
+    size_t warnings = 0;
+    const std::string warning = "torvane: warning: " + path + ": ";
+    for (size_t at = 0; at < err.size() && err.substr(at).starts_with(warning); at = err.find('\n', at) + 1) ++warnings;
+    if (status == 0) {
+        FUZZ_CHECK(Lines(console.err) == warnings);
+        if (summaryExpected) FUZZ_CHECK(console.out.starts_with("frames: "));
+        return;
+    }
+    // One message after the warnings, naming the file and then what is wrong in it.
+    FUZZ_CHECK(Lines(console.err) == warnings + 1);
+    size_t lastBreak = err.size() >= 2 ? err.rfind('\n', err.size() - 2) : std::string_view::npos;
+    std::string_view message = err.substr(lastBreak == std::string_view::npos ? 0 : lastBreak + 1);
+    const std::string start = "torvane: " + path + ": ";
+    FUZZ_CHECK(message.starts_with(start));
+    FUZZ_CHECK(message.size() > start.size() + 2);
+    FUZZ_CHECK(console.out.empty());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Workspace workspace;
+    const std::string path = (workspace.directory / "scenario.json").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    // At most 300 frames, so each input stays quick whatever it asks for.
+    Console sim;
+    int status = RunCommandLine({"torvane", "sim", path, "--frames", "300", "--trace", (workspace.directory / "trace.json").string(),
+                                 "--plot", (workspace.directory / "plot.svg").string()},
+                                sim);
+    CheckAnswer(status, sim, path, true);
+
+    Console explain;
+    status = RunCommandLine({"torvane", "explain", path}, explain);
+    CheckAnswer(status, explain, path, false);
+    return 0;
+}
