@@ -86,7 +86,7 @@ SpeedRange RangeOf(const std::vector<PlottedRun>& runs) {
 
 void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs) {
     const Box& box = layout::kSpeed;
-    DrawChartFrame(svg, box, "Speed (speed units: 0.1 px a frame = 6 px/s)");
+    DrawChartFrame(svg, box, "Speed");
     FrameAxis x{box, static_cast<double>(MostFrames(runs))};
     SpeedRange range = RangeOf(runs);
     Axis y{range.low, range.high, box.top, box.bottom()};
@@ -125,21 +125,23 @@ void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs) {
         svg += fmt::format("<path id=\"speed-host-{}\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"/>\n", i + 1,
                            LinePath(host, x, y), hostColour);
     }
-    // The legend of the lines, inside the chart at its top left.
-    double lx = box.left + 10, ly = box.top + 14;
+    // The legend of the lines, on the title's line.
+    double lx = box.left + 62, ly = box.top - 8;
     svg += fmt::format("<g font-size=\"11\" fill=\"{}\">\n", colour::kText);
     svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"2\"/>"
                        "<text x=\"{:.1f}\" y=\"{:.1f}\">the host's speed (capped)</text>\n",
-                       lx, ly - 4, lx + 22, ly - 4, single ? colour::kHostSpeed : colour::kText, lx + 28, ly);
+                       lx, ly - 4, lx + 20, ly - 4, single ? colour::kHostSpeed : colour::kText, lx + 25, ly);
     std::string internalText = "internal speed |v| (not capped)";
     if (range.internalOffChart)
-        internalText += fmt::format(", reaches {:.0f} ({:.0f} px/s), off the chart", range.internalHighest,
-                                    PixelsPerSecond(range.internalHighest));
+        internalText += fmt::format(", up to {:.0f} ({:.0f} px/s) off the chart", range.internalHighest, PixelsPerSecond(range.internalHighest));
+    lx += 175;
     svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"1.6\" "
                        "stroke-dasharray=\"6 3\"/><text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n",
-                       lx, ly + 12, lx + 22, ly + 12, single ? colour::kInternalSpeed : colour::kText, lx + 28, ly + 16,
-                       Escaped(internalText));
+                       lx, ly - 4, lx + 20, ly - 4, single ? colour::kInternalSpeed : colour::kText, lx + 25, ly, Escaped(internalText));
     svg += "</g>\n";
+    svg += fmt::format("<text x=\"18\" y=\"{0:.1f}\" font-size=\"11\" fill=\"{1}\" text-anchor=\"middle\" "
+                       "transform=\"rotate(-90 18 {0:.1f})\">speed units</text>\n",
+                       box.top + box.height / 2, colour::kHeading);
     DrawFrameLabels(svg, x, box);
 }
 

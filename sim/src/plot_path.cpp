@@ -157,13 +157,43 @@ void DrawHeadings(std::string& svg, const ReplayResult& result, const View& view
     svg += fmt::format("<g stroke=\"{}\" stroke-width=\"1.4\" marker-end=\"url(#arrow-head)\">\n", colour::kHeading) + arrows + "</g>\n";
 }
 
-// Every few frames a dot with the frame's number, left out where it would cover
-// another label.
-void DrawFrameTicks(std::string& svg, const ReplayResult& result, const View& view, LabelPlacer& labels, const char* runColour) {
+// Marks on the path and the labels that go with them. Every mark is drawn and
+// kept clear first; then the labels are placed, those that must show before the
+// frame numbers, which are left out where they would cover something.
+struct PendingLabel {
+    Point at;
+    std::string text;
+    std::string colour;
+    const char* className;
+    bool optional;
+};
+struct Marks {
+    std::string svg;
+    std::vector<std::pair<Point, double>> kept;  // centre, radius
+    std::vector<PendingLabel> labels;
+
+    void Mark(Point at, double radius, const std::string& element) {
+        svg += element;
+        kept.push_back({at, radius});
+    }
+    std::string Labels(const Box& area) const {
+        LabelPlacer placer(area);
+        for (const auto& [at, radius] : kept) placer.Reserve(at, radius);
+        std::string text;
+        for (const PendingLabel& label : labels)
+            if (!label.optional) text += placer.Place(label.at, label.text, label.colour.c_str(), label.className);
+        for (const PendingLabel& label : labels)
+            if (label.optional)
+                if (auto placed = placer.TryPlace(label.at, label.text, label.colour.c_str(), label.className, 10)) text += *placed;
+        return text;
+    }
+};
+
+// Every few frames a dot with the frame's number.
+void MarkFrameTicks(Marks& marks, const ReplayResult& result, const View& view, const char* runColour) {
     if (result.trace.empty()) return;
     double frames = static_cast<double>(result.trace.size());
     size_t every = static_cast<size_t>(NiceStep(frames, 10));
-    std::string dots, numbers;
     Point previous{HUGE_VAL, HUGE_VAL};
     for (size_t frame = every; frame <= result.trace.size(); frame += every) {
         Point at = view(After(result.trace[frame - 1]));
@@ -171,74 +201,71 @@ void DrawFrameTicks(std::string& svg, const ReplayResult& result, const View& vi
         if (!Finite(at) || std::hypot(at.x - previous.x, at.y - previous.y) < 6) continue;
         previous = at;
         std::string fill = runColour != nullptr ? runColour : TimeRamp((static_cast<double>(frame) - 1) / std::max(1.0, frames - 1));
-        dots += fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"3\" fill=\"{}\" stroke=\"white\" stroke-width=\"1\"/>\n", at.x,
-                            at.y, fill);
-        if (auto label = labels.TryPlace(at, std::to_string(frame), runColour != nullptr ? runColour : colour::kMuted,
-                                         "frame-tick", 10))
-            numbers += *label;
+        marks.Mark(at, 3,
+                   fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"3\" fill=\"{}\" stroke=\"white\" stroke-width=\"1\"/>\n", at.x,
+                               at.y, fill));
+        marks.labels.push_back({at, std::to_string(frame), runColour != nullptr ? runColour : colour::kMuted, "frame-tick", true});
     }
-    svg += dots + numbers;
 }
 
-void DrawStill(std::string& svg, const ReplayResult& result, const View& view, LabelPlacer& labels) {
+void MarkStill(Marks& marks, const ReplayResult& result, const View& view) {
     for (const StillSpan& span : StillSpans(result)) {
         Point at = view(span.at);
         if (!Finite(at)) continue;
         double frames = span.lastFrame - span.firstFrame + 1;
         double radius = 7 + std::min(9.0, std::log2(frames));
-        svg += fmt::format("<circle class=\"still\" cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.1f}\" fill=\"none\" stroke=\"{}\" "
-                           "stroke-width=\"2\" stroke-dasharray=\"3 2\"/>\n",
-                           at.x, at.y, radius, colour::kStill);
-        labels.Reserve(at, radius);
-        svg += labels.Place(at,
-                            fmt::format("still, frames {}\u2013{} ({:.2f} s)", span.firstFrame, span.lastFrame, SecondsOfFrames(frames)),
-                            colour::kStill, "still-label");
+        marks.Mark(at, radius,
+                   fmt::format("<circle class=\"still\" cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.1f}\" fill=\"none\" stroke=\"{}\" "
+                               "stroke-width=\"2\" stroke-dasharray=\"3 2\"/>\n",
+                               at.x, at.y, radius, colour::kStill));
+        marks.labels.push_back({at,
+                                fmt::format("still, frames {}\u2013{} ({:.2f} s)", span.firstFrame, span.lastFrame, SecondsOfFrames(frames)),
+                                colour::kStill, "still-label", false});
     }
 }
 
-void DrawEnds(std::string& svg, const ReplayResult& result, const View& view, LabelPlacer& labels, const char* runColour,
-              const std::string& prefix) {
+void MarkEnds(Marks& marks, const ReplayResult& result, const View& view, const char* runColour, const std::string& prefix) {
     if (result.trace.empty()) return;
     Point start = view(Before(result.trace.front())), end = view(After(result.trace.back()));
     const char* startColour = runColour != nullptr ? runColour : colour::kStart;
     const char* endColour = runColour != nullptr ? runColour : colour::kEnd;
     if (Finite(start)) {
-        svg += fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"7\" fill=\"{}\" stroke=\"white\" stroke-width=\"2\"/>\n", start.x,
-                           start.y, startColour);
-        labels.Reserve(start, 7);
-        svg += labels.Place(start, prefix + "start", startColour, "end-label");
+        marks.Mark(start, 8,
+                   fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"7\" fill=\"{}\" stroke=\"white\" stroke-width=\"2\"/>\n",
+                               start.x, start.y, startColour));
+        marks.labels.push_back({start, prefix + "start", startColour, "end-label", false});
     }
     if (Finite(end)) {
-        svg += fmt::format("<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"12\" height=\"12\" fill=\"{}\" stroke=\"white\" "
-                           "stroke-width=\"2\" transform=\"rotate(45 {:.2f} {:.2f})\"/>\n",
-                           end.x - 6, end.y - 6, endColour, end.x, end.y);
-        labels.Reserve(end, 8);
-        svg += labels.Place(end, prefix + "end (frame " + std::to_string(result.trace.back().frame) + ")", endColour, "end-label");
+        marks.Mark(end, 9,
+                   fmt::format("<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"12\" height=\"12\" fill=\"{}\" stroke=\"white\" "
+                               "stroke-width=\"2\" transform=\"rotate(45 {:.2f} {:.2f})\"/>\n",
+                               end.x - 6, end.y - 6, endColour, end.x, end.y));
+        marks.labels.push_back({end, prefix + "end (frame " + std::to_string(result.trace.back().frame) + ")", endColour, "end-label", false});
     }
 }
 
 // Each operation marked where the object was when the host carried it out, with
 // its frame, what it was and what a query answered.
-void DrawOperations(std::string& svg, const PlottedRun& run, const View& view, LabelPlacer& labels, const char* runColour) {
+void MarkOperations(Marks& marks, const PlottedRun& run, const View& view, const char* runColour) {
     const ReplayResult& result = *run.result;
-    std::vector<std::pair<int32_t, std::string>> marks;  // frame about to run, label
+    std::vector<std::pair<int32_t, std::string>> events;  // frame about to run, label
     for (const OperationEvent& event : OperationEvents(*run.script, result)) {
         std::string text = event.text + (event.answer ? " = " + std::to_string(*event.answer) : "");
-        if (!marks.empty() && marks.back().first == event.beforeFrame)
-            marks.back().second += ", " + text;
-        else if (static_cast<int>(marks.size()) < kOperationsShown)
-            marks.push_back({event.beforeFrame, std::to_string(event.beforeFrame) + ": " + text});
+        if (!events.empty() && events.back().first == event.beforeFrame)
+            events.back().second += ", " + text;
+        else if (static_cast<int>(events.size()) < kOperationsShown)
+            events.push_back({event.beforeFrame, std::to_string(event.beforeFrame) + ": " + text});
     }
     const char* markColour = runColour != nullptr ? runColour : colour::kOperation;
-    for (const auto& [frame, text] : marks) {
+    for (const auto& [frame, text] : events) {
         // Where the object was when the host acted: the end of the frame before.
         size_t index = static_cast<size_t>(frame - 1);
         Point at = view(index == 0 ? Before(result.trace[0]) : After(result.trace[index - 1]));
         if (!Finite(at)) continue;
-        svg += fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"4.5\" fill=\"white\" stroke=\"{}\" stroke-width=\"2\"/>\n", at.x,
-                           at.y, markColour);
-        labels.Reserve(at, 5);
-        svg += labels.Place(at, text, markColour, "operation-label");
+        marks.Mark(at, 5,
+                   fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"4.5\" fill=\"white\" stroke=\"{}\" stroke-width=\"2\"/>\n",
+                               at.x, at.y, markColour));
+        marks.labels.push_back({at, text, markColour, "operation-label", false});
     }
 }
 
@@ -303,14 +330,15 @@ void DrawPathPanel(std::string& svg, const std::vector<PlottedRun>& runs, const 
     } else {
         for (size_t i = 0; i < runs.size(); ++i) DrawRunPath(svg, *runs[i].result, view, i);
     }
-    LabelPlacer labels(view.box);
+    Marks marks;
     for (size_t i = 0; i < runs.size(); ++i) {
         const char* runColour = single ? nullptr : RunColour(i);
-        DrawEnds(svg, *runs[i].result, view, labels, runColour, single ? "" : fmt::format("{}: ", i + 1));
-        if (single) DrawStill(svg, *runs[i].result, view, labels);
-        DrawOperations(svg, runs[i], view, labels, runColour);
+        MarkEnds(marks, *runs[i].result, view, runColour, single ? "" : fmt::format("{}: ", i + 1));
+        if (single) MarkStill(marks, *runs[i].result, view);
+        MarkOperations(marks, runs[i], view, runColour);
+        MarkFrameTicks(marks, *runs[i].result, view, runColour);
     }
-    for (size_t i = 0; i < runs.size(); ++i) DrawFrameTicks(svg, *runs[i].result, view, labels, single ? nullptr : RunColour(i));
+    svg += marks.svg + marks.Labels(view.box);
     svg += "</g>\n";
     DrawScaleBar(svg, view);
 }
