@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Regenerates what the documents show from the simulator, so no picture or
+printed figure drifts from the code. In README.md and docs/authors.md:
+
+  <!-- plot: docs/OUT.svg from examples/A.json [examples/B.json ...] -->
+      `torvane sim A.json B.json --plot docs/OUT.svg` (several compare)
+  <!-- explain: examples/A.json -->
+  ```text ... ```
+  <!-- end explain -->
+      the block between is what `torvane explain examples/A.json` prints
+
+Every scenario written out in README.md (a ```json block with "frames") must
+also still run.
+
+usage: update_docs.py --torvane PATH [--check]
+With --check nothing is written: the script says which files are out of date and
+exits 1 if any is (the test suite runs it so)."""
+
+import argparse
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parent.parent
+DOCUMENTS = [REPO / "README.md", REPO / "docs" / "authors.md"]
+PLOT = re.compile(r"<!-- plot: (\S+) from ([^>]+?) -->")
+EXPLAIN = re.compile(r"(<!-- explain: (\S+) -->\n)(.*?)(<!-- end explain -->)", re.S)
+JSON_BLOCK = re.compile(r"```json\n(.*?)```", re.S)
+
+
+def torvane(binary, *args):
+    done = subprocess.run([binary, *map(str, args)], cwd=REPO, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit(f"torvane {' '.join(map(str, args))} failed: {done.stderr.strip()}")
+    return done.stdout
+
+
+def explained(binary, text):
+    def block(match):
+        output = torvane(binary, "explain", match.group(2))
+        return f"{match.group(1)}```text\n{output}```\n{match.group(4)}"
+    return EXPLAIN.sub(block, text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--torvane", required=True)
+    parser.add_argument("--check", action="store_true")
+    options = parser.parse_args()
+    stale = []
+    with tempfile.TemporaryDirectory(prefix="torvane-docs-") as scratch:
+        for document in DOCUMENTS:
+            text = document.read_text()
+            for target, scenarios in PLOT.findall(text):
+                written = Path(scratch) / Path(target).name
+                torvane(options.torvane, "sim", *scenarios.split(), "--plot", written)
+                wanted = written.read_bytes()
+                path = REPO / target
+                if not path.exists() or path.read_bytes() != wanted:
+                    stale.append(target)
+                    if not options.check:
+                        path.parent.mkdir(parents=True, exist_ok=True)
+                        path.write_bytes(wanted)
+            for number, block in enumerate(JSON_BLOCK.findall(text)):
+                if '"frames"' in block:
+                    scenario = Path(scratch) / f"written-out-{number}.json"
+                    scenario.write_text(block)
+                    torvane(options.torvane, "sim", scenario)
+            updated = explained(options.torvane, text)
+            if updated != text:
+                stale.append(str(document.relative_to(REPO)))
+                if not options.check:
+                    document.write_text(updated)
+    if options.check and stale:
+        sys.exit("out of date, run scripts/update-docs.sh: " + ", ".join(stale))
+    print("up to date" if not stale else "updated: " + ", ".join(stale))
+
+
+if __name__ == "__main__":
+    main()
