@@ -1,0 +1,47 @@
+// Argument reduction for sin and cos: x = n pi/32 + r (mod 2 pi), with r kept to
+// about 106 bits as hi + lo and |r| <= pi/64 (to within a few units of r's last place).
+// Below 256, Cody and Waite's method with pi/32 in three parts; from 256 up, Payne
+// and Hanek's: the exact product of x's significand with the bits of 2/pi that
+// matter, so no finite double loses accuracy however large it is.
+#pragma once
+#include <stdint.h>
+
+#include "math/derive/reduction_constants.h"
+#include "math/double_bits.h"
+
+namespace movement_math {
+
+struct ReducedAngle {
+    uint32_t n;  // the multiple of pi/32, mod 64
+    double hi;   // r = hi + lo
+    double lo;
+};
+
+// |x| below this takes the Cody and Waite path: then |n| < 2^12, as it needs.
+inline constexpr uint64_t kSmallReductionLimitBits = 0x4070000000000000ull;  // 256.0
+
+// Adding 1.5 * 2^52 rounds a double below 2^51 in magnitude to an integer, which
+// then sits in the low bits of the sum (two's complement when negative).
+inline constexpr double kRoundingShift = 0x1.8p52;
+
+inline ReducedAngle ReduceSmall(double x) {
+    using namespace derived;
+    const double shifted = x * kInvPi32 + kRoundingShift;
+    const double n = shifted - kRoundingShift;
+    const uint32_t index = static_cast<uint32_t>(BitsOf(shifted)) & 63;
+    // x and n * part1 are within a factor of two and the product is exact, so the
+    // first difference is exact; the second part's product is exact too.
+    const double first = x - n * kPi32Part1;
+    const DoubleDouble second = TwoSum(first, -(n * kPi32Part2));
+    const DoubleDouble third = TwoSum(second.hi, -(n * kPi32Part3));
+    return {index, third.hi, third.lo + second.lo};
+}
+
+// For 256 <= |x| < infinity.
+ReducedAngle ReduceLarge(double x);
+
+inline ReducedAngle Reduce(double x, uint64_t magnitudeBits) {
+    return magnitudeBits < kSmallReductionLimitBits ? ReduceSmall(x) : ReduceLarge(x);
+}
+
+}  // namespace movement_math
