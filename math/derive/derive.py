@@ -111,6 +111,7 @@ def derive_reduction():
     part2 = round_bits(pi32 - part1, 41)
     part3 = nearest_double(pi32 - part1 - part2)
     pi32_hi, pi32_lo = double_double(pi32)
+    pi32_lo2 = nearest_double(pi32 - pi32_hi - pi32_lo)
     pio2_hi, pio2_lo = double_double(mp.pi / 2)
     pi_hi, pi_lo = double_double(mp.pi)
     # 2/pi in 32-bit words, most significant first: 2/pi = sum w[i] 2^(-32 (i + 1)).
@@ -129,9 +130,11 @@ def derive_reduction():
         "inline constexpr double kPi32Part1 = %s;\n"
         "inline constexpr double kPi32Part2 = %s;\n"
         "inline constexpr double kPi32Part3 = %s;\n\n"
-        "// pi/32, pi/2 and pi as double-doubles (hi + lo).\n"
+        "// pi/32, pi/2 and pi as double-doubles (hi + lo); pi/32 also to 159 bits as\n"
+        "// hi + lo + lo2, for the reduction with exact products of n < 2^33.\n"
         "inline constexpr double kPi32Hi = %s;\n"
         "inline constexpr double kPi32Lo = %s;\n"
+        "inline constexpr double kPi32Lo2 = %s;\n"
         "inline constexpr double kHalfPiHi = %s;\n"
         "inline constexpr double kHalfPiLo = %s;\n"
         "inline constexpr double kPiHi = %s;\n"
@@ -141,7 +144,7 @@ def derive_reduction():
         "// past what the largest double needs.\n"
         "inline constexpr uint32_t kTwoOverPiWords[%d] = {\n"
     ) % (hexdouble(32 / mp.pi), hexdouble(part1), hexdouble(part2), hexdouble(part3),
-         hexdouble(pi32_hi), hexdouble(pi32_lo), hexdouble(pio2_hi), hexdouble(pio2_lo),
+         hexdouble(pi32_hi), hexdouble(pi32_lo), hexdouble(pi32_lo2), hexdouble(pio2_hi), hexdouble(pio2_lo),
          hexdouble(pi_hi), hexdouble(pi_lo), len(words))
     for i in range(0, len(words), 6):
         body += "    " + " ".join("0x%08x," % w for w in words[i:i + 6]) + "\n"

@@ -13,9 +13,11 @@ inline constexpr double kPi32Part1 = 0x1.921fb54442000p-4;
 inline constexpr double kPi32Part2 = 0x1.a308d3131a000p-45;
 inline constexpr double kPi32Part3 = -0x1.d747f23e32ed7p-87;
 
-// pi/32, pi/2 and pi as double-doubles (hi + lo).
+// pi/32, pi/2 and pi as double-doubles (hi + lo); pi/32 also to 159 bits as
+// hi + lo + lo2, for the reduction with exact products of n < 2^33.
 inline constexpr double kPi32Hi = 0x1.921fb54442d18p-4;
 inline constexpr double kPi32Lo = 0x1.1a62633145c07p-58;
+inline constexpr double kPi32Lo2 = -0x1.f1976b7ed8fbcp-114;
 inline constexpr double kHalfPiHi = 0x1.921fb54442d18p+0;
 inline constexpr double kHalfPiLo = 0x1.1a62633145c07p-54;
 inline constexpr double kPiHi = 0x1.921fb54442d18p+1;

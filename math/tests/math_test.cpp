@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "math/accuracy/quad_reference.h"
+#include "math/argument_reduction.h"
 #include "math/derive/hard_points.h"
 #include "math/movement_math.h"
 
@@ -169,6 +170,39 @@ TEST(MovementMath, AcosOnEachOfItsBranchesAgainstTheReference) {
             worst = std::max(worst, UlpError(Acos(x), acosq(x)));
         }
         EXPECT_LE(worst, kAimUlps) << "acos on [" << b[0] << ", " << b[1] << "]";
+    }
+}
+
+// The three reductions are independent methods; where their ranges meet they must
+// find the same multiple of pi/32 and the same remainder to far below its last bit.
+TEST(MovementMath, TheThreeArgumentReductionsAgreeWhereTheirRangesMeet) {
+    struct Pair {
+        const char* name;
+        ReducedAngle (*first)(double);
+        ReducedAngle (*second)(double);
+        double low;
+        double high;
+    };
+    const Pair pairs[] = {
+        {"Cody and Waite against two-double", ReduceSmall, ReduceMedium, 2, 256},
+        {"two-double against Payne and Hanek", ReduceMedium, ReduceLarge, 256, 0x1p29},
+        {"Cody and Waite against Payne and Hanek", ReduceSmall, ReduceLarge, 2, 256},
+    };
+    Random random{3};
+    for (const Pair& pair : pairs) {
+        int compared = 0;
+        for (int i = 0; i < kSamples; ++i) {
+            const double x = random.Between(pair.low, pair.high) * ((i & 1) ? -1 : 1);
+            const ReducedAngle a = pair.first(x);
+            const ReducedAngle b = pair.second(x);
+            // Halfway between two multiples either is right; then the remainders differ by pi/32.
+            if (a.n != b.n && std::abs(a.hi) > 0.049) continue;
+            ASSERT_EQ(a.n, b.n) << pair.name << " at " << x;
+            const double difference = (a.hi - b.hi) + (a.lo - b.lo);
+            ASSERT_LE(std::abs(difference), 0x1p-105) << pair.name << " at " << x;
+            ++compared;
+        }
+        EXPECT_GT(compared, kSamples - 10) << pair.name;
     }
 }
 
