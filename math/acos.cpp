@@ -57,9 +57,13 @@ double Acos(double x) {
     // of the result, so it is formed exactly and added to s exactly.
     const DoubleDouble sz = TwoProduct(s, z);
     const DoubleDouble leading = TwoProduct(sz.hi, derived::kAsinCoefficients[0]);
-    const double rest = sz.hi * z * AsinTail(z);
+    const double zTail = z * AsinTail(z);
+    const double rest = sz.hi * zTail;
+    // s + sLo, not s, is the argument: sLo carries its share of the polynomial too.
+    const double sLoShare = sLo * (z * (derived::kAsinCoefficients[0] + zTail));
     const DoubleDouble half = FastTwoSum(s, leading.hi);  // acos|x| / 2 = half + tail
-    const double tail = half.lo + (sLo + (leading.lo + (sz.lo * derived::kAsinCoefficients[0] + rest)));
+    const double tail =
+        half.lo + ((sLo + sLoShare) + (leading.lo + (sz.lo * derived::kAsinCoefficients[0] + rest)));
     if (x > 0) return 2.0 * (half.hi + tail);
     const DoubleDouble lead = FastTwoSum(kPiHi, -2.0 * half.hi);
     return lead.hi + ((lead.lo + kPiLo) - 2.0 * tail);
