@@ -4,6 +4,9 @@
 // per function and region. Exits 1 if any error reaches 1 ulp, or if SinCos ever
 // differs from Sin and Cos.
 //   torvane_math_accuracy [--samples N] [--seed S]
+// With --dump, it prints "function region argument result" lines (hex floats)
+// (tab-separated) instead, for mpmath_spot_check.py to measure with mpmath: a check on the
+// reference itself.
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -119,6 +122,8 @@ int main(int argc, char** argv) {
     uint64_t seed = 13;
     app.add_option("--samples", samples, "random arguments per region")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seed of the random arguments");
+    bool dump = false;
+    app.add_flag("--dump", dump, "print arguments and results for mpmath_spot_check.py instead of measuring");
     CLI11_PARSE(app, argc, argv);
 
     const std::vector<Region> trigonometric = {
@@ -141,6 +146,19 @@ int main(int argc, char** argv) {
     };
 
     Random random{seed};
+    if (dump) {
+        for (const Region& region : trigonometric) {
+            ForEachArgument(region, samples, random, [&](double x) {
+                printf("sin\t%s\t%a\t%a\n", region.name, x, movement_math::Sin(x));
+                printf("cos\t%s\t%a\t%a\n", region.name, x, movement_math::Cos(x));
+            });
+        }
+        for (const Region& region : arcCosine) {
+            ForEachArgument(region, samples, random,
+                            [&](double x) { printf("acos\t%s\t%a\t%a\n", region.name, x, movement_math::Acos(x)); });
+        }
+        return 0;
+    }
     Report report;
     uint64_t sinCosMismatches = 0;
     printf("| function | region | samples | max ulps | at x | not nearest |\n");
