@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "math/accuracy/quad_reference.h"
+#include "math/accuracy/split_mix64.h"
 #include "math/derive/hard_points.h"
 #include "math/movement_math.h"
 
@@ -27,18 +28,7 @@ using movement_math::accuracy::UlpError;
 constexpr double kHardLimitUlps = 1.0;
 constexpr double kAimUlps = 0.55;
 
-// splitmix64: a small, fixed generator, so every run with a seed sees the same arguments.
-struct Random {
-    uint64_t state;
-    uint64_t Next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    double Unit() { return static_cast<double>(Next() >> 11) * 0x1p-53; }  // [0, 1)
-    double Between(double low, double high) { return low + (high - low) * Unit(); }
-};
+using Random = movement_math::accuracy::SplitMix64;
 
 double FromBits(uint64_t bits) {
     double d;

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "math/accuracy/quad_reference.h"
+#include "math/accuracy/split_mix64.h"
 #include "math/argument_reduction.h"
 #include "math/derive/hard_points.h"
 #include "math/movement_math.h"
@@ -115,18 +116,7 @@ TEST(MovementMath, SinAndCosAtTheHardestPointsOfArgumentReduction) {
 
 // A short random sample of each region the movement uses; scripts/math-accuracy.sh
 // runs a million per region.
-struct Random {
-    uint64_t state;
-    uint64_t Next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    double Between(double low, double high) {
-        return low + (high - low) * (static_cast<double>(Next() >> 11) * 0x1p-53);
-    }
-};
+using Random = movement_math::accuracy::SplitMix64;
 
 constexpr int kSamples = 20000;
 

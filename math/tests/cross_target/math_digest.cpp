@@ -4,6 +4,7 @@
 // Freestanding, like the library: no C library, nothing the targets differ in.
 #include <stdint.h>
 
+#include "math/accuracy/split_mix64.h"
 #include "math/movement_math.h"
 
 #ifdef _WIN32
@@ -21,18 +22,6 @@ struct Digest {
             value *= 0x100000001b3ull;
         }
     }
-};
-
-struct Random {
-    uint64_t state;
-    uint64_t Next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    // [0, 1) from the bits, with no integer-to-double conversion to differ in.
-    double Unit() { return __builtin_bit_cast(double, 0x3ff0000000000000ull | (Next() >> 12)) - 1.0; }
 };
 
 constexpr uint64_t kSpecials[] = {
@@ -58,7 +47,7 @@ void AddAll(Digest& digest, double x) {
 
 extern "C" uint64_t MovementMathDigest(uint32_t count) {
     Digest digest;
-    Random random{2026};
+    movement_math::accuracy::SplitMix64 random{2026};
     for (uint64_t bits : kSpecials) AddAll(digest, __builtin_bit_cast(double, bits));
     for (uint32_t i = 0; i < count; ++i) {
         AddAll(digest, random.Unit() * 6.283185307);                                 // rebuild angles
