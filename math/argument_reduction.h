@@ -21,7 +21,7 @@ struct ReducedAngle {
 // |x| below this takes the Cody and Waite path: then |n| < 2^12, as it needs.
 inline constexpr uint64_t kSmallReductionLimitBits = 0x4070000000000000ull;  // 256.0
 // |x| below this takes the two-double path: then |n| < 2^33, and n times pi/32's
-// 159 bits leaves an error below 2^-130, far under the smallest |r| there (2^-55).
+// 159 bits leaves an error below 2^-130, far under the smallest |r| there (2^-59).
 inline constexpr uint64_t kMediumReductionLimitBits = 0x41c0000000000000ull;  // 2^29
 
 // Adding 1.5 * 2^52 rounds a double below 2^51 in magnitude to an integer, which
