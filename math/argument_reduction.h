@@ -34,11 +34,12 @@ inline ReducedAngle ReduceSmall(double x) {
     const double n = shifted - kRoundingShift;
     const uint32_t index = static_cast<uint32_t>(BitsOf(shifted)) & 63;
     // x and n * part1 are within a factor of two and the product is exact, so the
-    // first difference is exact; the second part's product is exact too.
+    // first difference is exact; the second part's product is exact too. The
+    // third product (below 2^-74) joins the low part: hi + lo need not be
+    // normalised, only their sum exact, as the sine and cosine use lo linearly.
     const double first = x - n * kPi32Part1;
     const DoubleDouble second = TwoSum(first, -(n * kPi32Part2));
-    const DoubleDouble third = TwoSum(second.hi, -(n * kPi32Part3));
-    return {index, third.hi, third.lo + second.lo};
+    return {index, second.hi, second.lo - n * kPi32Part3};
 }
 
 // For 256 <= |x| < infinity: the two-double path below 2^29, Payne and Hanek's above.
