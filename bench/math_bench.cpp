@@ -2,12 +2,14 @@
 // natively), in ns per call, on the arguments the movement passes: the rebuild
 // angle in [0, 6.283185307], int32 direction angles up to about 4.2e8, and
 // cosines in [-1, 1]. "throughput" makes independent calls; "latency" makes each
-// call wait for the one before, as the frame's arithmetic does.
+// call wait for the one before, as the frame's arithmetic does. Last, a typical
+// frame's math calls made with the own functions, beside LibmFloor/typical_frame.
 #include <math.h>
 #include <stdint.h>
 
 #include <vector>
 
+#include "bench/libm_floor.h"
 #include "benchmark/benchmark.h"
 #include "math/movement_math.h"
 
@@ -72,6 +74,22 @@ void Latency(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(last);
 }
+
+// The typical frame's math on its captured arguments, as LibmFloor/typical_frame
+// makes it with the C library's six calls, but with one SinCos for each angle.
+void OwnTypicalFrameCalls(benchmark::State& state) {
+    const std::vector<FrameMathArguments> arguments = CaptureTypicalFrameArguments();
+    size_t frame = 0;
+    for (auto _ : state) {
+        const FrameMathArguments& a = arguments[frame];
+        benchmark::DoNotOptimize(movement_math::SinCos(a.heading));
+        benchmark::DoNotOptimize(__builtin_sqrt(a.sumOfSquares));
+        benchmark::DoNotOptimize(movement_math::Acos(a.cosine));
+        benchmark::DoNotOptimize(movement_math::SinCos(a.polarAngle));
+        if (++frame == arguments.size()) frame = 0;
+    }
+}
+BENCHMARK(OwnTypicalFrameCalls)->Name("Math/typical_frame_calls/own");
 
 #define TORVANE_MATH_BENCH(kind, name, function, make)                               \
     BENCHMARK_TEMPLATE(kind, Own##function, make)->Name("Math/" name "/own/" #kind); \

@@ -24,28 +24,29 @@ constexpr uint64_t kTopBitsMask = ~((uint64_t{1} << 27) - 1);
 // What sin and cos of x = n pi/32 + r share: r in pieces and the polynomials.
 struct Remainder {
     uint32_t n;
-    double hi;          // r = hi + lo
-    double lo;
+    double hi;          // r's leading double
     double top;         // hi's leading 26 bits
-    double bottom;      // hi - top, exactly
+    double beyondTop;   // r - top: (hi - top) + lo
     double sinMinusR;   // sin(r) - r
     double cosMinusOne; // cos(r) - 1
 };
 
+// The polynomials by Estrin's scheme (pairs, then powers of z), which halves the
+// chain of dependent operations that Horner's would make: the frame waits for it.
 Remainder Prepare(const ReducedAngle& r) {
     using namespace derived;
     const double z = r.hi * r.hi;
+    const double z2 = z * z;
     const double top = DoubleOf(BitsOf(r.hi) & kTopBitsMask);
     const double* s = kSinCoefficients;
     const double* c = kCosCoefficients;
     return {
         r.n,
         r.hi,
-        r.lo,
         top,
-        r.hi - top,
-        r.hi * z * (s[0] + z * (s[1] + z * s[2])),
-        z * (c[0] + z * (c[1] + z * (c[2] + z * c[3]))),
+        (r.hi - top) + r.lo,  // hi - top is exact; adding lo rounds far below r's last bit
+        (r.hi * z) * ((s[0] + s[1] * z) + s[2] * z2),
+        z * ((c[0] + c[1] * z) + (c[2] + c[3] * z) * z2),
     };
 }
 
@@ -55,7 +56,8 @@ double SinOfSum(uint32_t j, const Remainder& r) {
     const derived::SinTableEntry& c = derived::kSinTable[(j + 16) & 63];
     // |S| >= sin(pi/32) > |C r| unless S = 0, as Fast2Sum needs.
     const DoubleDouble lead = FastTwoSum(s.hi, c.top * r.top);
-    const double tail = (lead.lo + s.lo) + (c.top * r.bottom + c.rest * r.hi + c.hi * r.lo) +
+    // C r - Ctop rtop = Ctop (r - rtop) + (C - Ctop) r, the second with r's hi only.
+    const double tail = (lead.lo + s.lo) + (c.top * r.beyondTop + c.rest * r.hi) +
                         (s.hi * r.cosMinusOne + c.hi * r.sinMinusR);
     return lead.hi + tail;
 }
