@@ -3,7 +3,7 @@
 // library), so that every build, native, the 32-bit module and WebAssembly,
 // computes the very same bits from the same argument.
 //
-// Accuracy, measured against a 113-bit reference (tools/math_accuracy): within
+// Accuracy, measured against a 113-bit reference (math/accuracy/): within
 // 0.55 units in the last place for every finite argument; sin and cos reduce
 // their argument exactly, so large angles lose nothing.
 //
