@@ -1,6 +1,7 @@
 // The last seconds of a flight as a graph: above, the host's speed and the
 // movement's |v| in px/s with the host's cap; below, the direction in degrees.
 import { FRAMES_PER_SECOND } from './host-contract.js';
+import { sharpCanvas } from './sharp-canvas.js';
 import { degreesOfDirection, pxPerSecond, SPEED_CAP_PX_PER_SECOND } from './units.js';
 
 export const GRAPH_FRAMES = 5 * FRAMES_PER_SECOND;
@@ -22,14 +23,7 @@ function niceTop(value) {
 
 export class SpeedGraph {
   constructor(canvas) {
-    this.canvas = canvas;
-    this.context = canvas.getContext('2d');
-    this.width = canvas.width;
-    this.height = canvas.height;
-    const ratio = Math.max(1, Math.min(window.devicePixelRatio || 1, 3));
-    canvas.width = this.width * ratio;
-    canvas.height = this.height * ratio;
-    this.context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    Object.assign(this, sharpCanvas(canvas));
     this.clear();
   }
 

@@ -13,7 +13,7 @@ import { FileTable } from './files.js';
 import { TuningHistory } from './history.js';
 import { PRESETS, presetOf, presetSettings } from './presets.js';
 import { defaultTuning, linkOfTuning, sameTuning, tuningOfLink } from './tuning.js';
-import { heldBits, timeScalingAt } from './scenario.js';
+import { heldBits, MAX_FRAMES, timeScalingAt } from './scenario.js';
 import { liveNote, liveOperation, startNote } from './live-settings.js';
 import { PageFiles } from './page-files.js';
 import { replayHostScript } from './host-script.js';
@@ -111,6 +111,7 @@ class Playground {
       timeScaling = this.tuning.timeScaling;
     }
     const row = flight.step(inputs, timeScaling);
+    if (row.frame === MAX_FRAMES) this.flightStatus();
     if (!plan) {
       for (const op of edgeOperations(this.tuning.edges, { x: row.X, y: row.Y }, this.field)) {
         flight.perform(op);
@@ -132,10 +133,12 @@ class Playground {
 
   flightStatus(text) {
     const { flight, plan } = this;
-    const recorded = flight.recorder.full ? 'recording full' : 'recorded';
+    const recording = flight.recorder.full
+      ? `The recording holds the flight's first ${MAX_FRAMES} frames, as many as a scenario runs: Save as scenario writes those.`
+      : 'The flight is recorded from its start: Save as scenario writes it for torvane sim.';
     $('flight-status').textContent = text ?? (plan
       ? `Flying the scenario${plan.title ? ` "${plan.title}"` : ''}: ${plan.frames} frames; the keys do not steer it.`
-      : `The flight is ${recorded} from its start: Save as scenario writes it for torvane sim.`);
+      : recording);
   }
 
   // ---- the tuning ----
@@ -381,6 +384,7 @@ function testHook(playground) {
     tuning: () => structuredClone(playground.tuning),
     defaults: () => ({ ...playground.defaults }),
     paused: () => playground.paused,
+    ghost: () => playground.renderer.ghost.map(({ x, y }) => [x, y]),
     scenario: () => playground.files$.flightScenarioText(),
     replay: (script) => replayHostScript(playground.core, script),
     sameSettings(a, b) {

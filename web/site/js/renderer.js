@@ -3,6 +3,7 @@
 // while it thrusts, its velocity, the gravity, and a marker at the edge while the
 // object is out of sight.
 import { floorY } from './edges.js';
+import { sharpCanvas } from './sharp-canvas.js';
 
 const TRAIL_LENGTH = 360;
 const PATH_LENGTH = 6000; // the ghost keeps the first 100 s of a flight
@@ -32,9 +33,6 @@ function headingAngle(direction) {
 export class Renderer {
   constructor(canvas) {
     this.canvas = canvas;
-    this.context = canvas.getContext('2d');
-    this.width = canvas.width;
-    this.height = canvas.height;
     this.trail = [];
     this.path = [];
     this.ghost = [];
@@ -42,12 +40,9 @@ export class Renderer {
     window.addEventListener('resize', () => this.fitToScreen());
   }
 
-  // A sharp picture on high-density screens; drawing stays in field pixels.
+  // Drawing stays in field pixels whatever the screen's density.
   fitToScreen() {
-    const ratio = Math.max(1, Math.min(window.devicePixelRatio || 1, 3));
-    this.canvas.width = this.width * ratio;
-    this.canvas.height = this.height * ratio;
-    this.context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    Object.assign(this, sharpCanvas(this.canvas));
   }
 
   // The picture as large as `frame` holds it, keeping the field's proportions.

@@ -37,7 +37,8 @@ export const SPEED_CAP_PX_PER_SECOND = pxPerSecond(MOTION.speed_cap);
 export function formatNumber(value, digits = 2) {
   if (!Number.isFinite(value)) return String(value);
   const text = value.toFixed(digits);
-  return text.includes('.') ? text.replace(/\.?0+$/, '') : text;
+  const trimmed = text.includes('.') ? text.replace(/\.?0+$/, '') : text;
+  return trimmed === '-0' ? '0' : trimmed; // a tiny negative is shown as 0, not -0
 }
 
 // What one setting means in authors' units, for the text beside its field; null
