@@ -104,7 +104,9 @@ describe('flights and scenarios replay between the page and the simulator', () =
     assertSameTrace(rows, simulatorTrace(file, 'flight'), 'the saved flight');
   });
 
-  const examples = readdirSync(join(ROOT, 'examples')).filter((name) => name.endsWith('.json')).sort();
+  // Scenarios whose settings are a block file beside them cannot be opened in a page.
+  const examples = readdirSync(join(ROOT, 'examples')).filter((name) => name.endsWith('.json')).sort()
+    .filter((name) => typeof JSON.parse(readFileSync(join(ROOT, 'examples', name), 'utf8')).settings !== 'string');
   for (const name of examples) {
     test(`${name} opened in the page flies as the simulator runs it`, async () => {
       const file = join(ROOT, 'examples', name);

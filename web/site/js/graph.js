@@ -90,12 +90,13 @@ export class SpeedGraph {
     line(COLOURS.speed, speedBand, top, (s) => s.speed);
     line(COLOURS.direction, directionBand, 360, (s) => ((degreesOfDirection(s.direction) % 360) + 360) % 360);
 
+    // Legends above their bands, clear of the lines.
     g.textAlign = 'right';
     g.fillStyle = COLOURS.speed;
-    g.fillText('speed', width - 8, speedBand.top + 10);
+    g.fillText('speed', width - 6, speedBand.top - 3);
     g.fillStyle = COLOURS.velocity;
-    g.fillText('|v|', width - 48, speedBand.top + 10);
+    g.fillText('|v|', width - 46, speedBand.top - 3);
     g.fillStyle = COLOURS.direction;
-    g.fillText('direction', width - 8, directionBand.top + 10);
+    g.fillText('direction', width - 6, directionBand.top - 3);
   }
 }
