@@ -3,7 +3,7 @@
 import { FileTable } from './files.js';
 import { Host } from './host.js';
 import { bytesOfHex, doubleOfHex, hexOfBytes, hexOfDouble } from './hex.js';
-import { OBJECT_FIELDS } from './core.js';
+import { OBJECT_FIELDS } from './object-fields.js';
 import { CONTROL_CODES, FIRST_OPERATION_SLOT, LAST_OPERATION_SLOT, SETTINGS_BLOCK_SIZE } from './host-contract.js';
 
 export const HOST_SCRIPT_FORMAT = 'torvane-host-script/1';
