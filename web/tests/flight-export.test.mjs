@@ -11,6 +11,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chooseFile, openPlayground, SITE_DIR } from './browser.mjs';
 import { flyLegs, setAmount } from './flight.mjs';
+import { doubleOfHex } from '../site/js/hex.js';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
@@ -21,7 +22,8 @@ const FIELDS = ['frame', 'X', 'Y', 'direction', 'speed', 'code', 'x', 'y', 'vx',
 function simulatorTrace(scenarioFile, name) {
   const traceFile = join(OUT, `${name}.trace.json`);
   execFileSync(SIM, ['sim', scenarioFile, '--trace', traceFile]);
-  const number = (value) => (typeof value === 'string' ? Number(value) : value); // "NaN", "Infinity"
+  // A NaN or an infinity comes as a string: the 16 hex digits of its bits.
+  const number = (value) => (typeof value === 'string' ? doubleOfHex(value) : value);
   return JSON.parse(readFileSync(traceFile, 'utf8')).trace.map((row) =>
     Object.fromEntries(FIELDS.map((field) => [field, number(row[field])])));
 }
