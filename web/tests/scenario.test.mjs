@@ -30,6 +30,10 @@ test('every scenario of the repository reads, and reads the same after the page 
       assert.throws(() => readScenario(json, DEFAULTS), /settings: a settings block file cannot be opened from the page/);
       continue;
     }
+    if ((json.operations ?? []).some((op) => 'path' in op)) {
+      assert.throws(() => readScenario(json, DEFAULTS), /\.path: a state file cannot be opened from the page/);
+      continue;
+    }
     const plan = readScenario(json, DEFAULTS);
     const again = readScenario(JSON.parse(JSON.stringify(writeScenario(plan))), DEFAULTS);
     // Frame by frame the written scenario holds the same inputs and time scaling.

@@ -152,6 +152,8 @@ function controlCode(value, where) {
 }
 
 function fileOp(op, where, kind) {
+  if (kind === 'load' && 'path' in op && !('file' in op))
+    throw new ScenarioError(`${where}.path: a state file cannot be opened from the page; load a file the scenario saves itself`);
   checkObject(op, where, ['frame', 'do', 'code', 'file']);
   return { do: kind, file: text(required(op, where, 'file', 'the name of the file'), `${where}.file`) };
 }
