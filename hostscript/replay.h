@@ -28,6 +28,8 @@ struct ReplayResult {
     std::vector<int32_t> results;
     // Final bytes of every file a control step named, in order of first use.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // Every frame's full state and every result, hashed (hostscript/state_hash.h).
+    uint64_t stateHash = 0;
 };
 
 constexpr const char* kReplayFormat = "torvane-replay/1";
