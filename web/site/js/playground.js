@@ -348,7 +348,7 @@ function testHook(playground) {
     view: () => playground.render(),
     values: () => ({ ...playground.values }),
     defaults: () => playground.core.defaultSettings(),
-    replay: (script) => replayHostScript(playground.core, script),
+    replay: (script, options) => replayHostScript(playground.core, script, options),
     sameSettings(a, b) {
       const { core } = playground;
       const left = core.createSettings(a);
