@@ -252,6 +252,8 @@ def python_module(c):
         "VALUE_SLOTS": slots("value_slots"),
         "INSTANCE_RESULT_SLOTS": sorted(e["slot"] for e in c["instance_slots"] if e.get("result", False)),
         "FIRST_OPERATION_SLOT": c["instance_operations"]["first_slot"],
+        "INSTANCE_OPERATIONS": [{"name": e["name"], "slot": e["slot"], "parameters": e.get("parameters", [])}
+                                for e in c["instance_slots"] if e["slot"] >= c["instance_operations"]["first_slot"]],
         "LAST_OPERATION_SLOT": c["instance_slots"][-1]["slot"],
         "INTEGER_VALUE_TAG": c["value"]["tag"],
         "MOTION": dict(c["motion"]),
@@ -287,6 +289,8 @@ def javascript_module(c):
         "CONTROL_CODES": dict(c["control_codes"]),
         "INSTANCE_SLOTS": {e["name"]: e["slot"] for e in c["instance_slots"]},
         "FIRST_OPERATION_SLOT": c["instance_operations"]["first_slot"],
+        "INSTANCE_OPERATIONS": [{"name": e["name"], "slot": e["slot"], "parameters": e.get("parameters", [])}
+                                for e in c["instance_slots"] if e["slot"] >= c["instance_operations"]["first_slot"]],
         "LAST_OPERATION_SLOT": c["instance_slots"][-1]["slot"],
         "MOTION": dict(c["motion"]),
         "FRAMES_PER_SECOND": c["units"]["frames_per_second"],

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the playground (torvane.wasm and its page) and serves it on localhost.
 #   scripts/playground.sh [PORT]       build, then serve on http://localhost:PORT/ (8000)
-#   scripts/playground.sh screenshot   build, then regenerate docs/playground.png
+#   scripts/playground.sh screenshot   build, then regenerate docs/playground.png and docs/playground-narrow.png
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/deps.sh
@@ -10,7 +10,7 @@ cmake --build --preset wasm
 
 if [[ "${1:-}" == "screenshot" ]]; then
     web/install-deps.sh
-    (cd web && node tests/screenshot.mjs ../docs/playground.png)
+    (cd web && node tests/screenshot.mjs ../docs)
     exit 0
 fi
 

@@ -128,12 +128,6 @@ TORVANE_EXPORT(InstanceState) int32_t InstanceState(MovementInstanceBase* instan
     return static_cast<int32_t>(kMotionStateRecordSize);
 }
 
-// The movement has no operation for the thruster button; the playground changes it
-// in place so that a new choice takes effect without restarting the flight.
-TORVANE_EXPORT(InstanceSetThrusterButton) void InstanceSetThrusterButton(MovementInstanceBase* instance, int32_t button) {
-    Movement(instance).thrusterButton = button;
-}
-
 TORVANE_EXPORT(InstanceDestroy) void InstanceDestroy(MovementInstanceBase* instance) {
     if (instance != nullptr) instance->Destroy();
 }

@@ -3,4 +3,4 @@
 set -euo pipefail
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm
-echo "Playground page: build/wasm/site/ (serve it with scripts/playground.sh)"
+echo "Playground page: build/wasm/site/ (open its index.html, or serve it with scripts/playground.sh)"

@@ -1,15 +1,18 @@
 // Debian's chromium, headless, driven by playwright-core, with the playground
-// served from the assembled site. Every console error and page error is kept so
-// that a test can insist there were none.
+// served from the assembled site (or opened as a plain file). Every console error
+// and page error is kept so that a test can insist there were none.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './static-server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const SITE_DIR = resolve(process.env.TORVANE_SITE ?? join(here, '../../build/wasm/site'));
+const BUILD_DIR = resolve(process.env.TORVANE_WASM_BUILD ?? join(here, '../../build/wasm'));
+export const SITE_DIR = join(BUILD_DIR, 'site');
+export const MODULES_DIR = join(BUILD_DIR, 'modules'); // the page's modules, for tests without a browser
+export const WASM_FILE = join(BUILD_DIR, 'torvane.wasm');
 export const CHROMIUM = process.env.TORVANE_CHROMIUM ?? '/usr/bin/chromium';
 
 const ARGS = [
@@ -21,8 +24,10 @@ const ARGS = [
   '--no-first-run',
 ];
 
-export async function openPlayground({ width = 1400, height = 1000 } = {}) {
-  const server = await serve(SITE_DIR);
+// `fromFile`: open index.html as a file:// page instead of serving it. `hash`: the
+// URL fragment to open the page with.
+export async function openPlayground({ width = 1400, height = 1000, fromFile = false, hash = '' } = {}) {
+  const server = fromFile ? null : await serve(SITE_DIR);
   const profile = mkdtempSync(join(tmpdir(), 'torvane-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
@@ -37,7 +42,7 @@ export async function openPlayground({ width = 1400, height = 1000 } = {}) {
     if (message.type() === 'error') errors.push(message.text());
   });
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.url);
+  await page.goto(`${server ? server.url : pathToFileURL(join(SITE_DIR, 'index.html')).href}${hash}`);
   await page.evaluate(() => window.playgroundReady);
   // Frames from now on come only from the test.
   await page.evaluate(() => window.playground.manual(true));
@@ -46,8 +51,16 @@ export async function openPlayground({ width = 1400, height = 1000 } = {}) {
     errors,
     async close() {
       await context.close();
-      await server.close();
+      await server?.close();
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// Hands files to a file input and waits for the page's answer in #file-status.
+export async function chooseFile(page, selector, files) {
+  await page.evaluate(() => (document.getElementById('file-status').textContent = ''));
+  await page.setInputFiles(selector, files);
+  await page.waitForFunction(() => document.getElementById('file-status').textContent !== '');
+  return page.textContent('#file-status');
 }

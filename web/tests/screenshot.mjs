@@ -1,20 +1,36 @@
-// Writes the README's picture of the playground: the page after the scripted
-// flight. Usage: node tests/screenshot.mjs OUTPUT.png
+// Writes the README's pictures of the playground: at 1280 x 720, the page after
+// two scripted flights (the first one stays as the ghost of the second), and the
+// first screen of a narrow window after one. Usage: node tests/screenshot.mjs DIR
+import { join } from 'node:path';
 import { openPlayground } from './browser.mjs';
-import { flyScriptedFlight } from './flight.mjs';
+import { FLIGHT_SETTINGS, flyScriptedFlight } from './flight.mjs';
 
-const output = process.argv[2];
-if (!output) {
-  console.error('usage: node tests/screenshot.mjs OUTPUT.png');
+const directory = process.argv[2];
+if (!directory) {
+  console.error('usage: node tests/screenshot.mjs DIR');
   process.exit(2);
 }
-const browser = await openPlayground();
-try {
-  await flyScriptedFlight(browser.page);
-  await browser.page.click('#export-block'); // the block of these settings, shown in hex
-  await browser.page.screenshot({ path: output, fullPage: true });
-  if (browser.errors.length) throw new Error(`console errors: ${browser.errors.join('; ')}`);
-  console.log(`wrote ${output}`);
-} finally {
-  await browser.close();
+
+async function picture(file, size, fly) {
+  const browser = await openPlayground(size);
+  try {
+    await fly(browser.page);
+    // The picture shows the panel from its top, and no focus ring.
+    await browser.page.evaluate(() => {
+      document.activeElement?.blur();
+      document.querySelector('.panel').scrollTop = 0;
+      window.scrollTo(0, 0);
+    });
+    await browser.page.screenshot({ path: join(directory, file) });
+    if (browser.errors.length) throw new Error(`console errors: ${browser.errors.join('; ')}`);
+    console.log(`wrote ${join(directory, file)}`);
+  } finally {
+    await browser.close();
+  }
 }
+
+await picture('playground.png', { width: 1280, height: 720 }, async (page) => {
+  await flyScriptedFlight(page);
+  await flyScriptedFlight(page, { ...FLIGHT_SETTINGS, thrustPower: 95 });
+});
+await picture('playground-narrow.png', { width: 600, height: 1000 }, (page) => flyScriptedFlight(page));

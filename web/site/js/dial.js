@@ -1,5 +1,7 @@
 // A ring of 32 spots, one per direction, for a DirectionMask: bit n lights spot n.
 // Direction 0 points right and the count grows counter-clockwise, as on screen.
+import { directionsOf } from './directions.js';
+
 const SVG = 'http://www.w3.org/2000/svg';
 const SIZE = 112;
 const CENTRE = SIZE / 2;
@@ -14,12 +16,6 @@ function element(name, attributes) {
 function pointOf(direction, radius) {
   const angle = (direction * 2 * Math.PI) / 32;
   return [CENTRE + radius * Math.cos(angle), CENTRE - radius * Math.sin(angle)];
-}
-
-export function directionsOf(mask) {
-  const directions = [];
-  for (let d = 0; d < 32; d++) if ((mask >>> d) & 1) directions.push(d);
-  return directions;
 }
 
 export class DirectionDial {

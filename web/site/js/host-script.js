@@ -3,7 +3,7 @@
 import { FileTable } from './files.js';
 import { Host } from './host.js';
 import { bytesOfHex, doubleOfHex, hexOfBytes, hexOfDouble } from './hex.js';
-import { OBJECT_FIELDS } from './core.js';
+import { OBJECT_FIELDS } from './object-fields.js';
 import { StateHash } from './state-hash.js';
 import {
   CONTROL_CODES, FIRST_OPERATION_SLOT, LAST_OPERATION_SLOT, SETTINGS_BLOCK_SIZE, STATE_RECORD_SIZE,

@@ -2,6 +2,8 @@
 // the replay result's form. PickDirection follows a policy: the lowest or the
 // highest allowed direction, or one chosen by a seeded generator.
 
+import { directionsOf } from './directions.js';
+
 export const PICK_POLICIES = ['lowest', 'highest', 'random'];
 
 // The generator's step: state * 1664525 + 1013904223 in 32 bits.
@@ -9,11 +11,6 @@ export function nextRandom(state) {
   return (Math.imul(state, 1664525) + 1013904223) >>> 0;
 }
 
-function allowedDirections(mask) {
-  const directions = [];
-  for (let d = 0; d < 32; d++) if ((mask >>> d) & 1) directions.push(d);
-  return directions;
-}
 
 export class Host {
   // resolveBounce(x, y, first, second) -> [x, y] answers ResolveBouncePosition.
@@ -32,7 +29,7 @@ export class Host {
   }
 
   pick(mask) {
-    const allowed = allowedDirections(mask);
+    const allowed = directionsOf(mask);
     if (allowed.length === 0) return 0;
     if (this.policy === 'lowest') return allowed[0];
     if (this.policy === 'highest') return allowed[allowed.length - 1];

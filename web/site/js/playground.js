@@ -1,22 +1,28 @@
 // The playground: one object flown with the keyboard on the movement's WebAssembly
-// build, at the host's 60 frames a second, with its settings tuned live.
+// build, at the host's 60 frames a second, with its tuning changed live, undone,
+// shared as a link, and its flights saved as scenarios the simulator replays.
 import { loadCore } from './core.js';
-import { Host } from './host.js';
+import { Flight } from './flight.js';
 import { Keyboard, THRUSTER_KEYS } from './keyboard.js';
 import { Renderer } from './renderer.js';
+import { SpeedGraph } from './graph.js';
 import { SettingsPanel } from './panel.js';
-import { replayHostScript } from './host-script.js';
-import { bytesOfHex, hexOfBytes } from './hex.js';
+import { applyOf } from './settings-fields.js';
+import { edgeOperations } from './edges.js';
 import { FileTable } from './files.js';
-import {
-  CONTROL_CODES as CONTROL, HOST_PLAYERS, INSTANCE_SLOTS as SLOT, SETTINGS_BLOCK_SIZE, STATE_RECORD_SIZE,
-} from './host-contract.js';
+import { TuningHistory } from './history.js';
+import { PRESETS, presetOf, presetSettings } from './presets.js';
+import { defaultTuning, linkOfTuning, sameTuning, tuningOfLink } from './tuning.js';
+import { heldBits, MAX_FRAMES, timeScalingAt } from './scenario.js';
+import { liveNote, liveOperation, startNote } from './live-settings.js';
+import { PageFiles } from './page-files.js';
+import { replayHostScript } from './host-script.js';
+import { HOST_PLAYERS } from './host-contract.js';
+import { degreesOfDirection, formatNumber, pxPerSecond, secondsOfFrames } from './units.js';
 
 const FRAME_MS = 1000 / 60;
 const LONGEST_CATCH_UP_MS = 250; // after a stall, skip time rather than race through it
-const THRUSTED = 7; // ReportMotionState's code for a frame with thrust
-
-const STATE_FILE = 'saved-state';
+const MOVES = new Set(['PlaceAt', 'PlaceAtX', 'PlaceAtY', 'BounceBack', 'load']);
 
 const $ = (id) => document.getElementById(id);
 
@@ -24,153 +30,195 @@ class Playground {
   constructor(core) {
     this.core = core;
     this.renderer = new Renderer($('field'));
-    this.width = this.renderer.width;
-    this.height = this.renderer.height;
-    this.values = core.defaultSettings();
+    this.field = { width: this.renderer.width, height: this.renderer.height };
+    this.graph = new SpeedGraph($('graph'));
+    this.defaults = core.defaultSettings();
+    this.files = new FileTable(); // the saved state lives here, across flights
     this.flight = null;
-    this.frame = 0;
+    this.plan = null; // a scenario being flown, or null while the keys steer
     this.paused = false;
     this.manual = false; // frames advance only when told (tests)
     this.playback = 1;
-    this.edges = 'wrap';
-    this.policy = 'lowest';
     this.resets = 0;
-    this.timeScaling = { on: false, coefficient: 1 };
-    this.lastCode = 0;
-    this.files = new FileTable(); // the saved state record lives here
 
-    this.panel = new SettingsPanel($('settings'), (key, value) => this.changeSetting(key, value));
-    this.keyboard = new Keyboard(window, {
-      KeyP: () => this.togglePause(),
-      Period: () => this.stepOnce(),
-      KeyR: () => this.reset(),
-      KeyS: () => this.saveState(),
-      KeyL: () => this.loadState(),
+    const { tuning, errors } = this.tuningFromLink(location.hash);
+    this.tuning = tuning;
+    this.history = new TuningHistory(tuning);
+    this.panel = new SettingsPanel($('settings'), (key, value, commit) => this.changeSetting(key, value, commit));
+    this.keyboard = new Keyboard(document, {
+      commands: {
+        KeyP: () => this.togglePause(),
+        Period: () => this.stepOnce(),
+        KeyR: () => this.restart(),
+        KeyS: () => this.files$.saveState(),
+        KeyL: () => this.files$.loadState(),
+      },
+      shortcuts: { undo: () => this.undo(), redo: () => this.redo() },
+      onChange: () => this.showKeys(),
     });
+    this.files$ = new PageFiles(this);
     this.wireControls();
-    this.panel.show(this.values);
-    this.reset();
+    this.showTuning();
+    this.linkErrors(errors);
+    this.restart();
   }
 
   // ---- the flight ----
 
-  // Settings from the panel, a fresh host object in the middle of the field, and
-  // an instance initialised on it, as a host does when an object comes to life.
-  reset() {
-    this.destroyFlight();
-    const { core } = this;
-    const host = new Host({
-      policy: this.policy,
+  // A new flight from the tuning (or from a scenario's plan): a fresh host object
+  // in the middle of the field and an instance initialised on it, as a host does
+  // when an object comes to life. The flight before it stays as the ghost.
+  restart(plan = null) {
+    this.flight?.destroy();
+    this.plan = plan;
+    const config = plan ?? {
+      settings: this.tuning.settings,
+      start: { x: this.field.width / 2, y: this.field.height / 2 },
+      pick: this.tuning.pick,
       seed: ++this.resets,
-      logging: false,
-      resolveBounce: (x, y) => [Math.min(Math.max(x, 0), this.width - 1), Math.min(Math.max(y, 0), this.height - 1)],
-    });
-    const object = core.createHost(host);
-    const settings = core.createSettings(this.values);
-    const instance = object && settings ? core.x.InstanceCreate(settings) : 0;
-    this.flight = { host, object, settings, instance };
-    if (!instance) throw new Error('the movement could not be created (out of memory)');
-    core.setObjectField(object, 'x', this.width / 2);
-    core.setObjectField(object, 'y', this.height / 2);
-    core.x.InstanceInitialise(instance, settings, object);
-    this.applyTimeScaling();
-    this.frame = 0;
-    this.lastCode = 0;
-    this.renderer.clearTrail();
-    this.renderer.record(this.width / 2, this.height / 2, false, true);
+      bounce: { x: 0, y: 0, first: 0, second: 0 },
+    };
+    this.flight = new Flight(this.core, config, this.files);
+    this.renderer.startFlight();
+    this.graph.clear();
+    const { x, y } = this.core.instanceState(this.flight.instance);
+    this.renderer.record(x, y, false, true);
+    for (const [key, value] of Object.entries(config.settings)) this.panel.note(key, startNote(key, value));
+    this.flightStatus();
   }
 
-  destroyFlight() {
-    if (!this.flight) return;
-    const { core } = this;
-    const { object, settings, instance } = this.flight;
-    if (instance) core.x.InstanceDestroy(instance);
-    if (settings) core.x.SettingsDestroy(settings);
-    if (object) core.destroyHost(object);
-    this.flight = null;
-  }
-
-  // One host frame: the input byte, StepFrame, then what the host does at the
-  // field's edges.
+  // One host frame. With the keys: the steering player's input byte, StepFrame,
+  // then what the host does at the field's edges. With a scenario: its time
+  // scaling, inputs and operations for this frame, then StepFrame. Returns the
+  // frame's trace row, or null once a scenario has run all its frames.
   advance() {
-    const { core } = this;
-    const { object, instance, host } = this.flight;
-    const { player } = core.objectFields(object);
-    for (let p = 0; p < HOST_PLAYERS; p++) core.x.HostSetInput(object, p, p === player ? this.keyboard.bits : 0);
-    core.x.InstanceStepFrame(instance, object);
-    this.frame++;
-    this.lastCode = host.lastReportCode;
-    const jumped = this.keepInField();
+    const { flight, plan } = this;
+    const frame = flight.frame + 1;
+    let moved = false;
+    let inputs;
+    let timeScaling;
+    if (plan) {
+      if (frame > plan.frames) return this.finishPlan();
+      for (const { op } of plan.operations.filter((scheduled) => scheduled.frame === frame)) {
+        flight.perform(op);
+        moved ||= MOVES.has(op.do);
+      }
+      inputs = Array.from({ length: HOST_PLAYERS }, (_, p) => heldBits(plan, p, frame));
+      timeScaling = timeScalingAt(plan, frame);
+    } else {
+      const { player } = flight.objectFields();
+      inputs = Array.from({ length: HOST_PLAYERS }, (_, p) => (p === player ? this.keyboard.bits : 0));
+      timeScaling = this.tuning.timeScaling;
+    }
+    const row = flight.step(inputs, timeScaling);
+    if (row.frame === MAX_FRAMES) this.flightStatus();
+    if (!plan) {
+      for (const op of edgeOperations(this.tuning.edges, { x: row.X, y: row.Y }, this.field)) {
+        flight.perform(op);
+        moved = true;
+      }
+    }
+    this.graph.add(row.speed, Math.hypot(row.vx, row.vy), row.direction);
     // The trail follows the sub-pixel position, so slow flight draws smooth lines.
-    const { x, y } = core.instanceState(instance);
-    this.renderer.record(x, y, this.lastCode === THRUSTED, jumped);
+    const { x, y } = this.core.instanceState(flight.instance);
+    this.renderer.record(x, y, row.thrusting, moved);
+    return row;
   }
 
-  keepInField() {
-    const { core } = this;
-    const { object, instance } = this.flight;
-    const { x, y } = core.objectFields(object);
-    const inside = x >= 0 && x < this.width && y >= 0 && y < this.height;
-    if (inside || this.edges === 'follow') return false;
-    if (this.edges === 'bounce') {
-      core.x.InstanceCall(instance, object, SLOT.BounceBack, 1, 0);
-      return true;
-    }
-    const wrap = (value, size) => ((value % size) + size) % size;
-    if (x < 0 || x >= this.width) core.x.InstanceCall(instance, object, SLOT.PlaceAtX, wrap(x, this.width), 0);
-    if (y < 0 || y >= this.height) core.x.InstanceCall(instance, object, SLOT.PlaceAtY, wrap(y, this.height), 0);
-    return true;
+  finishPlan() {
+    if (!this.paused) this.togglePause();
+    this.flightStatus(`Scenario finished after ${this.plan.frames} frames. Reset (R) to fly with the keys again.`);
+    return null;
   }
 
-  // A change reaches the running instance through the movement's own operations;
-  // the initial speed and directions only matter when it comes to life.
-  changeSetting(key, value) {
-    this.values[key] = value;
-    const { core } = this;
-    const { object, instance, host } = this.flight;
-    const live = {
-      thrustPower: () => core.x.InstanceControl(instance, object, CONTROL.SetThrust, value),
-      rotationSpeed: () => core.x.InstanceCall(instance, object, SLOT.ApplyRotationSpeed, value, 0),
-      deceleration: () => core.x.InstanceCall(instance, object, SLOT.ApplyDeceleration, value, 0),
-      gravityStrength: () => core.x.InstanceCall(instance, object, SLOT.ApplyGravityStrength, value, 0),
-      gravityDirections: () => core.x.InstanceControl(instance, object, CONTROL.SetGravityDirection, host.pick(value)),
-      thrusterButton: () => core.x.InstanceSetThrusterButton(instance, value),
-      player: () => core.setObjectField(object, 'player', value),
-    }[key];
-    if (live) live();
+  flightStatus(text) {
+    const { flight, plan } = this;
+    const recording = flight.recorder.full
+      ? `The recording holds the flight's first ${MAX_FRAMES} frames, as many as a scenario runs: Save as scenario writes those.`
+      : 'The flight is recorded from its start: Save as scenario writes it for torvane sim.';
+    $('flight-status').textContent = text ?? (plan
+      ? `Flying the scenario${plan.title ? ` "${plan.title}"` : ''}: ${plan.frames} frames; the keys do not steer it.`
+      : recording);
+  }
+
+  // ---- the tuning ----
+
+  tuningFromLink(hash) {
+    const base = defaultTuning(this.defaults);
+    return hash.length > 1 ? tuningOfLink(hash, base) : { tuning: base, errors: [] };
+  }
+
+  linkErrors(errors) {
+    const line = $('link-errors');
+    line.textContent = errors.length ? `The link's ${errors.join('; ')}. Those keep their defaults.` : '';
+  }
+
+  // A settings change from the panel. A live setting reaches the flying object at
+  // once through the movement's own operations; the others start the flight
+  // again when the change is made (not while a slider is still moving).
+  changeSetting(key, value, commit) {
+    this.tuning.settings[key] = value;
+    if (applyOf(key) === 'live') this.applyLive(key);
+    else if (commit) this.restart();
+    if (commit) this.commit();
     this.render();
   }
 
-  // The state record goes through the control entry, as a controller would save
-  // and restore it. Loading leaves the host object alone: the next frame writes
-  // the restored position, while direction and speed stay as the object has them.
-  saveState() {
-    const saved = this.controlWithFile(CONTROL.SaveState, 'write');
-    $('load-state').disabled = !saved;
-    this.status(saved ? `State saved (${STATE_RECORD_SIZE} bytes).` : 'The state could not be saved.', !saved);
+  applyLive(key) {
+    const value = this.tuning.settings[key];
+    const op = liveOperation(key, value, this.flight.host);
+    this.flight.perform(op);
+    this.panel.note(key, liveNote(key, value, op, this.core.instanceState(this.flight.instance)));
   }
 
-  loadState() {
-    if (this.files.bytes(STATE_FILE).length === 0) return;
-    const loaded = this.controlWithFile(CONTROL.LoadState, 'read');
-    this.status(loaded ? 'State loaded.' : 'The saved state could not be loaded.', !loaded);
-    this.render();
+  // A whole tuning at once (undo, redo, a preset, a link, an imported block).
+  setTuning(tuning, { restart = false } = {}) {
+    const before = this.tuning;
+    this.tuning = structuredClone(tuning);
+    this.showTuning();
+    const changed = Object.keys(tuning.settings).filter((key) => tuning.settings[key] !== before.settings[key]);
+    if (restart || this.plan || changed.some((key) => applyOf(key) !== 'live')) this.restart();
+    else for (const key of changed) this.applyLive(key);
+    this.flight.host.policy = this.tuning.pick;
   }
 
-  controlWithFile(code, mode) {
-    const { core } = this;
-    const { object, instance } = this.flight;
-    const handle = core.openFiles.openFile(this.files, STATE_FILE, mode);
-    try {
-      return core.x.InstanceControl(instance, object, code, handle) !== 0;
-    } finally {
-      core.openFiles.close(handle);
-    }
+  // The tuning as it stands becomes a step of the history and the page's link.
+  commit() {
+    this.history.push(this.tuning, sameTuning);
+    this.showTuning();
   }
 
-  applyTimeScaling() {
-    const { on, coefficient } = this.timeScaling;
-    this.core.x.HostSetTimeScaling(this.flight.object, on ? 1 : 0, coefficient);
+  undo() {
+    const tuning = this.history.undo();
+    if (tuning) this.setTuning(tuning);
+    this.showTuning();
+  }
+
+  redo() {
+    const tuning = this.history.redo();
+    if (tuning) this.setTuning(tuning);
+    this.showTuning();
+  }
+
+  showTuning() {
+    const { tuning } = this;
+    this.panel.show(tuning.settings);
+    $('edges').value = tuning.edges;
+    $('pick-policy').value = tuning.pick;
+    $('time-scaled').checked = tuning.timeScaling.on;
+    $('coefficient').value = String(tuning.timeScaling.coefficient);
+    $('coefficient-value').textContent = tuning.timeScaling.coefficient.toFixed(2);
+    $('undo').disabled = !this.history.canUndo();
+    $('redo').disabled = !this.history.canRedo();
+    const preset = presetOf(tuning, this.defaults);
+    $('preset').value = preset ? preset.id : 'custom';
+    $('preset-line').textContent = preset ? preset.line : 'Your own tuning: Copy link makes a link that brings it back.';
+    this.writeLink();
+  }
+
+  writeLink() {
+    const link = `#${linkOfTuning(this.tuning)}`;
+    if (location.hash !== link) history.replaceState(null, '', link);
   }
 
   // ---- controls ----
@@ -191,119 +239,104 @@ class Playground {
   wireControls() {
     $('pause').addEventListener('click', () => this.togglePause());
     $('step').addEventListener('click', () => this.stepOnce());
-    $('reset').addEventListener('click', () => this.reset());
-    $('save-state').addEventListener('click', () => this.saveState());
-    $('load-state').addEventListener('click', () => this.loadState());
-    $('time-scaled').addEventListener('change', (e) => {
-      this.timeScaling.on = e.target.checked;
-      this.applyTimeScaling();
+    $('reset').addEventListener('click', () => this.restart());
+    $('undo').addEventListener('click', () => this.undo());
+    $('redo').addEventListener('click', () => this.redo());
+    $('copy-link').addEventListener('click', () => this.copyLink());
+    const preset = $('preset');
+    for (const { id, name } of PRESETS) preset.append(new Option(name, id));
+    preset.append(Object.assign(new Option('Custom tuning', 'custom'), { disabled: true }));
+    preset.addEventListener('change', () => this.choosePreset(preset.value));
+    const tuned = (change) => () => {
+      change(this.tuning);
+      this.commit();
+      this.render();
+    };
+    $('time-scaled').addEventListener('change', tuned((t) => (t.timeScaling.on = $('time-scaled').checked)));
+    $('coefficient').addEventListener('input', () => {
+      this.tuning.timeScaling.coefficient = Number($('coefficient').value);
+      $('coefficient-value').textContent = this.tuning.timeScaling.coefficient.toFixed(2);
     });
-    $('coefficient').addEventListener('input', (e) => {
-      this.timeScaling.coefficient = Number(e.target.value);
-      $('coefficient-value').textContent = this.timeScaling.coefficient.toFixed(2);
-      this.applyTimeScaling();
-    });
+    $('coefficient').addEventListener('change', tuned((t) => (t.timeScaling.coefficient = Number($('coefficient').value))));
+    $('edges').addEventListener('change', tuned((t) => (t.edges = $('edges').value)));
+    $('pick-policy').addEventListener('change', tuned((t) => {
+      t.pick = $('pick-policy').value;
+      this.flight.host.policy = t.pick;
+    }));
     $('playback').addEventListener('change', (e) => (this.playback = Number(e.target.value)));
-    $('edges').addEventListener('change', (e) => {
-      this.edges = e.target.value;
-      this.renderer.clearTrail();
-    });
-    $('pick-policy').addEventListener('change', (e) => {
-      this.policy = e.target.value;
-      this.flight.host.policy = this.policy;
-    });
-    $('export-block').addEventListener('click', () => this.exportBlock());
-    $('import-block').addEventListener('click', () => this.importBlock($('block-hex').value));
-    $('defaults').addEventListener('click', () => {
-      this.values = this.core.defaultSettings();
-      this.panel.show(this.values);
-      this.reset();
-      this.status('Defaults restored.');
-    });
-    $('block-file').addEventListener('change', async (e) => {
-      const file = e.target.files[0];
-      if (!file) return;
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      // A file of the block's size is the block itself; anything else is read as hex text.
-      const block = bytes.length === SETTINGS_BLOCK_SIZE ? bytes : bytesOfHex(new TextDecoder().decode(bytes));
-      this.importBytes(block);
-      e.target.value = '';
-    });
+    window.addEventListener('hashchange', () => this.followLink());
+    const frame = $('field-frame');
+    new ResizeObserver(() => this.renderer.fitInto(frame)).observe(frame);
   }
 
-  status(text, error = false) {
-    const line = $('block-status');
-    line.replaceChildren(text);
-    line.classList.toggle('error', error);
+  choosePreset(id) {
+    const preset = PRESETS.find((p) => p.id === id);
+    if (!preset) return;
+    this.setTuning({ ...this.tuning, settings: presetSettings(preset, this.defaults), edges: preset.edges }, { restart: true });
+    this.commit();
   }
 
-  // The block of the panel's settings, as hex and as a file to download.
-  exportBlock() {
-    const settings = this.core.createSettings(this.values);
-    const block = this.core.settingsBlock(settings);
-    this.core.x.SettingsDestroy(settings);
-    const hex = hexOfBytes(block);
-    $('block-hex').value = hex;
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([block], { type: 'application/octet-stream' }));
-    link.download = 'torvane-settings.bin';
-    link.textContent = 'torvane-settings.bin';
-    this.status('Exported. Download ');
-    $('block-status').append(link);
-    return hex;
+  // A link pasted into the address bar of an open page.
+  followLink() {
+    if (location.hash === `#${linkOfTuning(this.tuning)}`) return;
+    const { tuning, errors } = this.tuningFromLink(location.hash);
+    this.linkErrors(errors);
+    this.setTuning(tuning, { restart: true });
+    this.commit();
   }
 
-  importBlock(hex) {
-    return this.importBytes(bytesOfHex(hex));
-  }
-
-  // The movement's own LoadBlock decides whether the block is acceptable.
-  importBytes(bytes) {
-    const settings = bytes ? this.core.settingsFromBlock(bytes) : null;
-    if (!settings) {
-      this.status(`Not a settings block: it must be ${SETTINGS_BLOCK_SIZE} bytes (${2 * SETTINGS_BLOCK_SIZE} hex digits) with version byte 0.`, true);
-      return false;
+  async copyLink() {
+    this.writeLink();
+    const status = $('link-status');
+    try {
+      await navigator.clipboard.writeText(location.href);
+      status.textContent = 'Link copied: it opens this page with these settings.';
+    } catch {
+      status.textContent = `Copy this link: ${location.href}`;
     }
-    this.values = this.core.settingsFields(settings);
-    this.core.x.SettingsDestroy(settings);
-    this.panel.show(this.values);
-    this.reset();
-    this.status('Imported; the object starts again with these settings.');
-    return true;
   }
 
   // ---- drawing ----
 
   view() {
-    const { core } = this;
-    const { object, instance } = this.flight;
-    const fields = core.objectFields(object);
-    const state = core.instanceState(instance);
+    const row = this.flight.row();
     return {
-      X: fields.x, Y: fields.y, direction: fields.direction, speed: fields.speed, player: fields.player,
-      ...state, frame: this.frame, code: this.lastCode, thrusting: this.lastCode === THRUSTED,
-      paused: this.paused, follow: this.edges === 'follow',
+      ...row, paused: this.paused, follow: this.plan !== null || this.tuning.edges === 'follow',
+      edges: this.plan ? 'follow' : this.tuning.edges, label: this.plan ? 'scenario' : '',
     };
+  }
+
+  showKeys() {
+    const bits = this.plan ? 0 : this.keyboard.bits;
+    for (const key of document.querySelectorAll('kbd[data-bit]'))
+      key.classList.toggle('held', (bits & Number(key.dataset.bit)) !== 0);
+    $('input-byte').textContent = `0x${bits.toString(16).padStart(2, '0')}`;
   }
 
   render() {
     const view = this.view();
     this.renderer.draw(view);
+    this.graph.draw();
     const show = (id, text) => ($(id).textContent = text);
+    const v = Math.hypot(view.vx, view.vy);
     show('out-X', view.X);
     show('out-Y', view.Y);
     show('out-direction', view.direction);
+    show('out-direction-deg', `${formatNumber(degreesOfDirection(view.direction))}°`);
     show('out-speed', view.speed);
-    show('out-frame', view.frame);
+    show('out-speed-px', `${formatNumber(pxPerSecond(view.speed), 1)} px/s`);
+    show('out-v', v.toFixed(3));
+    show('out-v-px', `${formatNumber(pxPerSecond(v), 1)} px/s`);
     show('out-x', view.x.toFixed(3));
     show('out-y', view.y.toFixed(3));
     show('out-vx', view.vx.toFixed(3));
     show('out-vy', view.vy.toFixed(3));
-    show('out-v', Math.hypot(view.vx, view.vy).toFixed(3));
+    show('out-velocity-px', `${formatNumber(pxPerSecond(view.vx), 1)}, ${formatNumber(pxPerSecond(view.vy), 1)} px/s`);
     show('out-accumulator', view.rotationAccumulator);
-    for (const key of document.querySelectorAll('kbd[data-bit]'))
-      key.classList.toggle('held', (this.keyboard.bits & Number(key.dataset.bit)) !== 0);
-    show('thruster-key', THRUSTER_KEYS[this.values.thrusterButton] ?? THRUSTER_KEYS[0]);
+    show('out-frame', view.frame);
+    show('out-time', `${formatNumber(secondsOfFrames(view.frame))} s`);
+    show('thruster-key', THRUSTER_KEYS[this.flight.config.settings.thrusterButton] ?? THRUSTER_KEYS[0]);
+    this.showKeys();
     return view;
   }
 
@@ -314,7 +347,7 @@ class Playground {
     const tick = (now) => {
       if (last !== null && !this.paused && !this.manual) {
         pending += Math.min(now - last, LONGEST_CATCH_UP_MS) * this.playback;
-        while (pending >= FRAME_MS) {
+        while (pending >= FRAME_MS && !this.paused) {
           this.advance();
           pending -= FRAME_MS;
         }
@@ -335,19 +368,24 @@ function testHook(playground) {
     manual(on = true) {
       playground.manual = on;
     },
+    // Trace rows of the frames, as the simulator's trace holds them.
     advance(frames = 1) {
       const rows = [];
       for (let i = 0; i < frames; i++) {
-        playground.advance();
-        rows.push(playground.view());
+        const row = playground.advance();
+        if (row) rows.push(row);
       }
       playground.render();
       return rows;
     },
     core: playground.core,
     view: () => playground.render(),
-    values: () => ({ ...playground.values }),
-    defaults: () => playground.core.defaultSettings(),
+    values: () => ({ ...playground.tuning.settings }),
+    tuning: () => structuredClone(playground.tuning),
+    defaults: () => ({ ...playground.defaults }),
+    paused: () => playground.paused,
+    ghost: () => playground.renderer.ghost.map(({ x, y }) => [x, y]),
+    scenario: () => playground.files$.flightScenarioText(),
     replay: (script, options) => replayHostScript(playground.core, script, options),
     sameSettings(a, b) {
       const { core } = playground;
@@ -361,17 +399,18 @@ function testHook(playground) {
   };
 }
 
-async function start() {
-  try {
-    const core = await loadCore();
-    const playground = new Playground(core);
-    window.playground = testHook(playground);
-    playground.run();
-  } catch (error) {
-    document.body.insertAdjacentHTML('afterbegin', '<p class="status error" id="load-error"></p>');
-    $('load-error').textContent = `The playground could not start: ${error.message}`;
-    throw error;
-  }
+// Starts the page on the module's bytes.
+export function start(wasm) {
+  window.playgroundReady = (async () => {
+    try {
+      const core = await loadCore(wasm);
+      const playground = new Playground(core);
+      window.playground = testHook(playground);
+      playground.run();
+    } catch (error) {
+      document.body.insertAdjacentHTML('afterbegin', '<p class="status error" id="load-error"></p>');
+      $('load-error').textContent = `The playground could not start: ${error.message}`;
+      throw error;
+    }
+  })();
 }
-
-window.playgroundReady = start();

@@ -1,6 +1,12 @@
-// Draws the field: a grid, the fading trail, the object as a ship at its 32-step
-// heading with its flame while it thrusts, its velocity and the gravity.
+// Draws the field: a grid, the previous flight as a faded ghost, the fading
+// trail, the floor, the object as a ship at its 32-step heading with its flame
+// while it thrusts, its velocity, the gravity, and a marker at the edge while the
+// object is out of sight.
+import { floorY } from './edges.js';
+import { sharpCanvas } from './sharp-canvas.js';
+
 const TRAIL_LENGTH = 360;
+const PATH_LENGTH = 6000; // the ghost keeps the first 100 s of a flight
 const SHIP_SCALE = 1.35;
 const MINOR_GRID = 32;
 const MAJOR_GRID = 160;
@@ -10,6 +16,9 @@ const COLOURS = {
   major: 'rgba(125, 150, 220, 0.16)',
   coast: [94, 234, 212],
   thrust: [251, 191, 36],
+  ghost: 'rgba(196, 181, 253, 0.32)',
+  ground: '#17223f',
+  groundEdge: '#5eead4',
   ship: '#e6f6ff',
   shipEdge: '#5eead4',
   velocity: 'rgba(125, 211, 252, 0.85)',
@@ -24,30 +33,39 @@ function headingAngle(direction) {
 export class Renderer {
   constructor(canvas) {
     this.canvas = canvas;
-    this.context = canvas.getContext('2d');
-    this.width = canvas.width;
-    this.height = canvas.height;
     this.trail = [];
+    this.path = [];
+    this.ghost = [];
     this.fitToScreen();
     window.addEventListener('resize', () => this.fitToScreen());
   }
 
-  // A sharp picture on high-density screens; drawing stays in field pixels.
+  // Drawing stays in field pixels whatever the screen's density.
   fitToScreen() {
-    const ratio = Math.max(1, Math.min(window.devicePixelRatio || 1, 3));
-    this.canvas.width = this.width * ratio;
-    this.canvas.height = this.height * ratio;
-    this.context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    Object.assign(this, sharpCanvas(this.canvas));
   }
 
-  clearTrail() {
+  // The picture as large as `frame` holds it, keeping the field's proportions.
+  fitInto(frame) {
+    const scale = Math.min(frame.clientWidth / this.width, frame.clientHeight / this.height);
+    if (!(scale > 0)) return;
+    this.canvas.style.width = `${Math.floor(this.width * scale)}px`;
+    this.canvas.style.height = `${Math.floor(this.height * scale)}px`;
+  }
+
+  // A new flight: the one before becomes the ghost, unless it had not moved yet.
+  startFlight() {
+    if (this.path.length > 1) this.ghost = this.path;
+    this.path = [];
     this.trail = [];
   }
 
   // `jump` marks a move that is not flight (wrap, bounce, placement): no line to it.
   record(x, y, thrusting, jump) {
-    this.trail.push({ x, y, thrusting, jump });
+    const point = { x, y, thrusting, jump };
+    this.trail.push(point);
     if (this.trail.length > TRAIL_LENGTH) this.trail.shift();
+    if (this.path.length < PATH_LENGTH) this.path.push(point);
   }
 
   draw(view) {
@@ -58,12 +76,69 @@ export class Renderer {
     this.drawGrid(camera);
     g.save();
     g.translate(-camera.x, -camera.y);
+    if (view.edges === 'floor') this.drawFloor();
+    this.drawGhost();
     this.drawTrail();
     this.drawVelocity(view);
     this.drawShip(view);
     g.restore();
+    if (!view.follow) this.drawOutOfSight(view);
     this.drawGravity(view);
     this.drawStatus(view);
+  }
+
+  drawFloor() {
+    const g = this.context;
+    const top = floorY(this) + 14; // the ship's tail rests on it
+    g.fillStyle = COLOURS.ground;
+    g.fillRect(-this.width, top, 3 * this.width, this.height);
+    g.strokeStyle = COLOURS.groundEdge;
+    g.lineWidth = 1.5;
+    g.beginPath();
+    g.moveTo(-this.width, top + 0.75);
+    g.lineTo(2 * this.width, top + 0.75);
+    g.stroke();
+  }
+
+  drawGhost() {
+    if (this.ghost.length < 2) return;
+    const g = this.context;
+    g.strokeStyle = COLOURS.ghost;
+    g.lineWidth = 1.5;
+    g.setLineDash([5, 4]);
+    g.beginPath();
+    this.ghost.forEach((point, i) => {
+      if (i === 0 || point.jump) g.moveTo(point.x, point.y);
+      else g.lineTo(point.x, point.y);
+    });
+    g.stroke();
+    g.setLineDash([]);
+  }
+
+  // An arrow on the edge toward the object, with how far away it is.
+  drawOutOfSight(view) {
+    const { X, Y } = view;
+    if (X >= 0 && X < this.width && Y >= 0 && Y < this.height) return;
+    const g = this.context;
+    const x = Math.min(Math.max(X, 16), this.width - 16);
+    const y = Math.min(Math.max(Y, 16), this.height - 16);
+    const angle = Math.atan2(Y - y, X - x);
+    g.save();
+    g.translate(x, y);
+    g.rotate(angle);
+    g.fillStyle = `rgb(${COLOURS.thrust.join(', ')})`;
+    g.beginPath();
+    g.moveTo(12, 0);
+    g.lineTo(-6, -7);
+    g.lineTo(-6, 7);
+    g.closePath();
+    g.fill();
+    g.restore();
+    g.fillStyle = COLOURS.text;
+    g.font = '11px "DejaVu Sans", sans-serif';
+    g.textAlign = x > this.width / 2 ? 'right' : 'left';
+    const distance = Math.round(Math.hypot(X - x, Y - y));
+    g.fillText(`${distance} px away`, x + (x > this.width / 2 ? -18 : 18), y + (y > this.height / 2 ? -10 : 16));
   }
 
   drawGrid(camera) {

@@ -1,27 +1,44 @@
 // The settings as the panel shows them: the contract's fields that the module
 // has texts for, in the order of those texts, then the player. `apply` says how
-// a change reaches a running flight: through the movement's own operations where
-// it has one, otherwise at the next reset.
-import { SETTINGS_FIELDS, STRINGS } from './host-contract.js';
+// a change reaches a running flight: 'live' through the movement's own
+// operations, 'restart' by starting the flight again (the movement reads the
+// initial speed and direction only when an object comes to life, and has no
+// operation for the thruster button).
+import { HOST_PLAYERS, SETTINGS_FIELDS, STRINGS } from './host-contract.js';
+import { fieldRange } from './amount-scale.js';
 
 const APPLY = {
-  thrustPower: 'live', initialSpeed: 'reset', initialDirections: 'reset', deceleration: 'live',
-  gravityStrength: 'live', gravityDirections: 'live', rotationSpeed: 'live', thrusterButton: 'live',
+  thrustPower: 'live', initialSpeed: 'restart', initialDirections: 'restart', deceleration: 'live',
+  gravityStrength: 'live', gravityDirections: 'live', rotationSpeed: 'live', thrusterButton: 'restart', player: 'live',
 };
+
+// The module's strings stay as they are in the module; the page shows them
+// without the blank and colon some of them end with ("Power of thrust :").
+export const presentLabel = (text) => text.replace(/\s*:?\s*$/, '');
+
+const byName = Object.fromEntries(SETTINGS_FIELDS.map((field) => [field.name, field]));
 
 export const SETTINGS_PANEL = [
   ...SETTINGS_FIELDS.filter((field) => field.label).sort((a, b) => a.label - b.label).map((field) => ({
     key: field.name,
-    label: STRINGS[field.label],
+    label: presentLabel(STRINGS[field.label]),
     hint: STRINGS[field.hint],
     kind: field.kind,
-    choices: field.choices?.map((id) => STRINGS[id]),
+    range: fieldRange(field),
+    choices: field.choices?.map((id) => presentLabel(STRINGS[id])),
     apply: APPLY[field.name],
   })),
-  // The module has no text for the player; these two are the playground's own.
-  { key: 'player', label: 'Player', hint: 'The player whose keys steer the object', kind: 'player', apply: 'live' },
+  // The module has no text for the player; these are the playground's own.
+  {
+    key: 'player',
+    label: 'Player',
+    hint: `The player whose keys steer the object: players 1 to ${HOST_PLAYERS} here are 0 to ${HOST_PLAYERS - 1} in blocks and scenarios`,
+    kind: 'player',
+    range: fieldRange(byName.player),
+    apply: 'live',
+  },
 ];
 
-// The speeds, deceleration, rotation speed and gravity the movement accepts from
-// outside are clamped to 0..250, so the sliders cover that range.
-export const AMOUNT_RANGE = { min: 0, max: 250 };
+export function applyOf(key) {
+  return APPLY[key] ?? 'restart';
+}

@@ -1,0 +1,192 @@
+// The page's files: the settings block (hex, export, import, open), the saved
+// state record (save and load through the control entry, download, open) and
+// flights as scenarios (save, open). Every refusal says what is wrong.
+import { hexOfBytes } from './hex.js';
+import { blockOfFile, blockProblem, readHexText, stateProblem } from './file-checks.js';
+import { bytesOfFile, download } from './downloads.js';
+import { readScenario, ScenarioError, writeScenario } from './scenario.js';
+import { presetOf } from './presets.js';
+import { STATE_RECORD_SIZE } from './host-contract.js';
+
+const STATE_FILE = 'saved-state';
+const $ = (id) => document.getElementById(id);
+
+export class PageFiles {
+  constructor(playground) {
+    this.playground = playground;
+    $('export-block').addEventListener('click', () => this.exportBlock());
+    $('import-block').addEventListener('click', () => this.importHex($('block-hex').value));
+    $('defaults').addEventListener('click', () => this.defaults());
+    $('save-state').addEventListener('click', () => this.saveState());
+    $('load-state').addEventListener('click', () => this.loadState());
+    $('download-state').addEventListener('click', () => this.downloadState());
+    $('export-flight').addEventListener('click', () => this.exportFlight());
+    this.onFile('block-file', (bytes) => this.importFile(bytes));
+    this.onFile('state-file', (bytes) => this.openState(bytes));
+    this.onFile('scenario-file', (bytes) => this.openScenario(new TextDecoder().decode(bytes)));
+  }
+
+  onFile(id, take) {
+    $(id).addEventListener('change', async (event) => {
+      const [file] = event.target.files;
+      if (!file) return;
+      take(await bytesOfFile(file), file.name);
+      event.target.value = '';
+    });
+  }
+
+  status(text, error = false) {
+    const line = $('file-status');
+    line.textContent = text;
+    line.classList.toggle('error', error);
+  }
+
+  // ---- settings block ----
+
+  // The block of the panel's settings, as hex and as a file like `torvane block` writes.
+  exportBlock() {
+    const { core, tuning } = this.playground;
+    const settings = core.createSettings(tuning.settings);
+    const block = core.settingsBlock(settings);
+    core.x.SettingsDestroy(settings);
+    $('block-hex').value = hexOfBytes(block);
+    download('torvane-settings.bin', block);
+    this.status('Exported: torvane-settings.bin, and its hex above.');
+    return block;
+  }
+
+  importHex(text) {
+    const read = readHexText(text);
+    return read.error ? this.refuse(`Not a settings block: ${read.error}`) : this.importBytes(read.bytes);
+  }
+
+  importFile(bytes) {
+    const read = blockOfFile(bytes);
+    return read.error ? this.refuse(`Not a settings block: ${read.error}`) : this.importBytes(read.bytes);
+  }
+
+  // The movement's own LoadBlock has the last word on the block.
+  importBytes(bytes) {
+    const problem = blockProblem(bytes);
+    if (problem) return this.refuse(`Not a settings block: ${problem}`);
+    const { core } = this.playground;
+    const settings = core.settingsFromBlock(bytes);
+    if (!settings) return this.refuse('The movement refused this block.');
+    const values = core.settingsFields(settings);
+    core.x.SettingsDestroy(settings);
+    this.setSettings(values);
+    this.status('Imported: the flight starts again with these settings.');
+    return true;
+  }
+
+  defaults() {
+    this.setSettings({ ...this.playground.defaults });
+    this.status('The module\'s defaults, as a new object gets them.');
+  }
+
+  setSettings(values) {
+    const { playground } = this;
+    playground.setTuning({ ...playground.tuning, settings: values }, { restart: true });
+    playground.commit();
+  }
+
+  refuse(message) {
+    this.status(message, true);
+    return false;
+  }
+
+  // ---- saved state ----
+
+  // The record goes through the control entry, as a controller saves and restores
+  // it. Loading leaves the host object alone: the next frame writes the restored
+  // position, while direction and speed stay as the object has them.
+  saveState() {
+    const saved = this.playground.flight.perform({ do: 'save', file: STATE_FILE }) !== 0;
+    this.stateButtons();
+    if (!saved) return this.refuse('The state could not be saved.');
+    this.status(`State saved (${STATE_RECORD_SIZE} bytes): Load state brings it back, Download keeps it as a file.`);
+    return true;
+  }
+
+  loadState() {
+    if (this.savedState().length === 0) return false;
+    const loaded = this.playground.flight.perform({ do: 'load', file: STATE_FILE }) !== 0;
+    if (!loaded) return this.refuse('The saved state could not be loaded.');
+    this.status('State loaded: position and velocity are back; direction and speed are the host object\'s own.');
+    this.playground.render();
+    return true;
+  }
+
+  savedState() {
+    return this.playground.files.bytes(STATE_FILE);
+  }
+
+  stateButtons() {
+    const saved = this.savedState().length > 0;
+    $('load-state').disabled = !saved;
+    $('download-state').disabled = !saved;
+  }
+
+  downloadState() {
+    const bytes = this.savedState();
+    if (bytes.length === 0) return;
+    download('torvane-state.bin', bytes);
+    this.status(`Downloaded torvane-state.bin (${bytes.length} bytes): torvane inspect shows it.`);
+  }
+
+  // An opened record becomes the saved state and is loaded at once.
+  openState(bytes) {
+    const problem = stateProblem(bytes);
+    if (problem) return this.refuse(`Not a saved state: ${problem}`);
+    const { playground } = this;
+    playground.files.contents.set(STATE_FILE, bytes);
+    playground.flight.recorder.replacedFromOutside(STATE_FILE);
+    this.stateButtons();
+    return this.loadState();
+  }
+
+  // ---- flights as scenarios ----
+
+  flightScenarioText() {
+    const { playground } = this;
+    const preset = presetOf(playground.tuning, playground.defaults);
+    const { flight } = playground;
+    const title = playground.plan?.title || `Playground flight (${preset ? preset.name : 'custom tuning'})`;
+    const { plan, leftOut } = flight.recorder.plan(title);
+    return { text: `${JSON.stringify(writeScenario(plan), null, 2)}\n`, plan, leftOut };
+  }
+
+  exportFlight() {
+    let exported;
+    try {
+      exported = this.flightScenarioText();
+    } catch (error) {
+      if (error instanceof ScenarioError) return this.refuse(error.message);
+      throw error;
+    }
+    const { text, plan, leftOut } = exported;
+    download('torvane-flight.json', text, 'application/json');
+    const after = leftOut ? `; ${leftOut} operation${leftOut === 1 ? '' : 's'} after the last frame left out` : '';
+    this.status(`Saved torvane-flight.json: ${plan.frames} frames, ${plan.operations.length} operations${after}. ` +
+      'torvane sim torvane-flight.json --trace trace.csv replays it.');
+    return true;
+  }
+
+  openScenario(text) {
+    let plan;
+    try {
+      plan = readScenario(JSON.parse(text), this.playground.defaults);
+    } catch (error) {
+      if (error instanceof SyntaxError) return this.refuse(`Not a scenario: not valid JSON (${error.message}).`);
+      if (error instanceof ScenarioError) return this.refuse(`Not a scenario: ${error.message}`);
+      throw error;
+    }
+    const { playground } = this;
+    playground.setTuning({ ...playground.tuning, settings: plan.settings, pick: plan.pick });
+    playground.commit();
+    playground.restart(plan);
+    if (playground.paused) playground.togglePause();
+    this.status(`Opened the scenario: ${plan.frames} frames.`);
+    return true;
+  }
+}

@@ -1,0 +1,78 @@
+// A tuning is everything an author sets: the movement's settings (by the
+// contract's field names) and the page's host choices. It lives in the page's
+// URL fragment, so that a copied link reproduces it:
+//   #thrustPower=60&rotationSpeed=30&...&initialDirections=8&gravityDirections=24&edges=floor&time=off&pick=lowest
+// Direction masks are written as lists of directions (0 right, 8 up, 16 left,
+// 24 down); a field left out of a link keeps the module's default.
+import { SETTINGS_FIELDS } from './host-contract.js';
+import { fieldRange, parseAmount } from './amount-scale.js';
+import { directionsOf } from './directions.js';
+import { PICK_POLICIES } from './host.js';
+
+export const EDGE_MODES = ['wrap', 'bounce', 'floor', 'follow'];
+export const COEFFICIENT_RANGE = { min: 0.25, max: 3 };
+
+export function defaultTuning(defaultSettings) {
+  return { settings: { ...defaultSettings }, edges: 'floor', timeScaling: { on: false, coefficient: 1 }, pick: 'lowest' };
+}
+
+export function sameTuning(a, b) {
+  return linkOfTuning(a) === linkOfTuning(b);
+}
+
+export function linkOfTuning(tuning) {
+  const parts = SETTINGS_FIELDS.map((field) => {
+    const value = tuning.settings[field.name];
+    return `${field.name}=${field.kind === 'directions' ? directionsOf(value).join(',') : value}`;
+  });
+  const { on, coefficient } = tuning.timeScaling;
+  parts.push(`edges=${tuning.edges}`, `time=${on ? coefficient : 'off'}`, `pick=${tuning.pick}`);
+  return parts.join('&');
+}
+
+function readMask(text) {
+  if (text.trim() === '') return { value: 0 };
+  let mask = 0;
+  for (const part of text.split(',')) {
+    if (!/^\s*\d+\s*$/.test(part) || Number(part) > 31) return { error: `expected directions 0 to 31 separated by commas, got "${text}"` };
+    mask |= 1 << Number(part);
+  }
+  return { value: mask >>> 0 };
+}
+
+function readChoice(text, choices) {
+  return choices.includes(text) ? { value: text } : { error: `expected one of ${choices.join(', ')}, got "${text}"` };
+}
+
+function readTime(text) {
+  if (text === 'off') return { value: { on: false, coefficient: 1 } };
+  const coefficient = Number(text);
+  if (text.trim() === '' || !(coefficient >= COEFFICIENT_RANGE.min && coefficient <= COEFFICIENT_RANGE.max))
+    return { error: `expected off or a coefficient from ${COEFFICIENT_RANGE.min} to ${COEFFICIENT_RANGE.max}, got "${text}"` };
+  return { value: { on: true, coefficient } };
+}
+
+// The tuning a fragment describes, on top of `base`, and one message per field
+// it could not read (that field keeps its value from `base`).
+export function tuningOfLink(fragment, base) {
+  const tuning = structuredClone(base);
+  const errors = [];
+  const fields = new Map(SETTINGS_FIELDS.map((field) => [field.name, field]));
+  for (const [key, text] of new URLSearchParams(fragment.replace(/^#/, ''))) {
+    let read;
+    const field = fields.get(key);
+    if (field) read = field.kind === 'directions' ? readMask(text) : parseAmount(text, fieldRange(field));
+    else if (key === 'edges') read = readChoice(text, EDGE_MODES);
+    else if (key === 'pick') read = readChoice(text, PICK_POLICIES);
+    else if (key === 'time') read = readTime(text);
+    else read = { error: `not a setting of this page (expected ${[...fields.keys(), 'edges', 'time', 'pick'].join(', ')})` };
+    if (read.error) {
+      errors.push(`${key}: ${read.error}`);
+      continue;
+    }
+    if (field) tuning.settings[key] = read.value;
+    else if (key === 'time') tuning.timeScaling = read.value;
+    else tuning[key] = read.value;
+  }
+  return { tuning, errors };
+}

@@ -1,0 +1,80 @@
+// The page at the sizes authors use, and opened as a plain file.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { openPlayground } from './browser.mjs';
+
+// Where the parts of the page are, and how far the page itself scrolls.
+function measure(page) {
+  return page.evaluate(() => {
+    const box = (selector) => {
+      const r = document.querySelector(selector).getBoundingClientRect();
+      return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, width: r.width, height: r.height };
+    };
+    const panel = document.querySelector('.panel');
+    return {
+      pageHeight: document.documentElement.scrollHeight,
+      pageWidth: document.documentElement.scrollWidth,
+      panelScrolls: panel.scrollHeight > panel.clientHeight,
+      field: box('#field'),
+      toolbar: box('.toolbar'),
+      keys: box('#keys'),
+      readouts: box('.readouts'),
+      graph: box('#graph'),
+      explain: box('#explain'),
+      preset: box('#preset'),
+      panel: box('.panel'),
+    };
+  });
+}
+
+test('at 1280 x 720 everything is in the window; only the settings panel scrolls, inside itself', async () => {
+  const browser = await openPlayground({ width: 1280, height: 720 });
+  try {
+    const at = await measure(browser.page);
+    assert.ok(at.pageHeight <= 720 && at.pageWidth <= 1280, `the page is ${at.pageWidth} x ${at.pageHeight}`);
+    for (const part of ['field', 'toolbar', 'keys', 'readouts', 'graph', 'explain', 'preset', 'panel'])
+      assert.ok(at[part].top >= 0 && at[part].bottom <= 720 && at[part].right <= 1280, `${part} at ${JSON.stringify(at[part])}`);
+    assert.ok(at.panelScrolls, 'the settings panel scrolls inside itself');
+    assert.ok(at.field.width >= 560, `the field is ${at.field.width} px wide`);
+    assert.ok(Math.abs(at.field.width / at.field.height - 1.6) < 0.02, 'the field keeps its proportions');
+    assert.ok(at.panel.left > at.field.right, 'the settings beside the field');
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a narrow window stacks the field, then the settings, then the readouts, with nothing wider than it', async () => {
+  const browser = await openPlayground({ width: 600, height: 900 });
+  try {
+    const at = await measure(browser.page);
+    assert.ok(at.pageWidth <= 600, `the page is ${at.pageWidth} px wide`);
+    assert.ok(at.field.right <= 600 && at.field.width > 500, `the field spans the window: ${at.field.width}`);
+    assert.ok(at.toolbar.top > at.field.top && at.panel.top > at.toolbar.bottom, 'settings below the field and its toolbar');
+    assert.ok(at.readouts.top > at.panel.bottom, 'readouts below the settings');
+    assert.ok(at.preset.bottom < 900, 'the preset list is in the first screen');
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('opened as a plain file, the page runs, flies and keeps its link', async () => {
+  const browser = await openPlayground({ fromFile: true, hash: '#thrustPower=90&gravityStrength=30&edges=wrap' });
+  const { page } = browser;
+  try {
+    assert.match(page.url(), /^file:\/\//);
+    const values = await page.evaluate(() => window.playground.values());
+    assert.equal(values.thrustPower, 90);
+    assert.equal(values.gravityStrength, 30);
+    await page.keyboard.down('ArrowUp');
+    const rows = await page.evaluate(() => window.playground.advance(30));
+    await page.keyboard.up('ArrowUp');
+    assert.ok(rows.at(-1).Y < 300, 'thrust 90 against gravity 30 climbs');
+    await page.selectOption('#edges', 'bounce');
+    assert.match(await page.evaluate(() => location.href), /^file:.*#thrustPower=90&.*edges=bounce/);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
