@@ -110,13 +110,15 @@ def compare(hashes, executor):
     if pinned_all != combined(expected):
         print(f"{EXPECTED.name}: its '{ALL}' line is not the hash of the runs above it", file=sys.stderr)
         return 1
+    def shown(value, missing):
+        return missing if value is None else f"{value:016x}"
+
     status = 0
     for name in sorted(expected.keys() | hashes.keys()):
         got, want = hashes.get(name), expected.get(name)
         verdict = "ok" if got == want else "DIFFERS"
         status |= got != want
-        print(f"  {name:<44} {got and f'{got:016x}' or '(not run)':>16}  pinned {want and f'{want:016x}' or '(none)'}"
-              f"  {verdict}")
+        print(f"  {name:<44} {shown(got, '(not run)'):>16}  pinned {shown(want, '(none)')}  {verdict}")
     print(f"{executor}: state hash of all runs {combined(hashes):016x}, pinned {pinned_all:016x}: "
           f"{'the same' if status == 0 else 'DIFFERENT'}")
     return status
