@@ -1,5 +1,7 @@
-// The frame step's cost: single frames of each kind, many objects in turn, and the
-// floor of math calls a typical frame cannot avoid. Ends with the ratios.
+// The frame step's cost: single frames of each kind, the typical frame again on the
+// C library's math (the peer), many objects in turn, and the floor of the C
+// library's math calls a typical frame would make. Ends with the ratios.
+#include <math.h>
 #include <stdio.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "bench/libm_floor.h"
 #include "bench/ratio_summary.h"
 #include "benchmark/benchmark.h"
-#include "motion/motion_math.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ void CountAllocations(benchmark::State& state, uint64_t before) {
         static_cast<double>(HeapAllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
-void StepOneObject(benchmark::State& state, FrameKind kind) {
-    FrameScenario scenario(kind);
+void StepOneObject(benchmark::State& state, FrameKind kind, FrameMath math) {
+    FrameScenario scenario(kind, math);
     const uint64_t allocations = HeapAllocationCount();
     for (auto _ : state) scenario.Step();
     CountAllocations(state, allocations);
@@ -57,19 +58,20 @@ void StepManyObjects(benchmark::State& state) {
     for (MovementInstanceBase* instance : instances) instance->Destroy();
 }
 
-// The same six calls a typical frame makes, on the same arguments, frame after
-// frame, with nothing else; each result is kept so that no call can be dropped.
+// The six C library calls a typical frame on the C library makes, on the same
+// arguments, frame after frame, with nothing else; each result is kept so that no
+// call can be dropped.
 void LibmFloor(benchmark::State& state) {
     const std::vector<FrameMathArguments> arguments = CaptureTypicalFrameArguments();
     size_t frame = 0;
     for (auto _ : state) {
         const FrameMathArguments& a = arguments[frame];
-        benchmark::DoNotOptimize(Cos(a.heading));
-        benchmark::DoNotOptimize(Sin(a.heading));
-        benchmark::DoNotOptimize(Sqrt(a.sumOfSquares));
-        benchmark::DoNotOptimize(Acos(a.cosine));
-        benchmark::DoNotOptimize(Cos(a.polarAngle));
-        benchmark::DoNotOptimize(Sin(a.polarAngle));
+        benchmark::DoNotOptimize(cos(a.heading));
+        benchmark::DoNotOptimize(sin(a.heading));
+        benchmark::DoNotOptimize(sqrt(a.sumOfSquares));
+        benchmark::DoNotOptimize(acos(a.cosine));
+        benchmark::DoNotOptimize(cos(a.polarAngle));
+        benchmark::DoNotOptimize(sin(a.polarAngle));
         if (++frame == arguments.size()) frame = 0;
     }
 }
@@ -93,12 +95,12 @@ void LibmChainedFloor(benchmark::State& state) {
     double velocity = 0;
     for (auto _ : state) {
         const FrameMathArguments& a = arguments[frame];
-        const double thrustX = Cos(a.heading);
-        const double thrustY = Sin(a.heading);
-        const double speed = Sqrt(After(After(After(a.sumOfSquares, thrustX), thrustY), velocity));
-        const double angle = Acos(After(a.cosine, speed));
-        const double vx = Cos(After(a.polarAngle, angle));
-        const double vy = Sin(After(a.polarAngle, angle));
+        const double thrustX = cos(a.heading);
+        const double thrustY = sin(a.heading);
+        const double speed = sqrt(After(After(After(a.sumOfSquares, thrustX), thrustY), velocity));
+        const double angle = acos(After(a.cosine, speed));
+        const double vx = cos(After(a.polarAngle, angle));
+        const double vy = sin(After(a.polarAngle, angle));
         velocity = After(vx, vy);
         benchmark::DoNotOptimize(velocity);
         if (++frame == arguments.size()) frame = 0;
@@ -106,12 +108,13 @@ void LibmChainedFloor(benchmark::State& state) {
 }
 
 void RegisterBenchmarks() {
-    benchmark::RegisterBenchmark(kTypicalFrame, StepOneObject, FrameKind::Typical);
+    benchmark::RegisterBenchmark(kTypicalFrame, StepOneObject, FrameKind::Typical, FrameMath::Own);
+    benchmark::RegisterBenchmark(kTypicalFrameCLibrary, StepOneObject, FrameKind::Typical, FrameMath::CLibrary);
     benchmark::RegisterBenchmark(kLibmFloor, LibmFloor);
     benchmark::RegisterBenchmark(kLibmChainedFloor, LibmChainedFloor);
-    benchmark::RegisterBenchmark(kHugeCreditFrame, StepOneObject, FrameKind::HugeCredit);
-    benchmark::RegisterBenchmark(kNoInputFrame, StepOneObject, FrameKind::NoInput);
-    benchmark::RegisterBenchmark(kHaltedFrame, StepOneObject, FrameKind::Halted);
+    benchmark::RegisterBenchmark(kHugeCreditFrame, StepOneObject, FrameKind::HugeCredit, FrameMath::Own);
+    benchmark::RegisterBenchmark(kNoInputFrame, StepOneObject, FrameKind::NoInput, FrameMath::Own);
+    benchmark::RegisterBenchmark(kHaltedFrame, StepOneObject, FrameKind::Halted, FrameMath::Own);
     benchmark::RegisterBenchmark(kManyObjects, StepManyObjects)->Unit(benchmark::kMicrosecond);
 }
 

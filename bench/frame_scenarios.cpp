@@ -1,6 +1,8 @@
 #include "bench/frame_scenarios.h"
 
+#include "bench/c_library_motion.h"
 #include "benchmark/benchmark.h"
+#include "motion/motion_state_record.h"
 
 MovementSettings TypicalSettings() {
     MovementSettings settings;
@@ -20,7 +22,7 @@ void SetUpTypicalHost(StandInHost& host) {
     host.SetTimeScaling(true, 1.0);
 }
 
-FrameScenario::FrameScenario(FrameKind kind) : settings_(TypicalSettings()) {
+FrameScenario::FrameScenario(FrameKind kind, FrameMath math) : settings_(TypicalSettings()) {
     SetUpTypicalHost(host_);
     object_ = &host_.object();
     object_->x = 320;
@@ -33,10 +35,25 @@ FrameScenario::FrameScenario(FrameKind kind) : settings_(TypicalSettings()) {
     if (kind == FrameKind::HugeCredit) movement_.rotationSpeed = 0x7FFFFFFF;
     startInstance_ = movement_;
     startObject_ = *object_;
+    if (math == FrameMath::CLibrary) {
+        peer_ = NewCLibraryInstance();
+        instance_ = peer_;
+        benchmark::DoNotOptimize(instance_);
+        Restart();
+    }
+}
+
+FrameScenario::~FrameScenario() {
+    if (peer_ != nullptr) peer_->Destroy();
 }
 
 void FrameScenario::Restart() {
     movement_ = startInstance_;
     *object_ = startObject_;
+    if (peer_ != nullptr) {
+        uint8_t record[kMotionStateRecordSize];
+        EncodeMotionState(startInstance_, record);
+        SetCLibraryInstanceState(peer_, record);
+    }
     frame_ = 0;
 }

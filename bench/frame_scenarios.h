@@ -11,6 +11,10 @@
 
 constexpr int kScenarioFrames = 1024;
 
+// Whose sine, cosine and arc cosine the frame runs on: the movement's own, or the
+// C library's (the same motion code compiled again: bench/c_library_motion.h).
+enum class FrameMath { Own, CLibrary };
+
 enum class FrameKind {
     Typical,     // turning, thrust, gravity, deceleration and time scaling all at work
     NoInput,     // only gravity and deceleration
@@ -20,7 +24,8 @@ enum class FrameKind {
 
 class FrameScenario {
 public:
-    explicit FrameScenario(FrameKind kind);
+    explicit FrameScenario(FrameKind kind, FrameMath math = FrameMath::Own);
+    ~FrameScenario();
     FrameScenario(const FrameScenario&) = delete;
     FrameScenario& operator=(const FrameScenario&) = delete;
 
@@ -31,6 +36,7 @@ public:
     }
     void Restart();
 
+    // The instance of the movement's own math (the peer's is not reachable by type).
     MovementInstance& instance() { return movement_; }
     HostObject& object() { return *object_; }
     const HostRunContext& context() { return host_.context(); }
@@ -39,7 +45,8 @@ private:
     StandInHost host_;
     MovementSettings settings_;
     MovementInstance movement_;
-    MovementInstanceBase* instance_;  // the same instance, reached as the host reaches it
+    MovementInstanceBase* peer_ = nullptr;  // the C library's instance, when asked for
+    MovementInstanceBase* instance_;        // the one stepped, reached as the host reaches it
     HostObject* object_;
     MovementInstance startInstance_;
     HostObject startObject_;

@@ -16,9 +16,10 @@ FrameMathArguments ArgumentsOf(const MovementInstance& before, const HostObject&
                                double* vxOut, double* vyOut) {
     FrameMathArguments a;
     a.heading = DirectionAngle(after.direction);
+    const SinCosPair heading = DirectionSinCos(after.direction);
     const double power = before.thrust * k;
-    double vx = before.vx + Cos(a.heading) * power * kAccelerationScale;
-    double vy = before.vy + (-(Sin(a.heading) * power)) * kAccelerationScale;
+    double vx = before.vx + heading.cos * power * kAccelerationScale;
+    double vy = before.vy + (-(heading.sin * power)) * kAccelerationScale;
     vx += before.gx * k * kAccelerationScale;
     vy += before.gy * k * kAccelerationScale;
     a.sumOfSquares = vx * vx + vy * vy;
@@ -28,8 +29,9 @@ FrameMathArguments ArgumentsOf(const MovementInstance& before, const HostObject&
     if (vy > 0) a.polarAngle = kFullTurn - a.polarAngle;
     double s = speed - before.deceleration * k * kDecelerationScale;
     if (s < 0) s = 0;
-    *vxOut = Cos(a.polarAngle) * s;
-    *vyOut = -(Sin(a.polarAngle) * s);
+    const SinCosPair rebuilt = SinCos(a.polarAngle);
+    *vxOut = rebuilt.cos * s;
+    *vyOut = -(rebuilt.sin * s);
     return a;
 }
 

@@ -1,7 +1,9 @@
-// The floor under a typical frame: the math library calls it cannot do without
-// (cos and sin of the heading for the thrust, sqrt and acos to split the velocity,
-// cos and sin to rebuild it), captured with the very arguments the frames of the
-// typical scenario pass, to be replayed with nothing else around them.
+// The floor under a typical frame on the C library: the six math calls it could
+// not do without there (cos and sin of the heading for the thrust, sqrt and acos
+// to split the velocity, cos and sin to rebuild it), captured with the very
+// arguments the frames of the typical scenario pass, to be replayed with nothing
+// else around them. (The movement's own frame takes the heading's cos and sin from
+// a table, and one SinCos for the rebuild.)
 #pragma once
 #include <vector>
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kTypicalOverFloorTarget = 1.3;
+constexpr double kOwnOverCLibraryTarget = 0.8;
 constexpr double kHugeCreditOverTypicalTarget = 1.5;
 
 double Median(std::vector<double> values) {
@@ -51,21 +51,25 @@ bool RatioSummary::PrintTargets() const {
             printf("  %-40s %8s   %-10s\n", what, "-", target);
             return;
         }
-        printf("  %-40s %8.3f   %-10s %s\n", what, value, target, ok ? "met" : "MISSED");
+        const bool information = target[0] == '(';
+        printf("  %-40s %8.3f   %-10s %s\n", what, value, target, information ? "" : ok ? "met" : "MISSED");
         met = met && ok;
     };
     const double typical = Time(kTypicalFrame);
+    const double peer = Time(kTypicalFrameCLibrary);
     const double floor = Time(kLibmFloor);
     const double huge = Time(kHugeCreditFrame);
     printf("\nFrame step against its targets (median CPU time, this run):\n");
-    double overFloor = typical / floor;
-    line("typical frame / libm floor", overFloor, "<= 1.3", overFloor <= kTypicalOverFloorTarget,
-         typical > 0 && floor > 0);
+    double overPeer = typical / peer;
+    line("typical frame: own math / C library", overPeer, "<= 0.8", overPeer <= kOwnOverCLibraryTarget,
+         typical > 0 && peer > 0);
     double overTypical = huge / typical;
     line("huge-credit frame / typical frame", overTypical, "<= 1.5", overTypical <= kHugeCreditOverTypicalTarget,
          huge > 0 && typical > 0);
+    line("typical frame / six-call libm floor", typical / floor, "(info)", true, typical > 0 && floor > 0);
+    line("C library frame / six-call libm floor", peer / floor, "(info)", true, peer > 0 && floor > 0);
     const double chained = Time(kLibmChainedFloor);
-    line("typical frame / chained libm floor", typical / chained, "(info)", true, typical > 0 && chained > 0);
+    line("C library frame / chained libm floor", peer / chained, "(info)", true, peer > 0 && chained > 0);
     const double noInput = Time(kNoInputFrame);
     line("no-input frame / typical frame", noInput / typical, "(info)", true, noInput > 0 && typical > 0);
     const double halted = Time(kHaltedFrame);

@@ -9,6 +9,7 @@
 
 // Benchmark names the summary reads.
 inline constexpr const char* kTypicalFrame = "StepFrame/typical";
+inline constexpr const char* kTypicalFrameCLibrary = "StepFrame/typical_c_library";
 inline constexpr const char* kNoInputFrame = "StepFrame/no_input";
 inline constexpr const char* kHaltedFrame = "StepFrame/halted";
 inline constexpr const char* kHugeCreditFrame = "StepFrame/huge_credit";

@@ -1,6 +1,6 @@
 # WebAssembly: the core compiled by clang 14 for wasm32 and linked by wasm-ld, with
 # no Emscripten and no C library. The page supplies the few routines the core
-# imports (cos, sin, acos, modf, the host routines and file I/O).
+# imports (the host routines and file I/O).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++-14)

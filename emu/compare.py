@@ -70,6 +70,9 @@ class Comparison:
             difference = self._file_difference(name, bytes.fromhex(files_a[name]), bytes.fromhex(files_b[name]))
             if difference:
                 return difference
+        # Every frame's full state, NaNs counted as one: what the trace does not show.
+        if expected.get("stateHash") != actual.get("stateHash"):
+            return f"state hash: {a} {expected.get('stateHash')}, {b} {actual.get('stateHash')}"
         return None
 
     def _file_difference(self, name, data_a, data_b):

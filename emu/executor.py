@@ -7,6 +7,7 @@ from emu import layout as L
 from emu.host import PickPolicy, StandInHost
 from emu.machine import as_i32
 from emu.module import LoadedModule
+from emu.state_hash import StateHash
 
 SCRIPT_FORMAT = "torvane-host-script/1"
 RESULT_FORMAT = "torvane-replay/1"
@@ -23,16 +24,19 @@ class ScriptError(Exception):
     pass
 
 
-def replay(script, dll_path, **module_options):
-    """The replay result (a dict) of one host script (a dict)."""
+def replay(script, dll_path, record=True, **module_options):
+    """The replay result (a dict) of one host script (a dict). With record off, the
+    trace and the host's call log stay empty (for long runs: the state hash still
+    covers every frame)."""
     if script.get("format") != SCRIPT_FORMAT:
         raise ScriptError(f"not a host script: format {script.get('format')!r}")
     module = LoadedModule(dll_path, **module_options)
     pick = script.get("pick", {})
     bounce = script.get("bounce", {})
     host = StandInHost(module.machine, PickPolicy(pick.get("policy", "lowest"), pick.get("seed", 0)),
-                       (bounce.get("x", 0), bounce.get("y", 0)))
+                       (bounce.get("x", 0), bounce.get("y", 0)), logging=record)
     result = {"format": RESULT_FORMAT, "trace": [], "calls": host.calls, "results": [], "files": {}}
+    state_hash = StateHash()
 
     settings = module.create_settings()
     if settings is None:
@@ -53,11 +57,12 @@ def replay(script, dll_path, **module_options):
     named_files = []
     for index, step in enumerate(script.get("steps", [])):
         try:
-            _run_step(step, module, host, instance, result, named_files)
+            _run_step(step, module, host, instance, result, named_files, state_hash, record)
         except (KeyError, TypeError, ValueError) as error:
             raise ScriptError(f"step {index + 1} {json.dumps(step)}: {error}") from None
     for name in named_files:
         result["files"][name] = bytes(module.files.contents.get(name, b"")).hex()
+    result["stateHash"] = f"{state_hash.value:016x}"
     # The host ends what it created; whatever the DLL allocated must come back.
     instance.call("Destroy")
     settings.call("Destroy")
@@ -67,11 +72,14 @@ def replay(script, dll_path, **module_options):
     return result
 
 
-def _run_step(step, module, host, instance, result, named_files):
+def _run_step(step, module, host, instance, result, named_files, state_hash, record):
     kind = step["do"]
     if kind == "step":
         host.last_report = None
         instance.call("StepFrame", host.object)
+        state_hash.add_frame(host.fields(), host.last_report or 0, instance.state_record_fields())
+        if not record:
+            return
         row = {"frame": len(result["trace"]) + 1}
         row.update({"X": host.field("x"), "Y": host.field("y"),
                     "direction": host.field("direction"), "speed": host.field("speed"),
@@ -92,6 +100,7 @@ def _run_step(step, module, host, instance, result, named_files):
             raise ValueError(f"slot {slot} is not one a script calls")
         value = instance.call_slot(slot, host.object, *step.get("args", []))
         result["results"].append(as_i32(value) if slot in INSTANCE_RESULT_SLOTS else 0)
+        state_hash.add_result(result["results"][-1])
     elif kind == "control":
         code = step["code"]
         if code not in (CONTROL_SAVE, CONTROL_LOAD):
@@ -103,5 +112,6 @@ def _run_step(step, module, host, instance, result, named_files):
         value = instance.call("ControlEntry", host.object, code, handle)
         module.files.close(handle)
         result["results"].append(as_i32(value))
+        state_hash.add_result(result["results"][-1])
     else:
         raise ValueError(f"unknown step {kind!r}")

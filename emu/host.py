@@ -43,10 +43,11 @@ class PickPolicy:
 
 
 class StandInHost:
-    def __init__(self, machine, pick=None, bounce=(0, 0)):
+    def __init__(self, machine, pick=None, bounce=(0, 0), logging=True):
         self.machine = machine
         self.pick_policy = pick or PickPolicy()
         self.bounce = bounce
+        self.logging = logging   # off, a long run keeps no log
         self.calls = []          # {"routine", "args", "result"} in order
         self.last_report = None  # the code of the latest ReportMotionState
         base = HOST_BASE + HOST_SIZE * sum(1 for region in machine.regions if region[2] == "host")
@@ -100,6 +101,12 @@ class StandInHost:
     def field(self, name):
         return self.machine.i32(self.object + L.OBJECT_FIELDS[name])
 
+    def fields(self):
+        """Every field of the object, in host-script order, read at once."""
+        first = min(L.OBJECT_FIELDS.values())
+        span = self.machine.read(self.object + first, max(L.OBJECT_FIELDS.values()) + 4 - first)
+        return [struct.unpack_from("<i", span, offset - first)[0] for offset in L.OBJECT_FIELDS.values()]
+
     def set_input(self, player, bits):
         if not 0 <= player < L.CONTEXT_PLAYERS:
             raise ValueError(f"the host keeps input for players 0..{L.CONTEXT_PLAYERS - 1}, not {player}")
@@ -115,7 +122,8 @@ class StandInHost:
     # The routines ---------------------------------------------------------
 
     def _log(self, routine, args, result):
-        self.calls.append({"routine": routine, "args": args, "result": result})
+        if self.logging:
+            self.calls.append({"routine": routine, "args": args, "result": result})
 
     def _check_object(self, routine):
         passed = self.machine.arg(0)

@@ -41,29 +41,8 @@ class EmulationError(Exception):
     pass
 
 
-class Double(float):
-    """A stand-in result returned on the x87 stack rather than in eax."""
-
-
 def _align(value, to=PAGE):
     return (value + to - 1) & ~(to - 1)
-
-
-def to_x87(value):
-    """A double as the x87 80-bit register pair (64-bit mantissa, sign|exponent)."""
-    bits = struct.unpack("<Q", struct.pack("<d", value))[0]
-    sign = bits >> 63
-    exponent = (bits >> 52) & 0x7FF
-    fraction = bits & ((1 << 52) - 1)
-    if exponent == 0x7FF:  # infinity or NaN
-        return (1 << 63) | (fraction << 11), (sign << 15) | 0x7FFF
-    if exponent == 0:
-        if fraction == 0:
-            return 0, sign << 15
-        # A subnormal double is a normal extended value: fraction x 2^-1074.
-        width = fraction.bit_length()
-        return fraction << (64 - width), (sign << 15) | (16383 - 1074 - 1 + width)
-    return (1 << 63) | (fraction << 11), (sign << 15) | (exponent - 1023 + 16383)
 
 
 class _Watchdog:
@@ -175,16 +154,6 @@ class Machine:
         tags = self.uc.reg_read(X.UC_X86_REG_FPTAG)
         return sum(1 for i in range(8) if (tags >> (2 * i)) & 3 != 3)
 
-    def push_x87(self, value):
-        """Pushes a double onto the x87 stack, as a function returning it does."""
-        uc = self.uc
-        status = uc.reg_read(X.UC_X86_REG_FPSW)
-        top = ((status >> 11) - 1) & 7
-        uc.reg_write(X.UC_X86_REG_FPSW, (status & ~0x3800) | (top << 11))
-        uc.reg_write(X.UC_X86_REG_FP0 + top, to_x87(value))
-        tags = uc.reg_read(X.UC_X86_REG_FPTAG)
-        uc.reg_write(X.UC_X86_REG_FPTAG, tags & ~(3 << (2 * top)))
-
     # Calls out of the DLL -----------------------------------------------
 
     def _thunk_slot(self):
@@ -196,8 +165,8 @@ class Machine:
 
     def add_thunk(self, name, handler, pop_bytes):
         """An address that, when called, runs handler(machine) and returns
-        popping `pop_bytes` of arguments. The handler's result goes to eax, or
-        onto the x87 stack when it is a Double; None leaves eax as it is."""
+        popping `pop_bytes` of arguments. The handler's result goes to eax;
+        None leaves eax as it is."""
         address = self._thunk_slot()
         code = b"\xC3" if pop_bytes == 0 else b"\xC2" + struct.pack("<H", pop_bytes)
         self.write(address, code)
@@ -215,19 +184,13 @@ class Machine:
     def arg_i32(self, index):
         return struct.unpack("<i", struct.pack("<I", self.arg(index)))[0]
 
-    def arg_f64(self, index):
-        """A double passed on the stack starting at the index-th 32-bit slot."""
-        return self.f64(self.uc.reg_read(X.UC_X86_REG_ESP) + 4 + 4 * index)
-
     def _on_thunk(self, uc, address, size, _):
         entry = self.thunks.get(address)
         if entry is None:
             return  # the return trap, or a setup stub
         name, handler, _pop = entry
         result = handler(self)
-        if isinstance(result, Double):
-            self.push_x87(float(result))
-        elif result is not None:
+        if result is not None:
             uc.reg_write(X.UC_X86_REG_EAX, result & 0xFFFFFFFF)
 
     # Calls into the DLL -------------------------------------------------

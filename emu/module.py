@@ -123,6 +123,11 @@ class Instance(DllObject):
                 return struct.unpack(fmt, self.module.machine.read(self.address + offset, struct.calcsize(fmt)))[0]
         raise KeyError(name)
 
+    def state_record_fields(self):
+        """The instance's fields as the saved state record lays them out (all of
+        it but the filler): the DLL keeps them in that very layout."""
+        return self.module.machine.read(self.address + L.INSTANCE_RECORD_OFFSET, L.STATE_RECORD_FILLER)
+
     def field_bits(self, name):
         """A double field's bits as 16 lowercase hex digits."""
         for field_name, offset, fmt in L.INSTANCE_FIELDS:

@@ -1,25 +1,15 @@
-"""Stand-ins for the Windows and C run-time functions a DLL may import, each with
-its calling convention: the Windows API is stdcall (the callee pops its
-arguments), the C run-time cdecl (the caller pops) with doubles returned on the
-x87 stack. Binding an import this table does not know fails, naming it."""
+"""Stand-ins for the Windows functions the DLL imports, each with its calling
+convention (the Windows API is stdcall: the callee pops its arguments). The
+module imports kernel32 (the heap and files) and user32 (strings and icons) and
+nothing else: its math is its own. Binding an import this table does not know,
+from any DLL, fails, naming it."""
 
 import ctypes
-import ctypes.util
 from dataclasses import dataclass
 
 from emu.heap import HANDLE as HEAP_HANDLE
-from emu.machine import Double, EmulationError
+from emu.machine import EmulationError
 from emu.pe_image import RT_GROUP_ICON
-
-# The C library's own functions, so that a NaN, an infinity or an argument out
-# of a function's domain gives what C gives (Python's math raises instead). It
-# is the same glibc the native build calls.
-_libm = ctypes.CDLL(ctypes.util.find_library("m"))
-for _name in ("cos", "sin", "acos", "sqrt"):
-    getattr(_libm, _name).restype = ctypes.c_double
-    getattr(_libm, _name).argtypes = [ctypes.c_double]
-_libm.modf.restype = ctypes.c_double
-_libm.modf.argtypes = [ctypes.c_double, ctypes.POINTER(ctypes.c_double)]
 
 HEAP_ZERO_MEMORY = 0x08
 SYSTEM_ICONS = range(32512, 32519)  # IDI_APPLICATION .. IDI_SHIELD
@@ -30,17 +20,14 @@ ANSI_CODE_PAGE = "cp1252"
 
 @dataclass
 class StandIn:
-    convention: str  # "stdcall" or "cdecl"
+    convention: str  # "stdcall"
     arguments: int   # 32-bit stack slots
-    handler: object  # handler(win32) -> int, Double or None
+    handler: object  # handler(win32) -> int or None
 
 
 def dll_family(dll):
-    """The C run-time answers under several DLL names; the rest by their own."""
-    name = dll.lower()
-    if name in ("msvcrt.dll", "ucrtbase.dll") or name.startswith("api-ms-win-crt-"):
-        return "crt"
-    return name.removesuffix(".dll")
+    """An import's DLL as the table names it: "KERNEL32.dll" is kernel32."""
+    return dll.lower().removesuffix(".dll")
 
 
 class Win32:
@@ -131,49 +118,6 @@ class Win32:
             return 0
         return MODULE_ICON_HANDLE_BASE + name
 
-    # C run-time ----------------------------------------------------------
-
-    def cos(self):
-        return Double(_libm.cos(self.machine.arg_f64(0)))
-
-    def sin(self):
-        return Double(_libm.sin(self.machine.arg_f64(0)))
-
-    def acos(self):
-        return Double(_libm.acos(self.machine.arg_f64(0)))
-
-    def sqrt(self):
-        return Double(_libm.sqrt(self.machine.arg_f64(0)))
-
-    def modf(self):
-        value = self.machine.arg_f64(0)
-        whole_at = self.machine.arg(2)
-        whole = ctypes.c_double()
-        fraction = _libm.modf(value, ctypes.byref(whole))
-        self.machine.put_f64(whole_at, whole.value)
-        return Double(fraction)
-
-    def memcpy(self):
-        dest, source, count = self.args(3)
-        self.machine.write(dest, self.machine.read(source, count))
-        return dest
-
-    memmove = memcpy
-
-    def memset(self):
-        dest, value, count = self.args(3)
-        self.machine.write(dest, bytes([value & 0xFF]) * count)
-        return dest
-
-    def malloc(self):
-        return self.heap.allocate(self.machine.arg(0))
-
-    def free(self):
-        self.heap.release(self.machine.arg(0))
-
-    def _purecall(self):
-        raise EmulationError("the DLL called a pure virtual function")
-
     # Binding -------------------------------------------------------------
 
     TABLE = {
@@ -184,17 +128,6 @@ class Win32:
         ("kernel32", "ReadFile"): StandIn("stdcall", 5, ReadFile),
         ("user32", "LoadStringA"): StandIn("stdcall", 4, LoadStringA),
         ("user32", "LoadIconA"): StandIn("stdcall", 2, LoadIconA),
-        ("crt", "cos"): StandIn("cdecl", 2, cos),
-        ("crt", "sin"): StandIn("cdecl", 2, sin),
-        ("crt", "acos"): StandIn("cdecl", 2, acos),
-        ("crt", "sqrt"): StandIn("cdecl", 2, sqrt),
-        ("crt", "modf"): StandIn("cdecl", 3, modf),
-        ("crt", "memcpy"): StandIn("cdecl", 3, memcpy),
-        ("crt", "memmove"): StandIn("cdecl", 3, memmove),
-        ("crt", "memset"): StandIn("cdecl", 3, memset),
-        ("crt", "malloc"): StandIn("cdecl", 1, malloc),
-        ("crt", "free"): StandIn("cdecl", 1, free),
-        ("crt", "_purecall"): StandIn("cdecl", 0, _purecall),
     }
 
     def bind(self, image):

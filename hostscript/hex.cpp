@@ -36,12 +36,13 @@ std::optional<std::vector<uint8_t>> BytesOfHex(std::string_view text) {
     return bytes;
 }
 
-std::string HexOfDouble(double value) {
-    uint64_t bits = std::bit_cast<uint64_t>(value);
+std::string HexOfUint64(uint64_t bits) {
     std::string text(16, '0');
     for (int i = 15; i >= 0; --i, bits >>= 4) text[static_cast<size_t>(i)] = kDigits[bits & 15];
     return text;
 }
+
+std::string HexOfDouble(double value) { return HexOfUint64(std::bit_cast<uint64_t>(value)); }
 
 std::optional<double> DoubleOfHex(std::string_view text) {
     if (text.size() != 16) return std::nullopt;

@@ -12,6 +12,8 @@ std::string HexOfBytes(const std::vector<uint8_t>& bytes);
 // Lowercase or uppercase digits, even length; nullopt for anything else.
 std::optional<std::vector<uint8_t>> BytesOfHex(std::string_view text);
 
+// 16 digits, most significant first.
+std::string HexOfUint64(uint64_t bits);
 // The bits of a double, most significant digit first ("3ff8000000000000" is 1.5).
 std::string HexOfDouble(double value);
 std::optional<double> DoubleOfHex(std::string_view text);

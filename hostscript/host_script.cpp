@@ -8,21 +8,6 @@
 
 namespace {
 
-struct ObjectField {
-    const char* name;
-    int32_t HostObject::*member;
-};
-
-constexpr ObjectField kObjectFields[] = {
-    {"x", &HostObject::x},
-    {"y", &HostObject::y},
-    {"player", &HostObject::player},
-    {"direction", &HostObject::direction},
-    {"speed", &HostObject::speed},
-    {"bounceFirst", &HostObject::bounceFirst},
-    {"bounceSecond", &HostObject::bounceSecond},
-};
-
 struct StepName {
     StepKind kind;
     const char* name;
@@ -138,14 +123,14 @@ ScriptStep StepFromJson(const Json& json, const std::string& path) {
 }  // namespace
 
 int32_t* HostObjectField(HostObject& object, const std::string& name) {
-    for (const ObjectField& field : kObjectFields)
+    for (const HostObjectFieldEntry& field : kHostObjectFields)
         if (name == field.name) return &(object.*field.member);
     return nullptr;
 }
 
 std::string HostObjectFieldNames() {
     std::string names;
-    for (const ObjectField& field : kObjectFields) names += (names.empty() ? "" : ", ") + std::string(field.name);
+    for (const HostObjectFieldEntry& field : kHostObjectFields) names += (names.empty() ? "" : ", ") + std::string(field.name);
     return names;
 }
 

@@ -49,7 +49,22 @@ struct HostScript {
 
 constexpr const char* kHostScriptFormat = "torvane-host-script/1";
 
-// The host object fields a setObject step may write.
+// The host object fields a setObject step may write, in the order the state hash
+// takes them (docs/host-script.md).
+struct HostObjectFieldEntry {
+    const char* name;
+    int32_t HostObject::*member;
+};
+inline constexpr HostObjectFieldEntry kHostObjectFields[] = {
+    {"x", &HostObject::x},
+    {"y", &HostObject::y},
+    {"player", &HostObject::player},
+    {"direction", &HostObject::direction},
+    {"speed", &HostObject::speed},
+    {"bounceFirst", &HostObject::bounceFirst},
+    {"bounceSecond", &HostObject::bounceSecond},
+};
+
 int32_t* HostObjectField(HostObject& object, const std::string& name);
 std::string HostObjectFieldNames();
 

@@ -13,6 +13,7 @@
 #include "contract/host_contract.h"
 #include "hostscript/hex.h"
 #include "hostscript/instance_operations.h"
+#include "hostscript/state_hash.h"
 #include "motion/movement_instance.h"
 #include "settings/movement_settings.h"
 
@@ -98,15 +99,17 @@ struct OwnedMovement {
 };
 
 void RunControl(const ScriptStep& step, MovementInstanceBase& instance, HostObject& object, PrivateFiles& files,
-                int32_t nextFrame, ReplayResult& result) {
+                int32_t nextFrame, ReplayResult& result, StateHash& hash) {
     bool saving = step.code == kControlSaveState;
     int fd = files.Open(step.file, saving);
     result.results.push_back(instance.ControlEntry(&object, step.code, fd));
     close(fd);
+    hash.AddResult(result.results.back());
     if (saving) result.saves.push_back({nextFrame, step.file, files.Bytes(step.file)});
 }
 
-void RunCall(const ScriptStep& step, MovementInstanceBase& instance, HostObject& object, ReplayResult& result) {
+void RunCall(const ScriptStep& step, MovementInstanceBase& instance, HostObject& object, ReplayResult& result,
+             StateHash& hash) {
     const InstanceOperation* operation = OperationAtSlot(step.slot);
     if (operation == nullptr || step.args.size() != static_cast<size_t>(operation->argumentCount))
         throw InputError("call of slot " + std::to_string(step.slot) + " with the wrong arguments");
@@ -115,10 +118,11 @@ void RunCall(const ScriptStep& step, MovementInstanceBase& instance, HostObject&
     if (step.slot == contract::instance_slot::ControlEntry && (step.args[0] == kControlSaveState || step.args[0] == kControlLoadState))
         throw InputError("save and load go through a control step, not a call of ControlEntry");
     result.results.push_back(operation->call(instance, &object, step.args.data()));
+    hash.AddResult(result.results.back());
 }
 
 ReplayRow RunStep(MovementInstanceBase& instance, MovementInstance& fields, HostObject& object, StandInHost& host,
-                  int32_t frame) {
+                  int32_t frame, StateHash& hash) {
     ReplayRow row;
     row.frame = frame;
     row.xBefore = fields.x;
@@ -137,6 +141,7 @@ ReplayRow RunStep(MovementInstanceBase& instance, MovementInstance& fields, Host
     row.y = fields.y;
     row.vx = fields.vx;
     row.vy = fields.vy;
+    hash.AddFrame(object, row.code, fields);
     return row;
 }
 
@@ -169,19 +174,21 @@ ReplayResult Replay(const HostScript& script) {
     instance.Initialise(movement.settings, &object);
 
     int32_t frame = 0;
+    StateHash hash;
     for (const ScriptStep& step : script.steps) {
         switch (step.kind) {
-            case StepKind::Step: result.trace.push_back(RunStep(instance, fields, object, host, ++frame)); break;
+            case StepKind::Step: result.trace.push_back(RunStep(instance, fields, object, host, ++frame, hash)); break;
             case StepKind::Input: host.SetInput(step.player, static_cast<uint8_t>(step.bits)); break;
             case StepKind::TimeScaling: host.SetTimeScaling(step.on, step.coefficient); break;
             case StepKind::SetObject: *HostObjectField(object, step.field) = step.value; break;
-            case StepKind::Call: RunCall(step, instance, object, result); break;
+            case StepKind::Call: RunCall(step, instance, object, result, hash); break;
             case StepKind::Control:
                 if (std::find(named.begin(), named.end(), step.file) == named.end()) named.push_back(step.file);
-                RunControl(step, instance, object, files, frame + 1, result);
+                RunControl(step, instance, object, files, frame + 1, result, hash);
                 break;
         }
     }
+    result.stateHash = hash.value();
     result.calls = host.calls();
     result.files = files.Contents(named);
     result.final = {fields.thrust,         fields.deceleration,     fields.rotationSpeed, fields.gravityStrength,
@@ -211,5 +218,6 @@ OrderedJson ReplayResultToJson(const ReplayResult& result) {
         calls.push_back({{"routine", HostRoutineName(call.routine)}, {"args", call.arguments}, {"result", call.result}});
     OrderedJson files = OrderedJson::object();
     for (const auto& [name, bytes] : result.files) files[name] = HexOfBytes(bytes);
-    return {{"format", kReplayFormat}, {"trace", trace}, {"calls", calls}, {"results", result.results}, {"files", files}};
+    return {{"format", kReplayFormat}, {"trace", trace},        {"calls", calls},
+            {"results", result.results}, {"files", files}, {"stateHash", HexOfUint64(result.stateHash)}};
 }

@@ -45,6 +45,8 @@ struct ReplayResult {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     std::vector<SavedState> saves;
     FinalValues final;
+    // Every frame's full state and every result, hashed (hostscript/state_hash.h).
+    uint64_t stateHash = 0;
 };
 
 constexpr const char* kReplayFormat = "torvane-replay/1";

@@ -28,7 +28,7 @@ inline constexpr uint64_t kMediumReductionLimitBits = 0x41c0000000000000ull;  //
 // then sits in the low bits of the sum (two's complement when negative).
 inline constexpr double kRoundingShift = 0x1.8p52;
 
-inline ReducedAngle ReduceSmall(double x) {
+constexpr ReducedAngle ReduceSmall(double x) {
     using namespace derived;
     const double shifted = x * kInvPi32 + kRoundingShift;
     const double n = shifted - kRoundingShift;
@@ -47,8 +47,9 @@ ReducedAngle ReduceBeyondSmall(double x, uint64_t magnitudeBits);
 ReducedAngle ReduceMedium(double x);  // correct for |x| < 2^29
 ReducedAngle ReduceLarge(double x);   // correct for 2 <= |x| < infinity
 
-// The rebuild angle and everything below 256 stay inline, the rest is a call.
-inline ReducedAngle Reduce(double x, uint64_t magnitudeBits) {
+// The rebuild angle and everything below 256 stay inline (and can be evaluated
+// in constant expressions), the rest is a call.
+constexpr ReducedAngle Reduce(double x, uint64_t magnitudeBits) {
     if (magnitudeBits < kSmallReductionLimitBits) return ReduceSmall(x);
     return ReduceBeyondSmall(x, magnitudeBits);
 }

@@ -1,13 +1,14 @@
 // Reading and building doubles bit by bit, and the exact two-double operations
 // (Dekker, Knuth) the functions build on. Every step is one IEEE operation in
-// round to nearest, so each platform gives the same bits.
+// round to nearest, so each platform gives the same bits, and so does the
+// compiler when it evaluates them in a constant expression (all are constexpr).
 #pragma once
 #include <stdint.h>
 
 namespace movement_math {
 
-inline uint64_t BitsOf(double x) { return __builtin_bit_cast(uint64_t, x); }
-inline double DoubleOf(uint64_t bits) { return __builtin_bit_cast(double, bits); }
+constexpr uint64_t BitsOf(double x) { return __builtin_bit_cast(uint64_t, x); }
+constexpr double DoubleOf(uint64_t bits) { return __builtin_bit_cast(double, bits); }
 
 inline constexpr uint64_t kSignBit = 0x8000000000000000ull;
 inline constexpr uint64_t kExponentMask = 0x7ff0000000000000ull;
@@ -16,12 +17,12 @@ inline constexpr uint64_t kQuietBit = 0x0008000000000000ull;
 // The one NaN made from a non-NaN argument, on every platform.
 inline constexpr uint64_t kDefaultNaNBits = 0x7ff8000000000000ull;
 
-inline double DefaultNaN() { return DoubleOf(kDefaultNaNBits); }
+constexpr double DefaultNaN() { return DoubleOf(kDefaultNaNBits); }
 // A NaN argument comes back quieted, with its sign and payload, not through an
 // arithmetic operation, whose NaN sign differs between platforms.
-inline double QuietNaN(double nan) { return DoubleOf(BitsOf(nan) | kQuietBit); }
+constexpr double QuietNaN(double nan) { return DoubleOf(BitsOf(nan) | kQuietBit); }
 // |x| as bits: the sign cleared.
-inline uint64_t MagnitudeBits(double x) { return BitsOf(x) & ~kSignBit; }
+constexpr uint64_t MagnitudeBits(double x) { return BitsOf(x) & ~kSignBit; }
 
 // s + e = a + b exactly, when a is 0 or |a| >= |b| (Dekker's Fast2Sum).
 struct DoubleDouble {
@@ -29,14 +30,14 @@ struct DoubleDouble {
     double lo;
 };
 
-inline DoubleDouble FastTwoSum(double a, double b) {
+constexpr DoubleDouble FastTwoSum(double a, double b) {
     const double s = a + b;
     const double e = b - (s - a);
     return {s, e};
 }
 
 // s + e = a + b exactly, for any a and b (Knuth's TwoSum).
-inline DoubleDouble TwoSum(double a, double b) {
+constexpr DoubleDouble TwoSum(double a, double b) {
     const double s = a + b;
     const double bPart = s - a;
     const double aPart = s - bPart;
@@ -46,14 +47,14 @@ inline DoubleDouble TwoSum(double a, double b) {
 
 // hi + lo = a exactly, each half with at most 26 significant bits (Veltkamp),
 // for |a| below 2^995 so that the scaling cannot overflow.
-inline DoubleDouble Split(double a) {
+constexpr DoubleDouble Split(double a) {
     const double scaled = a * 134217729.0;  // 2^27 + 1
     const double hi = scaled - (scaled - a);
     return {hi, a - hi};
 }
 
 // hi + lo = a * b exactly (Dekker's product), without a fused multiply-add.
-inline DoubleDouble TwoProduct(double a, double b) {
+constexpr DoubleDouble TwoProduct(double a, double b) {
     const DoubleDouble as = Split(a);
     const DoubleDouble bs = Split(b);
     const double hi = a * b;

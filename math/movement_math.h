@@ -20,13 +20,17 @@ struct SinCosPair {
     double cos;
 };
 
-double Sin(double x);
-double Cos(double x);
+// Inline and constexpr (math/sin_cos.h): a table filled by them at compile time
+// holds the very bits the calls give at run time, for arguments below 256.
+constexpr double Sin(double x);
+constexpr double Cos(double x);
 // Both from one argument reduction: the same bits as Sin(x) and Cos(x).
-SinCosPair SinCos(double x);
+constexpr SinCosPair SinCos(double x);
 double Acos(double x);
 // Splits x into its integral part (stored in *whole) and the fraction, both with
 // x's sign, exactly. modf(+-inf) gives +-0 and stores +-inf; NaN gives NaN for both.
 double Modf(double x, double* whole);
 
 }  // namespace movement_math
+
+#include "math/sin_cos.h"  // the definitions of Sin, Cos and SinCos

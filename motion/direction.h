@@ -12,18 +12,46 @@ struct Vector2 {
 };
 
 // The angle of a doubled direction, already formed as a double.
-inline double AngleOfDoubled(double twiceDirection) { return twiceDirection * kAngleConstant * kDirectionScale; }
+constexpr double AngleOfDoubled(double twiceDirection) { return twiceDirection * kAngleConstant * kDirectionScale; }
 
 // 2 x d is formed in wrapping signed 32-bit arithmetic.
-inline double DirectionAngle(int32_t direction) {
+constexpr double DirectionAngle(int32_t direction) {
     int32_t twice = static_cast<int32_t>(static_cast<uint32_t>(direction) * 2u);
     return AngleOfDoubled(static_cast<double>(twice));
 }
 
-inline Vector2 VectorAlongAngle(double angle, double length) { return {Cos(angle) * length, Sin(angle) * (-length)}; }
+#ifndef TORVANE_C_LIBRARY_MATH
+// sin and cos of the directions 0 to 31, filled at compile time by the very
+// SinCos the frame calls, so each entry has the bits of the call (a test checks
+// all 32). Constant data: the module runs no initialiser to fill it.
+struct DirectionSinCosTable {
+    SinCosPair entry[kDirections];
+};
+
+constexpr DirectionSinCosTable MakeDirectionSinCosTable() {
+    DirectionSinCosTable table{};
+    for (int32_t d = 0; d < kDirections; ++d) table.entry[d] = movement_math::SinCos(DirectionAngle(d));
+    return table;
+}
+
+inline constexpr DirectionSinCosTable kDirectionSinCos = MakeDirectionSinCosTable();
+
+// sin and cos of a direction's angle: from the table for 0 to 31, computed for
+// any other direction.
+inline SinCosPair DirectionSinCos(int32_t direction) {
+    if (static_cast<uint32_t>(direction) < static_cast<uint32_t>(kDirections)) return kDirectionSinCos.entry[direction];
+    return SinCos(DirectionAngle(direction));
+}
+#else
+inline SinCosPair DirectionSinCos(int32_t direction) { return SinCos(DirectionAngle(direction)); }
+#endif
+
+inline Vector2 VectorAlongSinCos(SinCosPair unit, double length) { return {unit.cos * length, unit.sin * (-length)}; }
+
+inline Vector2 VectorAlongAngle(double angle, double length) { return VectorAlongSinCos(SinCos(angle), length); }
 
 inline Vector2 VectorAlong(int32_t direction, double length) {
-    return VectorAlongAngle(DirectionAngle(direction), length);
+    return VectorAlongSinCos(DirectionSinCos(direction), length);
 }
 
 struct Polar {

@@ -1,11 +1,26 @@
-// The only math the movement uses. Each call reaches the platform's C library (or
-// an exact instruction for the square root), so every build computes the same
-// doubles from the same inputs.
+// The only math the movement uses. Sine, cosine, arc cosine and modf are the
+// movement's own (math/movement_math.h): plain binary64 operations in round to
+// nearest. The square root is the IEEE instruction (sqrtsd, f64.sqrt): the core is
+// built with -fno-math-errno, so it never becomes a library call. Every build, the
+// native one, the 32-bit module and WebAssembly, therefore computes the same bits
+// from the same doubles, whatever C library or script engine is around it.
+//
+// TORVANE_C_LIBRARY_MATH builds the same motion code on the C library's cos, sin
+// and acos instead: the peer the benchmarks measure the frame against. No build
+// that ships or is tested defines it.
 #pragma once
+#include "math/movement_math.h"
+
+using movement_math::SinCosPair;
+
+#ifndef TORVANE_C_LIBRARY_MATH
+inline SinCosPair SinCos(double v) { return movement_math::SinCos(v); }
+inline double Acos(double v) { return movement_math::Acos(v); }
+#else
+inline SinCosPair SinCos(double v) { return {__builtin_sin(v), __builtin_cos(v)}; }
+inline double Acos(double v) { return __builtin_acos(v); }
+#endif
 
 inline double Sqrt(double v) { return __builtin_sqrt(v); }
-inline double Acos(double v) { return __builtin_acos(v); }
-inline double Cos(double v) { return __builtin_cos(v); }
-inline double Sin(double v) { return __builtin_sin(v); }
 // Splits v into an integral part (stored in *whole) and a fraction with v's sign.
-inline double Modf(double v, double* whole) { return __builtin_modf(v, whole); }
+inline double Modf(double v, double* whole) { return movement_math::Modf(v, whole); }

@@ -78,11 +78,11 @@ int32_t MovementInstance::StepFrame(HostObject* object) {
 
         if ((in & ThrusterMask(thrusterButton)) != 0 || thrustRequest != 0) {
             const double power = timed(thrust);
-            const double angle = DirectionAngle(object->direction);
+            const SinCosPair heading = DirectionSinCos(object->direction);
             code = kReportThrusted;
             thrustRequest = 0;
-            vx += Cos(angle) * power * kAccelerationScale;
-            vy += (-(Sin(angle) * power)) * kAccelerationScale;
+            vx += heading.cos * power * kAccelerationScale;
+            vy += (-(heading.sin * power)) * kAccelerationScale;
         }
 
         vx += timed(gx) * kAccelerationScale;
@@ -91,8 +91,9 @@ int32_t MovementInstance::StepFrame(HostObject* object) {
         const Polar polar = ToPolar(vx, vy);
         double speed = polar.speed - timed(deceleration) * kDecelerationScale;
         if (speed < 0) speed = 0;
-        vx = Cos(polar.angle) * speed;
-        vy = -(Sin(polar.angle) * speed);
+        const SinCosPair rebuilt = SinCos(polar.angle);
+        vx = rebuilt.cos * speed;
+        vy = -(rebuilt.sin * speed);
 
         x += timed(vx) * kPositionScale;
         y += timed(vy) * kPositionScale;

@@ -101,8 +101,8 @@ TEST(ControlEntry, GravityDirectionDoublesAsUnsigned) {
         EXPECT_NEAR(rig.m.gy, c.gy, 5e-6);
         const double angle = 4294967294.0 * 3.14159265359 * 0.03125;
         if (c.direction == -1) {
-            EXPECT_EQ(rig.m.gx, std::cos(angle) * 20.0);
-            EXPECT_EQ(rig.m.gy, std::sin(angle) * -20.0);
+            EXPECT_EQ(rig.m.gx, movement_math::Cos(angle) * 20.0);
+            EXPECT_EQ(rig.m.gy, movement_math::Sin(angle) * -20.0);
         }
         EXPECT_EQ(rig.m.gravityDirection, c.direction);
         EXPECT_EQ(rig.Control(11), c.direction);

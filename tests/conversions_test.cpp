@@ -76,8 +76,35 @@ TEST(Direction, VectorsPointUpTheScreenForDirectionEight) {
         Vector2 v = VectorAlong(c.direction, 10.0);
         EXPECT_NEAR(v.x, c.x, 1e-6);
         EXPECT_NEAR(v.y, c.y, 1e-6);
-        EXPECT_EQ(v.x, std::cos(ExpectedAngle(c.direction)) * 10.0);
-        EXPECT_EQ(v.y, std::sin(ExpectedAngle(c.direction)) * -10.0);
+        EXPECT_EQ(v.x, movement_math::Cos(ExpectedAngle(c.direction)) * 10.0);
+        EXPECT_EQ(v.y, movement_math::Sin(ExpectedAngle(c.direction)) * -10.0);
+    }
+}
+
+uint64_t BitsOf(double x) { return __builtin_bit_cast(uint64_t, x); }
+
+// The thrust takes sin and cos of directions 0 to 31 from a table the compiler
+// filled; it must hold exactly what the calls give at run time, or the frame would
+// move differently from one that calls. The argument goes through a volatile so
+// that these calls really run, not fold at compile time.
+TEST(Direction, TheTableOfDirectionsHoldsTheBitsTheCallsGive) {
+    for (int32_t d = 0; d < 32; ++d) {
+        SCOPED_TRACE(d);
+        volatile double angle = ExpectedAngle(d);
+        const movement_math::SinCosPair entry = kDirectionSinCos.entry[d];
+        EXPECT_EQ(BitsOf(entry.sin), BitsOf(movement_math::Sin(angle)));
+        EXPECT_EQ(BitsOf(entry.cos), BitsOf(movement_math::Cos(angle)));
+        const movement_math::SinCosPair looked = DirectionSinCos(d);
+        EXPECT_EQ(BitsOf(looked.sin), BitsOf(entry.sin));
+        EXPECT_EQ(BitsOf(looked.cos), BitsOf(entry.cos));
+    }
+    // Every other direction is computed from its own angle, not folded onto 0..31.
+    for (int32_t d : {32, 33, -1, -32, 1000, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(d);
+        volatile double angle = ExpectedAngle(d);
+        const movement_math::SinCosPair unit = DirectionSinCos(d);
+        EXPECT_EQ(BitsOf(unit.sin), BitsOf(movement_math::Sin(angle)));
+        EXPECT_EQ(BitsOf(unit.cos), BitsOf(movement_math::Cos(angle)));
     }
 }
 
@@ -92,11 +119,11 @@ TEST(ToPolar, AngleGrowsCounterClockwiseOnScreen) {
     const Case cases[] = {
         {0.0, 0.0, 0.0, 0.0},
         {-0.0, -0.0, 0.0, 0.0},
-        {3.0, -4.0, std::acos(0.6), 5.0},
-        {3.0, 4.0, fullTurn - std::acos(0.6), 5.0},
-        {-1.0, 0.0, std::acos(-1.0), 1.0},
-        {0.0, 2.0, fullTurn - std::acos(0.0), 2.0},
-        {0.0, -2.0, std::acos(0.0), 2.0},
+        {3.0, -4.0, movement_math::Acos(0.6), 5.0},
+        {3.0, 4.0, fullTurn - movement_math::Acos(0.6), 5.0},
+        {-1.0, 0.0, movement_math::Acos(-1.0), 1.0},
+        {0.0, 2.0, fullTurn - movement_math::Acos(0.0), 2.0},
+        {0.0, -2.0, movement_math::Acos(0.0), 2.0},
         {1.0, 1e-300, fullTurn, 1.0},  // down, but too little to move vx / speed off 1
     };
     for (const Case& c : cases) {

@@ -34,16 +34,16 @@ TEST(FrameStep, FirstFrameOfTheDefaultsFollowsTheFormulaOrder) {
     EXPECT_EQ(rig.object().speed, 0);
 
     const double gravityAngle = ExpectedAngle(24);
-    const double gx = std::cos(gravityAngle) * 20.0;
-    const double gy = std::sin(gravityAngle) * -20.0;
+    const double gx = movement_math::Cos(gravityAngle) * 20.0;
+    const double gy = movement_math::Sin(gravityAngle) * -20.0;
     const double startAngle = ExpectedAngle(8);
-    double vx = std::cos(startAngle) * 0.0 + gx * (1.0 / 150);
-    double vy = std::sin(startAngle) * -0.0 + gy * (1.0 / 150);
+    double vx = movement_math::Cos(startAngle) * 0.0 + gx * (1.0 / 150);
+    double vy = movement_math::Sin(startAngle) * -0.0 + gy * (1.0 / 150);
     const double speed = std::sqrt(vx * vx + vy * vy);
-    double angle = std::acos(vx / speed);
+    double angle = movement_math::Acos(vx / speed);
     if (vy > 0) angle = 6.283185307 - angle;
-    vx = std::cos(angle) * speed;
-    vy = -(std::sin(angle) * speed);
+    vx = movement_math::Cos(angle) * speed;
+    vy = -(movement_math::Sin(angle) * speed);
 
     EXPECT_EQ(rig.Step(), 1);
     EXPECT_DOUBLE_EQ(rig.m.gx, gx);
@@ -263,16 +263,16 @@ TEST(FrameStep, TimeScalingMultipliesEveryRate) {
 
     const double thrustAngle = ExpectedAngle(0);
     const double power = 20.0 * k;
-    double vx = std::cos(thrustAngle) * power * (1.0 / 150);
-    double vy = (-(std::sin(thrustAngle) * power)) * (1.0 / 150);
+    double vx = movement_math::Cos(thrustAngle) * power * (1.0 / 150);
+    double vy = (-(movement_math::Sin(thrustAngle) * power)) * (1.0 / 150);
     vx += gx * k * (1.0 / 150);
     vy += gy * k * (1.0 / 150);
     const double speed = std::sqrt(vx * vx + vy * vy);
-    double angle = std::acos(vx / speed);
+    double angle = movement_math::Acos(vx / speed);
     if (vy > 0) angle = 6.283185307 - angle;
     const double s = speed - 10.0 * k * 0.004;
-    vx = std::cos(angle) * s;
-    vy = -(std::sin(angle) * s);
+    vx = movement_math::Cos(angle) * s;
+    vy = -(movement_math::Sin(angle) * s);
     EXPECT_DOUBLE_EQ(scaled.m.vx, vx);
     EXPECT_DOUBLE_EQ(scaled.m.vy, vy);
     EXPECT_DOUBLE_EQ(scaled.m.x, vx * k * 0.1);
@@ -331,8 +331,8 @@ TEST(FrameStep, ThrustFollowsTheDirectionAfterThisFramesTurn) {
     rig.Step();
     EXPECT_EQ(rig.object().direction, 16);
     const double angle = ExpectedAngle(16);
-    const double thrustX = std::cos(angle) * 20.0 * (1.0 / 150);
-    const double thrustY = (-(std::sin(angle) * 20.0)) * (1.0 / 150);
+    const double thrustX = movement_math::Cos(angle) * 20.0 * (1.0 / 150);
+    const double thrustY = (-(movement_math::Sin(angle) * 20.0)) * (1.0 / 150);
     // The polar round trip near angle pi loses a few bits of acos.
     EXPECT_NEAR(rig.m.vx, thrustX, 1e-9);
     EXPECT_NEAR(rig.m.vy, thrustY, 1e-9);

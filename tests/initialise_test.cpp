@@ -40,12 +40,12 @@ TEST(Initialise, TakesEveryValueFromTheSettingsAndTheObject) {
     EXPECT_EQ(rig.m.y, -45.0);
     EXPECT_EQ(rig.object().speed, 400);  // not capped
     EXPECT_EQ(rig.object().direction, 8);
-    EXPECT_EQ(rig.m.vx, std::cos(ExpectedAngle(8)) * 400.0);
-    EXPECT_EQ(rig.m.vy, std::sin(ExpectedAngle(8)) * -400.0);
+    EXPECT_EQ(rig.m.vx, movement_math::Cos(ExpectedAngle(8)) * 400.0);
+    EXPECT_EQ(rig.m.vy, movement_math::Sin(ExpectedAngle(8)) * -400.0);
     EXPECT_EQ(rig.m.gravityStrength, -3);
     EXPECT_EQ(rig.m.gravityDirection, 31);
-    EXPECT_EQ(rig.m.gx, std::cos(ExpectedAngle(31)) * -3.0);
-    EXPECT_EQ(rig.m.gy, std::sin(ExpectedAngle(31)) * 3.0);
+    EXPECT_EQ(rig.m.gx, movement_math::Cos(ExpectedAngle(31)) * -3.0);
+    EXPECT_EQ(rig.m.gy, movement_math::Sin(ExpectedAngle(31)) * 3.0);
     EXPECT_EQ(rig.m.deceleration, 4294967295.0);  // read unsigned
     EXPECT_EQ(rig.m.thrust, 2147483648.0);        // read unsigned
     EXPECT_EQ(rig.m.rotationSpeed, -7);

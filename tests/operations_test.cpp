@@ -152,8 +152,8 @@ TEST(Operations, ApplySpeedClampsAndRebuildsTheVelocity) {
         rig.m.ApplySpeed(&rig.object(), c[0]);
         EXPECT_EQ(rig.object().speed, c[1]);
         EXPECT_EQ(rig.object().direction, 4);
-        EXPECT_EQ(rig.m.vx, std::cos(ExpectedAngle(4)) * c[1]);
-        EXPECT_EQ(rig.m.vy, std::sin(ExpectedAngle(4)) * -c[1]);
+        EXPECT_EQ(rig.m.vx, movement_math::Cos(ExpectedAngle(4)) * c[1]);
+        EXPECT_EQ(rig.m.vy, movement_math::Sin(ExpectedAngle(4)) * -c[1]);
         EXPECT_EQ(rig.m.QuerySpeed(&rig.object()), c[1]);
     }
 }
@@ -175,8 +175,8 @@ TEST(Operations, ApplyDirectionKeepsTheSpeedOfTheVelocity) {
         rig.m.ApplyDirection(&rig.object(), c.direction);
         EXPECT_EQ(rig.object().direction, c.direction);  // stored as given, no wrap
         EXPECT_EQ(rig.object().speed, 77);
-        EXPECT_EQ(rig.m.vx, std::cos(ExpectedAngle(c.direction)) * speed);
-        EXPECT_EQ(rig.m.vy, std::sin(ExpectedAngle(c.direction)) * -speed);
+        EXPECT_EQ(rig.m.vx, movement_math::Cos(ExpectedAngle(c.direction)) * speed);
+        EXPECT_EQ(rig.m.vy, movement_math::Sin(ExpectedAngle(c.direction)) * -speed);
         if (speed == 0) {
             EXPECT_EQ(rig.m.vx, 0.0);
             EXPECT_EQ(rig.m.vy, 0.0);
@@ -197,8 +197,8 @@ TEST(Operations, SettersClampToTheirRange) {
         EXPECT_EQ(rig.m.rotationSpeed, c[1]);
         EXPECT_EQ(rig.m.gravityStrength, c[1]);
         EXPECT_EQ(rig.m.gravityDirection, 24);
-        EXPECT_EQ(rig.m.gx, std::cos(ExpectedAngle(24)) * c[1]);
-        EXPECT_EQ(rig.m.gy, std::sin(ExpectedAngle(24)) * -c[1]);
+        EXPECT_EQ(rig.m.gx, movement_math::Cos(ExpectedAngle(24)) * c[1]);
+        EXPECT_EQ(rig.m.gy, movement_math::Sin(ExpectedAngle(24)) * -c[1]);
         EXPECT_EQ(rig.m.QueryDeceleration(&rig.object()), c[1]);
         EXPECT_EQ(rig.m.QueryGravityStrength(&rig.object()), c[1]);
     }

@@ -44,7 +44,9 @@ struct Rig {
 };
 
 // The angle and unit-vector rule written out again from its definition, so that
-// expected values do not come from the code under test.
+// expected values do not come from the code under test. Their sine and cosine are
+// movement_math's (math/, tested against a 113-bit reference on its own), the
+// functions every build of the movement uses.
 inline double ExpectedAngle(int32_t direction) {
     int32_t twice = static_cast<int32_t>(static_cast<uint32_t>(direction) * 2u);
     return static_cast<double>(twice) * 3.14159265359 * 0.03125;

@@ -2,7 +2,6 @@
 notices a callee that breaks its calling convention, and its Windows stand-ins
 behave as Windows documents."""
 
-import math
 import shutil
 import struct
 import tempfile
@@ -13,7 +12,7 @@ from unittest import mock
 from emu.file_table import FileTable
 from emu.heap import HeapError
 from emu.host import StandInHost
-from emu.machine import THUNK_BASE, Double, EmulationError, Machine
+from emu.machine import THUNK_BASE, EmulationError, Machine
 from emu.tests.support import DLL, load
 
 CODE_AT = 0x00300000
@@ -37,9 +36,9 @@ class ImportBindingTest(unittest.TestCase):
             copy = Path(directory) / "renamed.mvx"
             shutil.copy(DLL, copy)
             data = copy.read_bytes()
-            self.assertEqual(data.count(b"\0sqrt\0"), 1)
-            copy.write_bytes(data.replace(b"\0sqrt\0", b"\0sqrz\0"))
-            with self.assertRaisesRegex(EmulationError, r"msvcrt\.dll!sqrz"):
+            self.assertEqual(data.count(b"\0LoadIconA\0"), 1)
+            copy.write_bytes(data.replace(b"\0LoadIconA\0", b"\0LoadIconZ\0"))
+            with self.assertRaisesRegex(EmulationError, r"(?i)user32\.dll!LoadIconZ"):
                 load_path(copy)
 
 
@@ -93,26 +92,6 @@ class HostRecordAccessTest(unittest.TestCase):
                 else:
                     with self.assertRaisesRegex(EmulationError, "not its to touch"):
                         run_code(machine, code)
-
-
-class X87ReturnTest(unittest.TestCase):
-    def test_a_double_returned_by_a_stand_in_is_stored_as_the_same_bits(self):
-        machine = Machine()
-        returned = []
-        thunk = machine.add_thunk("returns a double", lambda _machine: Double(returned[-1]), 0)
-        out = CODE_AT + 0x800
-        # mov eax, thunk; call eax; fstp qword [out]; ret
-        code = b"\xB8" + struct.pack("<I", thunk) + b"\xFF\xD0" + b"\xDD\x1D" + struct.pack("<I", out) + b"\xC3"
-        values = [1.5, -0.0, 5e-324, -5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
-                  math.inf, -math.inf, 0.1, -123456.789]
-        for value in values:
-            with self.subTest(value=value):
-                returned.append(value)
-                run_code(machine, code)
-                self.assertEqual(machine.read(out, 8), struct.pack("<d", value))
-        returned.append(math.nan)
-        run_code(machine, code)
-        self.assertTrue(math.isnan(machine.f64(out)))
 
 
 class LoadStringTest(unittest.TestCase):

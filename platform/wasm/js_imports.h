@@ -1,7 +1,6 @@
 // Routines the page supplies to the WebAssembly module for the platform layer:
-// file I/O on its file table. (The math routines cos, sin, acos and modf are
-// imported too, under their C names, because the compiler calls them by those
-// names: see module/wasm/imports.txt.)
+// file I/O on its file table. Besides these and the host's routines the module
+// imports nothing: its math is its own.
 #pragma once
 #include <stdint.h>
 

@@ -1,6 +1,6 @@
 // What the compiler expects of a C runtime, supplied without one: the module has
-// no start-up code, no static constructors and imports no C runtime besides its
-// math functions.
+// no start-up code, no static constructors and imports no C runtime at all (its
+// math is its own).
 #include <stddef.h>
 
 #include "platform/platform.h"

@@ -3,7 +3,8 @@
 # under node's test runner. Every scenario of examples/ and emu/scenarios/ is
 # lowered and replayed by the native simulator (the native-release build, the
 # same one the emulated stage compares against), then executed in the page on
-# torvane.wasm and compared.
+# torvane.wasm and compared; and every determinism run must give its pinned state
+# hash in the page.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 web/install-deps.sh
@@ -26,6 +27,13 @@ for scenario in "${scenarios[@]}"; do
 done
 # With no scenario there is nothing to compare: the replay tests report themselves skipped.
 ((${#scenarios[@]})) && export TORVANE_REPLAY_DIR="$replays"
+
+# The determinism runs (every scenario and the random flight) for the pinned state hashes.
+runs="$PWD/build/wasm/browser-test/determinism"
+rm -rf "$runs"
+TORVANE_CONTRACT=build/wasm/generated/host_contract.py \
+    /usr/bin/python3 tests/determinism/state_hashes.py scripts "$runs" --torvane "$torvane"
+export TORVANE_DETERMINISM_DIR="$runs"
 
 cd web
 node --test tests/*.test.mjs

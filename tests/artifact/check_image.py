@@ -73,6 +73,8 @@ class ImageTest(unittest.TestCase):
             for symbol in entry.imports:
                 self.assertIsNotNone(symbol.name, f"{entry.dll} imported by ordinal {symbol.ordinal}")
                 names.add(symbol.name.decode())
+        math = sorted(f"{dll}!{name}" for dll, names in imports.items() for name in names & expected.MATH_FUNCTIONS)
+        self.assertEqual(math, [], "the module must compute its own math, not import it")
         self.assertEqual(imports, expected.IMPORTS)
 
     def test_resources_are_a_string_table_and_a_version_block_only(self):

@@ -13,12 +13,17 @@ PINNED_STRINGS = {1000: "Torvane", 1025: "Thruster ", 1108: "Quorlane Movement C
 # Ordinal -> exported name, all by name.
 EXPORTS = {ordinal: name for name, ordinal in host_contract.EXPORT_ORDINALS.items()}
 
-# DLL -> every function imported from it, by name.
+# DLL -> every function imported from it, by name: the heap and files, the strings
+# and the icon. No C run-time DLL: the movement's math is its own, so no library
+# of the host's machine decides a bit of it.
 IMPORTS = {
     "kernel32.dll": {"GetProcessHeap", "HeapAlloc", "HeapFree", "WriteFile", "ReadFile"},
     "user32.dll": {"LoadStringA", "LoadIconA"},
-    "msvcrt.dll": {"sqrt", "acos", "cos", "sin", "modf"},
 }
+# C math functions and the compiler's floating-point helpers: any of them in the
+# import table is reported by name.
+MATH_FUNCTIONS = {"sqrt", "acos", "asin", "atan", "atan2", "cos", "sin", "tan", "modf", "floor", "ceil", "fmod",
+                  "exp", "log", "pow", "_CIsqrt", "_CIacos", "_CIcos", "_CIsin", "_ftol", "_ftol2", "_ftol2_sse"}
 
 RESOURCE_LANGUAGE = 1033  # US English: every resource is filed under it
 

@@ -1,5 +1,5 @@
-// The JavaScript side of the WebAssembly build, without a browser: the modf the
-// module imports, and the placement operations that depend on it.
+// The JavaScript side of the WebAssembly build, without a browser: what the module
+// imports, and the placement operations that depend on its own modf.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -9,33 +9,23 @@ import { MODULES_DIR, WASM_FILE } from './browser.mjs';
 
 // The page's modules as the build assembles them, beside the contract's module it generates.
 const site = (file) => import(pathToFileURL(join(MODULES_DIR, file)).href);
-const { modfParts } = await site('math-imports.js');
 const { loadCore } = await site('core.js');
 const { Host } = await site('host.js');
 
-test('modf answers as C does, signs of zero included', () => {
-  const cases = [
-    // value, integral part, fraction
-    [2.5, 2, 0.5],
-    [-2.5, -2, -0.5],
-    [-3, -3, -0],
-    [3, 3, 0],
-    [-0, -0, -0],
-    [0.75, 0, 0.75],
-    [-0.75, -0, -0.75],
-    [Infinity, Infinity, 0],
-    [-Infinity, -Infinity, -0],
-    [1e300, 1e300, 0],
-    [-4503599627370497, -4503599627370497, -0], // beyond 2^52 every double is whole
-    [-12.25, -12, -0.25],
-  ];
-  for (const [value, whole, fraction] of cases) {
-    const parts = modfParts(value);
-    assert.ok(Object.is(parts.whole, whole), `whole part of ${value}: ${parts.whole}`);
-    assert.ok(Object.is(parts.fraction, fraction), `fraction of ${value}: ${parts.fraction}`);
-  }
-  const nan = modfParts(NaN);
-  assert.ok(Number.isNaN(nan.whole) && Number.isNaN(nan.fraction));
+// The module computes its own math; it asks the page for nothing but the host's
+// routines and file I/O (a C math import here would mean the browser's Math
+// decides the movement's bits).
+test('the module imports only the host routines and file I/O', () => {
+  const module = new WebAssembly.Module(readFileSync(WASM_FILE));
+  const imports = WebAssembly.Module.imports(module).map(({ module: from, name, kind }) => `${from}.${name} (${kind})`);
+  assert.deepEqual(imports.sort(), [
+    'file.read (function)',
+    'file.write (function)',
+    'host.finishMove (function)',
+    'host.pickDirection (function)',
+    'host.reportMotionState (function)',
+    'host.resolveBouncePosition (function)',
+  ]);
 });
 
 test('placing an object keeps its sub-pixel fraction with the sign modf gives', async () => {

@@ -1,8 +1,8 @@
 // Each scenario of examples/ and emu/scenarios/, lowered to a host script by the
 // native simulator, is executed in the page on the WebAssembly build and compared
-// with the native replay result. Integers must agree on every frame; for the doubles, which pass
-// through JavaScript's Math instead of the C library, the test measures how many
-// frames differ at all and by how much.
+// with the native replay result. Integers and the state hash over every frame's
+// full state must agree; the doubles' bits are measured too (how many frames differ
+// at all and by how much), so that a difference NaNs hide from the hash shows.
 // TORVANE_REPLAY_DIR holds NAME.script.json and NAME.result.json pairs.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -93,6 +93,7 @@ describe('scenarios replayed in the page match the native simulator', { skip: !D
       assert.deepEqual(web.calls, native.calls, 'host routine calls');
       assert.deepEqual(web.results, native.results, 'operation results');
       assert.deepEqual(Object.keys(web.files).sort(), Object.keys(native.files).sort(), 'files');
+      assert.equal(web.stateHash, native.stateHash, 'state hash: every frame\'s full state');
 
       const drift = measureDrift(native.trace, web.trace);
       drift.fileBytesDiffering = Object.fromEntries(

@@ -4,7 +4,10 @@ import { FileTable } from './files.js';
 import { Host } from './host.js';
 import { bytesOfHex, doubleOfHex, hexOfBytes, hexOfDouble } from './hex.js';
 import { OBJECT_FIELDS } from './object-fields.js';
-import { CONTROL_CODES, FIRST_OPERATION_SLOT, LAST_OPERATION_SLOT, SETTINGS_BLOCK_SIZE } from './host-contract.js';
+import { StateHash } from './state-hash.js';
+import {
+  CONTROL_CODES, FIRST_OPERATION_SLOT, LAST_OPERATION_SLOT, SETTINGS_BLOCK_SIZE, STATE_RECORD_SIZE,
+} from './host-contract.js';
 
 export const HOST_SCRIPT_FORMAT = 'torvane-host-script/1';
 export const REPLAY_FORMAT = 'torvane-replay/1';
@@ -33,9 +36,20 @@ function traceRow(core, frame, object, instance, host) {
   };
 }
 
+// Hashes the frame just stepped: the object's fields, the report code and the
+// instance's state record, straight from the module's memory.
+function hashFrame(core, hash, object, instance, host) {
+  const fields = core.objectFields(object);
+  core.x.InstanceState(instance, core.x.TransferBuffer());
+  const record = new DataView(core.memory, core.x.TransferBuffer(), STATE_RECORD_SIZE);
+  hash.addFrame(OBJECT_FIELDS.map((key) => fields[key]), host.lastReportCode, record);
+}
+
 // One executor per script: a host, its object, settings and instance, and a
-// private file table, all released when the run ends.
-export function replayHostScript(core, script) {
+// private file table, all released when the run ends. With `record` off the trace
+// and the host's call log stay empty (for long runs: the state hash still covers
+// every frame).
+export function replayHostScript(core, script, { record = true } = {}) {
   if (script.format !== HOST_SCRIPT_FORMAT) fail(`format must be ${HOST_SCRIPT_FORMAT}`);
   const block = bytesOfHex(script.settingsBlock ?? '');
   if (!block || block.length !== SETTINGS_BLOCK_SIZE) fail('settingsBlock must be 82 hex digits');
@@ -45,7 +59,9 @@ export function replayHostScript(core, script) {
     policy: script.pick?.policy ?? 'lowest',
     seed: script.pick?.seed ?? 0,
     resolveBounce: () => [bounce.x | 0, bounce.y | 0],
+    logging: record,
   });
+  const hash = new StateHash();
   const files = new FileTable();
   for (const [name, hex] of Object.entries(script.files ?? {})) files.contents.set(name, bytesOfHex(hex));
   const namedFiles = new Set();
@@ -63,11 +79,14 @@ export function replayHostScript(core, script) {
 
     const trace = [];
     const results = [];
+    let frames = 0;
     for (const [index, step] of (script.steps ?? []).entries()) {
       switch (step.do) {
         case 'step':
           x.InstanceStepFrame(instance, object);
-          trace.push(traceRow(core, trace.length + 1, object, instance, host));
+          hashFrame(core, hash, object, instance, host);
+          frames++;
+          if (record) trace.push(traceRow(core, frames, object, instance, host));
           break;
         case 'input':
           x.HostSetInput(object, step.player, step.bits);
@@ -83,6 +102,7 @@ export function replayHostScript(core, script) {
           if (!(step.slot >= FIRST_OPERATION_SLOT && step.slot <= LAST_OPERATION_SLOT)) fail(`step ${index}: slot ${step.slot}`);
           const [a = 0, b = 0] = step.args ?? [];
           results.push(x.InstanceCall(instance, object, step.slot, a, b));
+          hash.addResult(results[results.length - 1]);
           break;
         }
         case 'control': {
@@ -92,6 +112,7 @@ export function replayHostScript(core, script) {
           const handle = core.openFiles.openFile(files, step.file, mode);
           try {
             results.push(x.InstanceControl(instance, object, step.code, handle));
+            hash.addResult(results[results.length - 1]);
           } finally {
             core.openFiles.close(handle);
           }
@@ -103,7 +124,7 @@ export function replayHostScript(core, script) {
     }
     const fileHex = {};
     for (const name of namedFiles) fileHex[name] = hexOfBytes(files.bytes(name));
-    return { format: REPLAY_FORMAT, trace, calls: host.calls, results, files: fileHex };
+    return { format: REPLAY_FORMAT, trace, calls: host.calls, results, files: fileHex, stateHash: hash.hex() };
   } finally {
     if (instance) x.InstanceDestroy(instance);
     if (settings) x.SettingsDestroy(settings);

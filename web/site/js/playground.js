@@ -386,7 +386,7 @@ function testHook(playground) {
     paused: () => playground.paused,
     ghost: () => playground.renderer.ghost.map(({ x, y }) => [x, y]),
     scenario: () => playground.files$.flightScenarioText(),
-    replay: (script) => replayHostScript(playground.core, script),
+    replay: (script, options) => replayHostScript(playground.core, script, options),
     sameSettings(a, b) {
       const { core } = playground;
       const left = core.createSettings(a);

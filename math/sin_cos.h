@@ -5,6 +5,13 @@
 // and cos(x) = sin(x + pi/2) uses the table 16 entries on. S + C r is formed
 // exactly (C's leading 26 bits times r's), so only terms a thousandth of the
 // result or less carry rounding errors, and the result is within about 0.51 ulp.
+//
+// Inline, so that the frame does not pay a call, and constexpr, so that a table
+// filled at compile time holds the very bits a call gives: every step is one IEEE
+// operation in round to nearest, which the compiler's constant evaluation
+// performs exactly as the processor does. Arguments of 256 and more take the
+// out-of-line reductions, which are for run time only.
+#pragma once
 #include <stdint.h>
 
 #include "math/argument_reduction.h"
@@ -14,7 +21,7 @@
 #include "math/movement_math.h"
 
 namespace movement_math {
-namespace {
+namespace sin_cos_detail {
 
 // Below 2^-27, sin x = x (1 - x^2/6 ...) rounds to x and cos x = 1 - x^2/2 ... to 1.
 constexpr uint64_t kTinyBits = 0x3e40000000000000ull;  // 2^-27
@@ -33,7 +40,7 @@ struct Remainder {
 
 // The polynomials by Estrin's scheme (pairs, then powers of z), which halves the
 // chain of dependent operations that Horner's would make: the frame waits for it.
-Remainder Prepare(const ReducedAngle& r) {
+constexpr Remainder Prepare(const ReducedAngle& r) {
     using namespace derived;
     const double z = r.hi * r.hi;
     const double z2 = z * z;
@@ -51,7 +58,7 @@ Remainder Prepare(const ReducedAngle& r) {
 }
 
 // sin(j pi/32 + r).
-double SinOfSum(uint32_t j, const Remainder& r) {
+constexpr double SinOfSum(uint32_t j, const Remainder& r) {
     const derived::SinTableEntry& s = derived::kSinTable[j & 63];
     const derived::SinTableEntry& c = derived::kSinTable[(j + 16) & 63];
     // |S| >= sin(pi/32) > |C r| unless S = 0, as Fast2Sum needs.
@@ -62,11 +69,12 @@ double SinOfSum(uint32_t j, const Remainder& r) {
     return lead.hi + tail;
 }
 
-double NotFinite(double x) { return (BitsOf(x) & kFractionMask) != 0 ? QuietNaN(x) : DefaultNaN(); }
+constexpr double NotFinite(double x) { return (BitsOf(x) & kFractionMask) != 0 ? QuietNaN(x) : DefaultNaN(); }
 
-}  // namespace
+}  // namespace sin_cos_detail
 
-double Sin(double x) {
+constexpr double Sin(double x) {
+    using namespace sin_cos_detail;
     const uint64_t magnitude = MagnitudeBits(x);
     if (magnitude < kTinyBits) return x;
     if (magnitude >= kExponentMask) return NotFinite(x);
@@ -74,7 +82,8 @@ double Sin(double x) {
     return SinOfSum(r.n, r);
 }
 
-double Cos(double x) {
+constexpr double Cos(double x) {
+    using namespace sin_cos_detail;
     const uint64_t magnitude = MagnitudeBits(x);
     if (magnitude < kTinyBits) return 1.0;
     if (magnitude >= kExponentMask) return NotFinite(x);
@@ -82,7 +91,8 @@ double Cos(double x) {
     return SinOfSum(r.n + 16, r);
 }
 
-SinCosPair SinCos(double x) {
+constexpr SinCosPair SinCos(double x) {
+    using namespace sin_cos_detail;
     const uint64_t magnitude = MagnitudeBits(x);
     if (magnitude < kTinyBits) return {x, 1.0};
     if (magnitude >= kExponentMask) return {NotFinite(x), NotFinite(x)};
