@@ -3,8 +3,6 @@
 #include <cmath>
 #include <set>
 
-#include <fmt/format.h>
-
 #include "hostscript/hex.h"
 
 std::string FieldPath(const std::string& parent, const std::string& key) {
@@ -21,7 +19,7 @@ std::string OneLine(const std::string& text) {
     for (unsigned char c : text) {
         if (c == '\n') line += "\\n";
         else if (c == '\r') line += "\\r";
-        else if (c < 0x20 || c == 0x7f) line += fmt::format("\\x{:02x}", c);
+        else if (c < 0x20 || c == 0x7f) line += "\\x" + HexOfBytes({c});
         else line += static_cast<char>(c);
     }
     return line;
