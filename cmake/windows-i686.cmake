@@ -1,5 +1,6 @@
 # Cross-builds Torvane.mvx, the 32-bit Windows DLL the host loads, with the
-# machine's clang 14 and lld. CMake only compiles here; the module's own
+# machine's clang 14 and lld, every tool by the versioned name Debian's clang-14,
+# lld-14 and llvm-14 packages install. CMake only compiles here; the module's own
 # CMakeLists links the DLL with lld-link, since no C runtime, default library or
 # manifest may come with it.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -12,7 +13,10 @@ set(CMAKE_AR llvm-ar-14)
 set(CMAKE_RANLIB llvm-ranlib-14)
 set(TORVANE_LLD_LINK lld-link-14)
 set(TORVANE_DLLTOOL llvm-dlltool-14)
-set(TORVANE_RC llvm-rc-14)
+# CMake enables its RC language for every Windows target and would look for an
+# unversioned llvm-rc, which llvm-14 does not install.
+set(CMAKE_RC_COMPILER llvm-rc-14)
+set(TORVANE_RC ${CMAKE_RC_COMPILER})
 set(TORVANE_UNDNAME llvm-undname-14)
 
 # Nothing can be linked before the module's own runtime support exists.
