@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${1:-600}"
 shift || true
-scripts/deps.sh
+scripts/deps.sh build test
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 for target in settings state sequence scenario; do

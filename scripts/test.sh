@@ -2,8 +2,8 @@
 # Runs the whole test suite: every stage in scripts/test.d, in name order, even
 # when an earlier one fails, then a one-line summary. Exits non-zero if any failed.
 set -uo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/deps.sh || exit 1
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
+scripts/deps.sh build test || exit 1
 
 passed=0
 failed=0
