@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# Proves that the README's two commands work on a machine this project never set
+# up: a bare Debian 12 root (debootstrap --variant=minbase, plus ca-certificates,
+# git and sudo) gets a clone of this checkout's committed HEAD, runs
+# scripts/build.sh and then scripts/test.sh in it under chroot, and must have built
+# the same artifacts, byte for byte, as this checkout did.
+#   scripts/fresh-machine-check.sh [--as-user] [--keep]
+#     --as-user  run the two commands as a normal user with sudo instead of as root
+#     --keep     leave the root in place afterwards (its path is printed)
+# Run it as root, after this checkout's own build (scripts/test.sh or build.sh);
+# it takes 10 to 20 minutes. The root fetches packages from this machine's own
+# Debian mirrors, and gets this machine's certificate authorities and npm's
+# machine-wide settings, as any machine of this kind has them. The debootstrap base
+# is cached for a week under /var/cache/torvane/; the project's packages never are.
+# Logs go to build/fresh-machine/.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+checkout="$PWD"
+
+# What the bare root must build byte for byte as this checkout did.
+compared_artifacts=(
+    build/windows/Torvane.mvx
+    build/wasm/torvane.wasm
+)
+readme_commands=(scripts/build.sh scripts/test.sh)
+release=bookworm
+base_packages=ca-certificates,git,sudo
+cache=/var/cache/torvane/fresh-machine
+base_max_age_days=7
+logs="$checkout/build/fresh-machine"
+newcomer=newcomer
+
+say() { echo "fresh machine: $*"; }
+fail() { say "$*" >&2; exit 1; }
+duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
+
+as_user=0
+keep=0
+for option in "$@"; do
+    case "$option" in
+        --as-user) as_user=1 ;;
+        --keep) keep=1 ;;
+        *) fail "unknown option $option (expected --as-user or --keep)" ;;
+    esac
+done
+((EUID == 0)) || fail "run this as root: debootstrap, mount and chroot need it"
+
+scripts/deps.sh fresh-machine
+for artifact in "${compared_artifacts[@]}"; do
+    [[ -f "$artifact" ]] || fail "$artifact is missing: build this checkout first (scripts/build.sh or scripts/test.sh)"
+done
+head="$(git rev-parse HEAD)"
+[[ -z "$(git status --porcelain)" ]] ||
+    say "note: uncommitted changes stay out: the root gets the committed HEAD, ${head:0:12}"
+rm -rf "$logs"
+mkdir -p "$logs"
+
+mirrors="$(/usr/bin/python3 scripts/fresh-machine/debian_mirrors.py)" ||
+    fail "this machine's apt sources name no Debian mirror to make the root from"
+archive="$(awk '$1 == "archive" { print $2 }' <<<"$mirrors")"
+security="$(awk '$1 == "security" { print $2 }' <<<"$mirrors")"
+
+# --- The base: debootstrap's bare system, cached; a new one after a week. ---------
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
+base="$cache/$release-minbase-$(printf '%s\n' "$release" "$base_packages" "$archive" | sha256sum | cut -c1-12)"
+if [[ -d "$base" && -z "$(find "$base" -maxdepth 0 -mtime +"$base_max_age_days")" ]]; then
+    say "base: $base (cached)"
+else
+    rm -rf "$base"
+    say "base: debootstrap --variant=minbase --include=$base_packages $release from $archive"
+    partial="$(mktemp -d "$cache/partial.XXXXXX")"
+    started=$SECONDS
+    if ! debootstrap --variant=minbase --include="$base_packages" "$release" "$partial" "$archive" \
+        >"$logs/debootstrap.log" 2>&1; then
+        tail -n 20 "$logs/debootstrap.log" >&2
+        rm -rf "$partial"
+        fail "debootstrap failed; its output is in $logs/debootstrap.log"
+    fi
+    # Nothing downloaded stays: apt in the root starts from an empty archive cache.
+    rm -rf "$partial"/var/cache/apt/archives/*.deb "$partial"/var/lib/apt/lists/*
+    touch "$partial"
+    mv -T "$partial" "$base"
+    say "base: made in $(duration $((SECONDS - started)))"
+fi
+
+# --- The root for this run: a copy of the base, removed afterwards. ---------------
+root="$(mktemp -d /var/tmp/torvane-fresh-machine.XXXXXX)"
+cleanup() {
+    # The mounts live in in_root's own mount namespace and end with it; should
+    # anything under the root still be mounted here, nothing is deleted.
+    if awk -v under="$root/" 'index($5, under) == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+        say "something is still mounted under $root: left in place" >&2
+    elif ((keep)); then
+        say "the root is kept in $root"
+    else
+        rm -rf --one-file-system "$root"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+cp -a "$base/." "$root/"
+flock -u 9
+chmod 755 "$root"
+
+# The package sources a fresh install lists, on this machine's mirrors.
+{
+    echo "deb $archive $release main"
+    echo "deb $archive $release-updates main"
+    [[ -z "$security" ]] || echo "deb $security $release-security main"
+} >"$root/etc/apt/sources.list"
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# This machine's certificate authorities: its own additions, which survive the
+# bundle being rebuilt, and the bundle itself.
+if [[ -d /usr/local/share/ca-certificates ]]; then
+    cp -rL /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
+cp -L /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/ca-certificates.crt"
+# npm's machine-wide settings (such as that bundle), wherever this machine keeps them.
+for npmrc in /etc/npmrc /usr/etc/npmrc; do
+    [[ ! -f "$npmrc" ]] || install -D -m 644 "$npmrc" "$root$npmrc"
+done
+# No service starts inside the root, as in Debian's container images.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 755 "$root/usr/sbin/policy-rc.d"
+
+# Runs a command in the root with its own /proc, /sys, /dev, /dev/shm and /tmp, in
+# private mount and process namespaces: the mounts and every process started
+# inside end with the command, however it ends.
+# shellcheck disable=SC2016 # the inner script expands its own arguments
+in_root() {
+    unshare --mount --pid --fork --propagation private -- /bin/bash -euc '
+        root="$1"
+        shift
+        mount -t proc proc "$root/proc"
+        mount -t sysfs -o ro sysfs "$root/sys"
+        mount --rbind /dev "$root/dev"
+        mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+        mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
+        exec chroot "$root" /usr/bin/env -i TERM="${TERM:-dumb}" \
+            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+    ' in_root "$root" "$@"
+}
+
+if ((as_user)); then
+    home="/home/$newcomer"
+    in_root useradd --create-home --shell /bin/bash "$newcomer"
+    echo "$newcomer ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$newcomer"
+    chmod 440 "$root/etc/sudoers.d/$newcomer"
+    as=(runuser -u "$newcomer" -- env HOME="$home" USER="$newcomer" LOGNAME="$newcomer" SHELL=/bin/bash)
+else
+    home=/root
+    as=(env HOME=/root USER=root LOGNAME=root SHELL=/bin/bash)
+fi
+clone="$root$home/torvane"
+git clone -q --no-checkout "$checkout" "$clone"
+git -C "$clone" checkout -q --detach "$head"
+user=root
+if ((as_user)); then
+    in_root chown -R "$newcomer:$newcomer" "$home/torvane"
+    user="$newcomer, with sudo"
+fi
+say "root: $root, ${head:0:12} cloned into $home/torvane, commands run as $user"
+
+# --- The README's two commands, in order, whatever the first one's result. --------
+results=()
+failed=0
+for command in "${readme_commands[@]}"; do
+    name="$(basename "$command" .sh)"
+    say "--- $command in the bare root ---"
+    started=$SECONDS
+    set +e
+    in_root "${as[@]}" /bin/bash -c "cd ~/torvane && $command" 2>&1 | tee "$logs/$name.log"
+    status=${PIPESTATUS[0]}
+    set -e
+    seconds=$((SECONDS - started))
+    # Sum the one-line reports of scripts/apt-install.sh: "apt: N packages installed, X MB downloaded".
+    downloads="$(awk '/^apt: [0-9]+ packages installed, [0-9.,]+ [kMG]?B downloaded/ {
+            packages += $2; size = $5; gsub(",", "", size)
+            megabytes += size * ($6 == "GB" ? 1000 : $6 == "MB" ? 1 : $6 == "kB" ? 0.001 : 0.000001)
+        } END { printf "%d packages, %.0f MB from the Debian archive", packages, megabytes }' "$logs/$name.log")"
+    results+=("$command exited $status after $(duration "$seconds") ($downloads)")
+    say "${results[-1]}"
+    ((status == 0)) || failed=1
+done
+
+# --- The artifacts, byte for byte. --------------------------------------------------
+for artifact in "${compared_artifacts[@]}"; do
+    built="$clone/$artifact"
+    if [[ ! -f "$built" ]]; then
+        results+=("$artifact: not built in the bare root")
+        failed=1
+    elif cmp -s "$artifact" "$built"; then
+        results+=("$artifact: the same $(stat -c %s "$built") bytes in both, sha256 $(sha256sum "$built" | cut -c1-16)")
+    else
+        mkdir -p "$logs/artifacts"
+        cp "$built" "$logs/artifacts/"
+        results+=("$artifact: DIFFERS from this checkout's (the root's copy: $logs/artifacts/)")
+        failed=1
+    fi
+done
+
+say "=== summary ==="
+for line in "${results[@]}"; do
+    say "$line"
+done
+((failed == 0)) || fail "failed"
+say "passed"
