@@ -4,7 +4,7 @@
 #   scripts/apt-install.sh PACKAGE...
 # apt's own output goes to build/logs/apt.log; the terminal gets one line per step,
 # and the log's tail when apt fails. Other installs on the same machine may hold
-# dpkg's lock: apt waits for it up to 15 minutes.
+# apt's locks: this waits for them up to 15 minutes.
 set -euo pipefail
 (($#)) || exit 0
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,13 +22,21 @@ step_output="$(mktemp)"
 trap 'rm -f "$step_output"' EXIT
 
 # Runs one apt-get command with its output in the log; on failure shows the tail.
+# apt-get update does not wait for a lock that another apt holds, so this does.
 run_apt() {
     local what="$1"
     shift
-    local started=$SECONDS status=0
-    echo "=== $(date -u '+%F %T') apt-get $*" >>"$log"
-    "${apt[@]}" "$@" </dev/null >"$step_output" 2>&1 || status=$?
-    cat "$step_output" >>"$log"
+    local started=$SECONDS status
+    while true; do
+        echo "=== $(date -u '+%F %T') apt-get $*" >>"$log"
+        status=0
+        "${apt[@]}" "$@" </dev/null >"$step_output" 2>&1 || status=$?
+        cat "$step_output" >>"$log"
+        if ((status == 0 || SECONDS - started >= 900)) || ! grep -q "Could not get lock" "$step_output"; then
+            break
+        fi
+        sleep 10
+    done
     if ((status != 0)); then
         tail -n 30 "$step_output" >&2
         echo "apt: $what failed (apt-get exit status $status); the whole output is in $log" >&2
