@@ -2,8 +2,9 @@
 # Proves that the README's two commands work on a machine this project never set
 # up: a bare Debian 12 root (debootstrap --variant=minbase, plus ca-certificates,
 # git and sudo) gets a clone of this checkout's committed HEAD, runs
-# scripts/build.sh and then scripts/test.sh in it under chroot, and must have built
-# the same artifacts, byte for byte, as this checkout did.
+# scripts/build.sh and then scripts/test.sh in it under chroot. Both must pass, the
+# demo's outputs must be written, and the artifacts must come out byte for byte as
+# this checkout built them.
 #   scripts/fresh-machine-check.sh [--as-user] [--keep]
 #     --as-user  run the two commands as a normal user with sudo instead of as root
 #     --keep     leave the root in place afterwards (its path is printed)
@@ -21,6 +22,11 @@ checkout="$PWD"
 compared_artifacts=(
     build/windows/Torvane.mvx
     build/wasm/torvane.wasm
+)
+# What the README's build command must write there (nothing here to compare with).
+written_outputs=(
+    build/demo/trace.csv
+    build/demo/plot.svg
 )
 readme_commands=(scripts/build.sh scripts/test.sh)
 release=bookworm
@@ -185,7 +191,7 @@ for command in "${readme_commands[@]}"; do
     ((status == 0)) || failed=1
 done
 
-# --- The artifacts, byte for byte. --------------------------------------------------
+# --- The artifacts, byte for byte, and the demo's outputs. --------------------------
 for artifact in "${compared_artifacts[@]}"; do
     built="$clone/$artifact"
     if [[ ! -f "$built" ]]; then
@@ -197,6 +203,15 @@ for artifact in "${compared_artifacts[@]}"; do
         mkdir -p "$logs/artifacts"
         cp "$built" "$logs/artifacts/"
         results+=("$artifact: DIFFERS from this checkout's (the root's copy: $logs/artifacts/)")
+        failed=1
+    fi
+done
+
+for output in "${written_outputs[@]}"; do
+    if [[ -s "$clone/$output" ]]; then
+        results+=("$output: written, $(stat -c %s "$clone/$output") bytes")
+    else
+        results+=("$output: not written in the bare root")
         failed=1
     fi
 done
