@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 samples="${1:-1000000}"
 shift || true
-scripts/deps.sh
+scripts/deps.sh build math
 cmake --preset native-release >/dev/null
 cmake --build --preset native-release --target torvane_math_accuracy
 build/native-release/math/torvane_math_accuracy --samples "$samples" "$@"

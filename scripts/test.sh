@@ -3,7 +3,8 @@
 # when an earlier one fails, then a one-line summary. Exits non-zero if any failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
-scripts/deps.sh build test || exit 1
+# node too, before any stage: the native tests run the math's wasm digest in it.
+scripts/deps.sh build test && web/install-deps.sh || exit 1
 
 passed=0
 failed=0
