@@ -22,6 +22,7 @@ checkout="$PWD"
 compared_artifacts=(
     build/windows/Torvane.mvx
     build/wasm/torvane.wasm
+    build/wasm/site/playground.js
 )
 # What the README's build command must write there (nothing here to compare with).
 written_outputs=(
