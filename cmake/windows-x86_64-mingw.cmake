@@ -22,11 +22,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Source and build paths appear as relative ones in whatever the compiler records.
 # GCC 12 warns falsely of overlapping copies in "literal" + std::string once
-# inlined (-Wrestrict), which the project's -Werror would make an error.
-get_filename_component(torvane_source_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${torvane_source_root}/= -Wno-restrict")
+# inlined (-Wrestrict), which the project's -Werror would make an error. (The
+# top-level CMakeLists maps the tree's path out of what the compiler records.)
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 # -static: libstdc++, libgcc and winpthread inside the executable. -s: no symbols.
 # --no-insert-timestamp: the PE header's time stamp stays 0.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s -Wl,--no-insert-timestamp")
