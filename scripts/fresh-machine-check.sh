@@ -8,7 +8,7 @@
 #   scripts/fresh-machine-check.sh [--as-user] [--keep]
 #     --as-user  run the two commands as a normal user with sudo instead of as root
 #     --keep     leave the root in place afterwards (its path is printed)
-# Run it as root, after this checkout's own build (scripts/test.sh or build.sh);
+# Run it as root, after this checkout's scripts/test.sh (which builds the release);
 # it takes 10 to 20 minutes. The root fetches packages from this machine's own
 # Debian mirrors, and gets this machine's certificate authorities and npm's
 # machine-wide settings, as any machine of this kind has them. The debootstrap base
@@ -23,6 +23,7 @@ compared_artifacts=(
     build/windows/Torvane.mvx
     build/wasm/torvane.wasm
     build/wasm/site/playground.js
+    "dist/torvane-$(<VERSION).zip"
 )
 # What the README's build command must write there (nothing here to compare with).
 written_outputs=(
@@ -54,7 +55,7 @@ done
 
 scripts/deps.sh fresh-machine
 for artifact in "${compared_artifacts[@]}"; do
-    [[ -f "$artifact" ]] || fail "$artifact is missing: build this checkout first (scripts/build.sh or scripts/test.sh)"
+    [[ -f "$artifact" ]] || fail "$artifact is missing: build this checkout first (scripts/test.sh, which makes the release too)"
 done
 head="$(git rev-parse HEAD)"
 [[ -z "$(git status --porcelain)" ]] ||

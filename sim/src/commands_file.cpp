@@ -47,8 +47,12 @@ MovementSettings SettingsOfBlock(const std::string& path, const std::string& con
     return settings;
 }
 
+// JSON, after any white space and the UTF-8 byte-order mark that Windows editors
+// may write first (the JSON reader skips it too).
 bool LooksLikeJson(const std::string& content) {
-    size_t first = content.find_first_not_of(" \t\r\n");
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t start = content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    size_t first = content.find_first_not_of(" \t\r\n", start);
     return first != std::string::npos && content[first] == '{';
 }
 
