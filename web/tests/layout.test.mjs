@@ -3,8 +3,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPlayground } from './browser.mjs';
 
-// Where the parts of the page are, and how far the page itself scrolls.
-function measure(page) {
+// Where the parts of the page are, and how far the page itself scrolls, once the
+// browser has drawn the page (after two animation frames).
+async function measure(page) {
+  await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
   return page.evaluate(() => {
     const box = (selector) => {
       const r = document.querySelector(selector).getBoundingClientRect();

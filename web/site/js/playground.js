@@ -265,7 +265,10 @@ class Playground {
     }));
     $('playback').addEventListener('change', (e) => (this.playback = Number(e.target.value)));
     window.addEventListener('hashchange', () => this.followLink());
+    // Sized now, not only when the observer first reports (a frame later, or more
+    // on a busy machine), so the field never shows at the canvas's own 960 x 600.
     const frame = $('field-frame');
+    this.renderer.fitInto(frame);
     new ResizeObserver(() => this.renderer.fitInto(frame)).observe(frame);
   }
 
