@@ -305,7 +305,7 @@ class Playground {
     const row = this.flight.row();
     return {
       ...row, paused: this.paused, follow: this.plan !== null || this.tuning.edges === 'follow',
-      edges: this.plan ? 'follow' : this.tuning.edges, label: this.plan ? 'scenario' : '',
+      edges: this.plan ? 'follow' : this.tuning.edges,
     };
   }
 

@@ -30,7 +30,6 @@ export const degreesOfDirection = (direction) => direction * DEGREES_PER_STEP;
 export const secondsOfFrames = (frames) => frames / FPS;
 
 // The host's speed is never written above the cap, whatever the velocity.
-export const SPEED_CAP = MOTION.speed_cap;
 export const SPEED_CAP_PX_PER_SECOND = pxPerSecond(MOTION.speed_cap);
 
 // Up to `digits` decimals, without trailing zeros: 48, 1.5, 0.05.
