@@ -15,6 +15,16 @@ export const MODULES_DIR = join(BUILD_DIR, 'modules'); // the page's modules, fo
 export const WASM_FILE = join(BUILD_DIR, 'torvane.wasm');
 export const CHROMIUM = process.env.TORVANE_CHROMIUM ?? '/usr/bin/chromium';
 
+// One of the page's modules as the build assembles them, beside the contract's
+// module it generates.
+export const pageModule = (file) => import(pathToFileURL(join(MODULES_DIR, file)).href);
+
+// What a new object gets: the module's default settings.
+export const MODULE_DEFAULTS = Object.freeze({
+  thrustPower: 20, rotationSpeed: 10, initialSpeed: 0, initialDirections: 0x100, deceleration: 0,
+  gravityStrength: 20, gravityDirections: 0x1000000, player: 0, thrusterButton: 0, trailingValue: 0,
+});
+
 const ARGS = [
   '--no-sandbox',
   '--disable-gpu',

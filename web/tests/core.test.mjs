@@ -3,14 +3,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { MODULES_DIR, WASM_FILE } from './browser.mjs';
+import { pageModule, WASM_FILE } from './browser.mjs';
 
-// The page's modules as the build assembles them, beside the contract's module it generates.
-const site = (file) => import(pathToFileURL(join(MODULES_DIR, file)).href);
-const { loadCore } = await site('core.js');
-const { Host } = await site('host.js');
+const { loadCore } = await pageModule('core.js');
+const { Host } = await pageModule('host.js');
 
 // The module computes its own math; it asks the page for nothing but the host's
 // routines and file I/O (a C math import here would mean the browser's Math

@@ -3,15 +3,11 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { chooseFile, openPlayground, SITE_DIR } from './browser.mjs';
+import { chooseFile, MODULE_DEFAULTS as DEFAULTS, openPlayground, SITE_DIR } from './browser.mjs';
 import { flyScriptedFlight, setAmount } from './flight.mjs';
 
-// What a new object gets, and the module's texts the panel shows for it, trimmed
-// of the blank and colon the module's strings end with.
-const DEFAULTS = {
-  thrustPower: 20, rotationSpeed: 10, initialSpeed: 0, initialDirections: 0x100, deceleration: 0,
-  gravityStrength: 20, gravityDirections: 0x1000000, player: 0, thrusterButton: 0, trailingValue: 0,
-};
+// The module's texts the panel shows for each setting, trimmed of the blank and
+// colon the module's strings end with.
 const ROWS = [
   ['thrustPower', 'Power of thrust', 'Enter the strength of the reactor'],
   ['initialSpeed', 'Initial speed', 'Enter the initial speed value'],

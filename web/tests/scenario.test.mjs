@@ -4,18 +4,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { MODULES_DIR } from './browser.mjs';
+import { fileURLToPath } from 'node:url';
+import { MODULE_DEFAULTS as DEFAULTS, pageModule } from './browser.mjs';
 
-const load = (file) => import(pathToFileURL(join(MODULES_DIR, file)).href);
-const { readScenario, writeScenario, heldBits, timeScalingAt } = await load('scenario.js');
-const { FlightRecorder } = await load('recorder.js');
+const { readScenario, writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js');
+const { FlightRecorder } = await pageModule('recorder.js');
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '../..');
-const DEFAULTS = {
-  thrustPower: 20, rotationSpeed: 10, initialSpeed: 0, initialDirections: 0x100, deceleration: 0,
-  gravityStrength: 20, gravityDirections: 0x1000000, player: 0, thrusterButton: 0, trailingValue: 0,
-};
 
 function scenarioFiles() {
   return ['examples', 'emu/scenarios'].flatMap((dir) =>

@@ -2,20 +2,11 @@
 // amounts, the tuning in the link, the undo history.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { MODULES_DIR } from './browser.mjs';
+import { MODULE_DEFAULTS as DEFAULTS, pageModule } from './browser.mjs';
 
-const load = (file) => import(pathToFileURL(join(MODULES_DIR, file)).href);
-const { AmountScale, parseAmount, SLIDER_POSITIONS, LINEAR_TOP } = await load('amount-scale.js');
-const { defaultTuning, linkOfTuning, tuningOfLink } = await load('tuning.js');
-const { TuningHistory } = await load('history.js');
-const { sameTuning } = await load('tuning.js');
-
-const DEFAULTS = {
-  thrustPower: 20, rotationSpeed: 10, initialSpeed: 0, initialDirections: 0x100, deceleration: 0,
-  gravityStrength: 20, gravityDirections: 0x1000000, player: 0, thrusterButton: 0, trailingValue: 0,
-};
+const { AmountScale, parseAmount, SLIDER_POSITIONS, LINEAR_TOP } = await pageModule('amount-scale.js');
+const { defaultTuning, linkOfTuning, sameTuning, tuningOfLink } = await pageModule('tuning.js');
+const { TuningHistory } = await pageModule('history.js');
 
 test('the slider scale runs 0..250 one by one, then grows to the largest stored value', () => {
   for (const max of [4294967295, 2147483647]) {

@@ -4,11 +4,9 @@
 // credit a 1/32 turn) at 60 frames a second, so a wrong constant shows.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { MODULES_DIR } from './browser.mjs';
+import { pageModule } from './browser.mjs';
 
-const units = await import(pathToFileURL(join(MODULES_DIR, 'units.js')).href);
+const units = await pageModule('units.js');
 
 const close = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 1e-9, `${what}: ${actual}, expected ${expected}`);
 
