@@ -3,6 +3,7 @@
 # all of them are there:
 #   scripts/deps.sh               what the build needs (scripts/apt-packages.txt)
 #   scripts/deps.sh build test    and what only the tests need (scripts/apt-test-packages.txt)
+#   scripts/deps.sh build release and what only the release needs (scripts/apt-release-packages.txt)
 #   scripts/deps.sh math          the tools that derive and measure the movement's math
 #   scripts/deps.sh fresh-machine what scripts/fresh-machine-check.sh needs
 set -euo pipefail
@@ -10,6 +11,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 declare -A list_files=(
     [build]=apt-packages.txt
     [test]=apt-test-packages.txt
+    [release]=apt-release-packages.txt
     [math]=apt-math-packages.txt
     [fresh-machine]=apt-fresh-machine-packages.txt
 )

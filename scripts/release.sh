@@ -9,7 +9,7 @@
 # the commit's time (or SOURCE_DATE_EPOCH when it is set).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/deps.sh build
+scripts/deps.sh build release
 
 if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
     SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null)" ||

@@ -4,7 +4,7 @@
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 # node too, before any stage: the native tests run the math's wasm digest in it.
-scripts/deps.sh build test && web/install-deps.sh || exit 1
+scripts/deps.sh build test release && web/install-deps.sh || exit 1
 
 passed=0
 failed=0
