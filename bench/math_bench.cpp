@@ -12,6 +12,7 @@
 #include "bench/libm_floor.h"
 #include "benchmark/benchmark.h"
 #include "math/movement_math.h"
+#include "motion/direction.h"
 
 namespace {
 
@@ -29,10 +30,8 @@ std::vector<double> Arguments(double (*make)(uint64_t)) {
 
 double Unit(uint64_t r) { return static_cast<double>(r) * 0x1p-53; }
 double RebuildAngle(uint64_t r) { return Unit(r) * 6.283185307; }
-double DirectionAngle(uint64_t r) {
-    const int32_t twice = static_cast<int32_t>(static_cast<uint32_t>(r) * 2u);
-    return static_cast<double>(twice) * 3.14159265359 * 0.03125;
-}
+// Any int32 direction, its angle formed as the movement forms it.
+double AnyDirectionAngle(uint64_t r) { return DirectionAngle(static_cast<int32_t>(static_cast<uint32_t>(r))); }
 double Cosine(uint64_t r) { return Unit(r) * 2 - 1; }
 
 // The functions measured, each as one double in, one double out.
@@ -99,9 +98,9 @@ TORVANE_MATH_BENCH(Throughput, "sin/rebuild_angle", Sin, RebuildAngle);
 TORVANE_MATH_BENCH(Throughput, "cos/rebuild_angle", Cos, RebuildAngle);
 TORVANE_MATH_BENCH(Throughput, "sincos/rebuild_angle", SinCos, RebuildAngle);
 TORVANE_MATH_BENCH(Latency, "sincos/rebuild_angle", SinCos, RebuildAngle);
-TORVANE_MATH_BENCH(Throughput, "sin/direction_angle", Sin, DirectionAngle);
-TORVANE_MATH_BENCH(Throughput, "cos/direction_angle", Cos, DirectionAngle);
-TORVANE_MATH_BENCH(Throughput, "sincos/direction_angle", SinCos, DirectionAngle);
+TORVANE_MATH_BENCH(Throughput, "sin/direction_angle", Sin, AnyDirectionAngle);
+TORVANE_MATH_BENCH(Throughput, "cos/direction_angle", Cos, AnyDirectionAngle);
+TORVANE_MATH_BENCH(Throughput, "sincos/direction_angle", SinCos, AnyDirectionAngle);
 TORVANE_MATH_BENCH(Throughput, "acos/cosine", Acos, Cosine);
 TORVANE_MATH_BENCH(Latency, "acos/cosine", Acos, Cosine);
 

@@ -29,12 +29,9 @@ MovementSettingsBase* MovementSettings::Clone() { return new MovementSettings(*t
 int32_t MovementSettings::IsSame(MovementSettingsBase* otherBase) {
     if (otherBase == nullptr || !SameClass(this, otherBase)) return 0;
     const MovementSettings& other = *static_cast<MovementSettings*>(otherBase);
-    bool same = thrustPower == other.thrustPower && rotationSpeed == other.rotationSpeed &&
-                initialSpeed == other.initialSpeed && initialDirections == other.initialDirections &&
-                deceleration == other.deceleration && gravityStrength == other.gravityStrength &&
-                gravityDirections == other.gravityDirections && player == other.player &&
-                thrusterButton == other.thrusterButton && trailingValue == other.trailingValue;
-    return same ? 1 : 0;
+    for (int i = 0; i < contract::kSettingsFieldCount; ++i)
+        if (SettingsFieldBits(*this, i) != SettingsFieldBits(other, i)) return 0;
+    return 1;
 }
 
 // The host asks for a value object; this movement's values always start at 0.

@@ -19,6 +19,7 @@
 #include "math/accuracy/quad_reference.h"
 #include "math/accuracy/split_mix64.h"
 #include "math/derive/hard_points.h"
+#include "math/double_bits.h"
 #include "math/movement_math.h"
 
 namespace {
@@ -29,12 +30,6 @@ constexpr double kHardLimitUlps = 1.0;
 constexpr double kAimUlps = 0.55;
 
 using Random = movement_math::accuracy::SplitMix64;
-
-double FromBits(uint64_t bits) {
-    double d;
-    memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 // The angle of an int32 direction as the movement forms it: 2 d in wrapping
 // 32-bit arithmetic, then times 3.14159265359 and 0.03125 in that order.
@@ -47,7 +42,7 @@ double DirectionAngle(uint32_t d) {
 double LogUniform(Random& random, int low, int high) {
     const int exponent = low + static_cast<int>(random.Next() % static_cast<uint64_t>(high - low));
     const uint64_t bits = (static_cast<uint64_t>(exponent + 1023) << 52) | (random.Next() >> 12);
-    const double magnitude = FromBits(bits);
+    const double magnitude = movement_math::DoubleOf(bits);
     return (random.Next() & 1) ? -magnitude : magnitude;
 }
 

@@ -3,12 +3,12 @@
 // reference (the long sweep is scripts/math-accuracy.sh), and modf's exact split.
 #include <gtest/gtest.h>
 #include <stdint.h>
-#include <string.h>
 
 #include "math/accuracy/quad_reference.h"
 #include "math/accuracy/split_mix64.h"
 #include "math/argument_reduction.h"
 #include "math/derive/hard_points.h"
+#include "math/double_bits.h"
 #include "math/movement_math.h"
 
 namespace {
@@ -18,22 +18,10 @@ using movement_math::accuracy::UlpError;
 
 constexpr double kAimUlps = 0.55;
 
-uint64_t Bits(double x) {
-    uint64_t b;
-    memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-double FromBits(uint64_t b) {
-    double x;
-    memcpy(&x, &b, sizeof x);
-    return x;
-}
-
 constexpr uint64_t kDefaultNaN = 0x7ff8000000000000ull;
-const double kInf = FromBits(0x7ff0000000000000ull);
-const double kSignalingNaN = FromBits(0x7ff0000000000123ull);   // quiets to ...8000000000123
-const double kNegativeNaN = FromBits(0xfff8000000000456ull);
+const double kInf = DoubleOf(0x7ff0000000000000ull);
+const double kSignalingNaN = DoubleOf(0x7ff0000000000123ull);   // quiets to ...8000000000123
+const double kNegativeNaN = DoubleOf(0xfff8000000000456ull);
 
 // Every special argument's result, as bits: the same on every platform, NaNs included.
 struct SpecialCase {
@@ -47,54 +35,54 @@ double SinOfPair(double x) { return SinCos(x).sin; }
 double CosOfPair(double x) { return SinCos(x).cos; }
 
 TEST(MovementMath, SpecialValuesGiveCsResultsWithTheSameBitsEverywhere) {
-    const double tiny = FromBits(1);  // the smallest subnormal
+    const double tiny = DoubleOf(1);  // the smallest subnormal
     const SpecialCase cases[] = {
         {"sin(+0)", Sin, 0.0, 0},
         {"sin(-0)", Sin, -0.0, 0x8000000000000000ull},
         {"sin(smallest subnormal)", Sin, tiny, 1},
-        {"sin(-1e-10) rounds to its argument", Sin, -1e-10, Bits(-1e-10)},
+        {"sin(-1e-10) rounds to its argument", Sin, -1e-10, BitsOf(-1e-10)},
         {"sin(+inf)", Sin, kInf, kDefaultNaN},
         {"sin(-inf)", Sin, -kInf, kDefaultNaN},
         {"sin(signaling NaN) is quieted", Sin, kSignalingNaN, 0x7ff8000000000123ull},
         {"sin(negative NaN) keeps sign and payload", Sin, kNegativeNaN, 0xfff8000000000456ull},
-        {"cos(+0)", Cos, 0.0, Bits(1.0)},
-        {"cos(-0)", Cos, -0.0, Bits(1.0)},
-        {"cos(1e-10)", Cos, 1e-10, Bits(1.0)},
-        {"cos(2^-27 (1 - 2^-53)) rounds to 1", Cos, FromBits(Bits(0x1p-27) - 1), Bits(1.0)},
-        {"cos(2^-26 (1 - 2^-53)) rounds below 1", Cos, FromBits(Bits(0x1p-26) - 1), Bits(1.0) - 1},
+        {"cos(+0)", Cos, 0.0, BitsOf(1.0)},
+        {"cos(-0)", Cos, -0.0, BitsOf(1.0)},
+        {"cos(1e-10)", Cos, 1e-10, BitsOf(1.0)},
+        {"cos(2^-27 (1 - 2^-53)) rounds to 1", Cos, DoubleOf(BitsOf(0x1p-27) - 1), BitsOf(1.0)},
+        {"cos(2^-26 (1 - 2^-53)) rounds below 1", Cos, DoubleOf(BitsOf(0x1p-26) - 1), BitsOf(1.0) - 1},
         {"cos(-inf)", Cos, -kInf, kDefaultNaN},
         {"cos(NaN)", Cos, kSignalingNaN, 0x7ff8000000000123ull},
         {"SinCos(-0).sin", SinOfPair, -0.0, 0x8000000000000000ull},
-        {"SinCos(-0).cos", CosOfPair, -0.0, Bits(1.0)},
+        {"SinCos(-0).cos", CosOfPair, -0.0, BitsOf(1.0)},
         {"SinCos(+inf).sin", SinOfPair, kInf, kDefaultNaN},
         {"SinCos(+inf).cos", CosOfPair, kInf, kDefaultNaN},
         {"SinCos(NaN).cos", CosOfPair, kNegativeNaN, 0xfff8000000000456ull},
         {"acos(1) = +0", Acos, 1.0, 0},
-        {"acos(-1) = pi", Acos, -1.0, Bits(3.141592653589793)},
-        {"acos(+0) = pi/2", Acos, 0.0, Bits(1.5707963267948966)},
-        {"acos(-0) = pi/2", Acos, -0.0, Bits(1.5707963267948966)},
-        {"acos(smallest subnormal)", Acos, tiny, Bits(1.5707963267948966)},
-        {"acos(0.5) = pi/3", Acos, 0.5, Bits(1.0471975511965979)},
-        {"acos(-0.5) = 2 pi/3", Acos, -0.5, Bits(2.0943951023931957)},
-        {"acos(1 - 2^-53) = 2^-26", Acos, FromBits(Bits(1.0) - 1), Bits(0x1p-26)},
-        {"acos(next above 1)", Acos, FromBits(Bits(1.0) + 1), kDefaultNaN},
-        {"acos(next below -1)", Acos, -FromBits(Bits(1.0) + 1), kDefaultNaN},
+        {"acos(-1) = pi", Acos, -1.0, BitsOf(3.141592653589793)},
+        {"acos(+0) = pi/2", Acos, 0.0, BitsOf(1.5707963267948966)},
+        {"acos(-0) = pi/2", Acos, -0.0, BitsOf(1.5707963267948966)},
+        {"acos(smallest subnormal)", Acos, tiny, BitsOf(1.5707963267948966)},
+        {"acos(0.5) = pi/3", Acos, 0.5, BitsOf(1.0471975511965979)},
+        {"acos(-0.5) = 2 pi/3", Acos, -0.5, BitsOf(2.0943951023931957)},
+        {"acos(1 - 2^-53) = 2^-26", Acos, DoubleOf(BitsOf(1.0) - 1), BitsOf(0x1p-26)},
+        {"acos(next above 1)", Acos, DoubleOf(BitsOf(1.0) + 1), kDefaultNaN},
+        {"acos(next below -1)", Acos, -DoubleOf(BitsOf(1.0) + 1), kDefaultNaN},
         {"acos(2)", Acos, 2.0, kDefaultNaN},
         {"acos(-inf)", Acos, -kInf, kDefaultNaN},
         {"acos(NaN)", Acos, kSignalingNaN, 0x7ff8000000000123ull},
     };
     for (const SpecialCase& c : cases) {
-        EXPECT_EQ(Bits(c.function(c.x)), c.expected) << c.what;
+        EXPECT_EQ(BitsOf(c.function(c.x)), c.expected) << c.what;
     }
 }
 
 // The error of got in ulps of the value hi + lo (106 bits), for got near hi.
 double UlpErrorAgainst(double got, double hi, double lo) {
-    int exponent = static_cast<int>((Bits(hi) >> 52) & 0x7ff);
+    int exponent = static_cast<int>((BitsOf(hi) >> 52) & 0x7ff);
     // When hi is a power of two and the value lies below it, the ulp is half hi's.
-    const bool powerOfTwo = (Bits(hi) & 0x000fffffffffffffull) == 0;
+    const bool powerOfTwo = (BitsOf(hi) & 0x000fffffffffffffull) == 0;
     if (powerOfTwo && lo != 0 && (lo < 0) != (hi < 0)) exponent -= 1;
-    const double ulp = FromBits(static_cast<uint64_t>(exponent > 52 ? exponent - 52 : 1) << 52);
+    const double ulp = DoubleOf(static_cast<uint64_t>(exponent > 52 ? exponent - 52 : 1) << 52);
     const double error = (got - hi) - lo;  // got - hi is exact this close
     return (error < 0 ? -error : error) / ulp;
 }
@@ -108,8 +96,8 @@ TEST(MovementMath, SinAndCosAtTheHardestPointsOfArgumentReduction) {
             EXPECT_LE(UlpErrorAgainst(s, sign * p.sinHi, sign * p.sinLo), kAimUlps) << "sin(" << x << ")";
             EXPECT_LE(UlpErrorAgainst(c, p.cosHi, p.cosLo), kAimUlps) << "cos(" << x << ")";
             const SinCosPair both = SinCos(x);
-            EXPECT_EQ(Bits(both.sin), Bits(s)) << x;
-            EXPECT_EQ(Bits(both.cos), Bits(c)) << x;
+            EXPECT_EQ(BitsOf(both.sin), BitsOf(s)) << x;
+            EXPECT_EQ(BitsOf(both.cos), BitsOf(c)) << x;
         }
     }
 }
@@ -142,8 +130,8 @@ TEST(MovementMath, SinAndCosOfTheMovementsAnglesAgainstTheReference) {
             worstSin = std::max(worstSin, UlpError(s, sinq(x)));
             worstCos = std::max(worstCos, UlpError(c, cosq(x)));
             const SinCosPair both = SinCos(x);
-            ASSERT_EQ(Bits(both.sin), Bits(s)) << x;
-            ASSERT_EQ(Bits(both.cos), Bits(c)) << x;
+            ASSERT_EQ(BitsOf(both.sin), BitsOf(s)) << x;
+            ASSERT_EQ(BitsOf(both.cos), BitsOf(c)) << x;
         }
         EXPECT_LE(worstSin, kAimUlps) << region.name;
         EXPECT_LE(worstCos, kAimUlps) << region.name;
@@ -202,14 +190,14 @@ TEST(MovementMath, ModfSplitsExactlyWithTheArgumentsSign) {
         double fraction;
         double whole;
     };
-    const double nan = FromBits(kDefaultNaN);
+    const double nan = DoubleOf(kDefaultNaN);
     const Case cases[] = {
         {3.75, 0.75, 3.0},
         {-3.75, -0.75, -3.0},
         {0.5, 0.5, 0.0},
         {-0.5, -0.5, -0.0},
         {-0.0, -0.0, -0.0},
-        {FromBits(1), FromBits(1), 0.0},
+        {DoubleOf(1), DoubleOf(1), 0.0},
         {5.0, 0.0, 5.0},
         {-5.0, -0.0, -5.0},
         {1.0, 0.0, 1.0},
@@ -225,12 +213,12 @@ TEST(MovementMath, ModfSplitsExactlyWithTheArgumentsSign) {
     for (const Case& c : cases) {
         double whole = 99;
         const double fraction = Modf(c.x, &whole);
-        EXPECT_EQ(Bits(fraction), Bits(c.fraction)) << c.x;
-        EXPECT_EQ(Bits(whole), Bits(c.whole)) << c.x;
+        EXPECT_EQ(BitsOf(fraction), BitsOf(c.fraction)) << c.x;
+        EXPECT_EQ(BitsOf(whole), BitsOf(c.whole)) << c.x;
     }
     double whole = 0;
-    EXPECT_EQ(Bits(Modf(kSignalingNaN, &whole)), 0x7ff8000000000123ull);
-    EXPECT_EQ(Bits(whole), 0x7ff8000000000123ull);
+    EXPECT_EQ(BitsOf(Modf(kSignalingNaN, &whole)), 0x7ff8000000000123ull);
+    EXPECT_EQ(BitsOf(whole), 0x7ff8000000000123ull);
 }
 
 }  // namespace
