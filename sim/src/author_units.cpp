@@ -35,3 +35,8 @@ const char* DirectionWord(int32_t direction) {
     if (direction < 0 || direction >= kDirections || direction % kQuarter != 0) return "";
     return kWords[direction / kQuarter];
 }
+
+std::string DirectionLabel(int32_t direction) {
+    const char* word = DirectionWord(direction);
+    return std::to_string(direction) + (*word != '\0' ? std::string(" (") + word + ")" : "");
+}

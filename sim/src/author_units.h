@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
+
 // Speeds: the host's speed, initialSpeed and the internal velocity count speed
 // units of kPositionScale pixels a frame.
 double PixelsPerFrame(double speed);
@@ -33,3 +35,5 @@ double SecondsOfFrames(double frames);
 
 // "right", "up", "left", "down" for 0, 8, 16, 24; "" otherwise.
 const char* DirectionWord(int32_t direction);
+// "8 (up)" where the direction has a word, "5" otherwise.
+std::string DirectionLabel(int32_t direction);

@@ -11,19 +11,19 @@ namespace {
 
 constexpr int kExitContent = 1;
 constexpr int kExitUsage = 2;
-constexpr const char* kCommands[] = {"sim", "explain", "inspect", "block", "script", "replay"};
 
-std::string CommandNames() {
+// The declared commands' names, in order: "sim, explain, ...".
+std::string CommandNames(const CLI::App& app) {
     std::string names;
-    for (const char* name : kCommands) names += (names.empty() ? "" : ", ") + std::string(name);
+    for (const CLI::App* command : app.get_subcommands({})) names += (names.empty() ? "" : ", ") + command->get_name();
     return names;
 }
 
 // CLI11 reads a first word that is no command as a stray argument; name it instead.
-bool IsUnknownCommand(const std::vector<std::string>& args) {
+bool IsUnknownCommand(const CLI::App& app, const std::vector<std::string>& args) {
     if (args.size() < 2 || args[1].empty() || args[1][0] == '-') return false;
-    for (const char* name : kCommands)
-        if (args[1] == name) return false;
+    for (const CLI::App* command : app.get_subcommands({}))
+        if (args[1] == command->get_name()) return false;
     return true;
 }
 
@@ -91,13 +91,13 @@ void Dispatch(Parsed& p, Console& console) {
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, Console& console) {
-    if (IsUnknownCommand(args)) {
-        console.err += OneLine("torvane: unknown command \"" + args[1] + "\"; expected one of " + CommandNames()) + "\n";
-        return kExitUsage;
-    }
     CLI::App app{"torvane: simulate the Torvane movement frame by frame, explain its settings, and read and write its files"};
     Parsed parsed;
     Declare(app, parsed);
+    if (IsUnknownCommand(app, args)) {
+        console.err += OneLine("torvane: unknown command \"" + args[1] + "\"; expected one of " + CommandNames(app)) + "\n";
+        return kExitUsage;
+    }
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     try {

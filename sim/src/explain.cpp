@@ -32,11 +32,6 @@ std::string Figure(double value) {
 
 std::string Seconds(double frames) { return Figure(std::round(SecondsOfFrames(frames) * 100) / 100) + " s"; }
 
-std::string Direction(int32_t direction) {
-    const char* word = DirectionWord(direction);
-    return *word != '\0' ? fmt::format("{} ({})", direction, word) : std::to_string(direction);
-}
-
 std::string FramesAndSeconds(double frames) {
     return fmt::format("{} frame{} ({})", Figure(frames), frames == 1 ? "" : "s", Seconds(frames));
 }
@@ -67,7 +62,7 @@ std::string TurningText(const DerivedFigures& f) {
 std::string ClimbText(const DerivedFigures& f) {
     if (f.gravityPerFrame == 0) return "no gravity to climb against";
     std::string heading = fmt::format("full thrust heading {}, straight against gravity: ",
-                                      Direction(Wrapped(f.gravityPullDirection + kHalfTurn)));
+                                      DirectionLabel(Wrapped(f.gravityPullDirection + kHalfTurn)));
     double margin = f.thrustPerFrame - f.gravityPerFrame;
     switch (f.climb) {
         case Climb::Climbs:
@@ -244,7 +239,7 @@ std::string ExplainSettingsText(const std::string& heading, const MovementSettin
     std::string gravity =
         f.gravityPerFrame == 0
             ? "gravityStrength 0: none"
-            : fmt::format("gravityStrength {} pulling toward {}: +{}", settings.gravityStrength, Direction(f.gravityPullDirection),
+            : fmt::format("gravityStrength {} pulling toward {}: +{}", settings.gravityStrength, DirectionLabel(f.gravityPullDirection),
                           SpeedChange(f.gravityPerFrame));
     std::string deceleration =
         f.decelerationPerFrame == 0
@@ -252,7 +247,7 @@ std::string ExplainSettingsText(const std::string& heading, const MovementSettin
             : fmt::format("deceleration {}: takes {} off the speed, whatever the speed", settings.deceleration,
                           SpeedChange(f.decelerationPerFrame));
     const std::pair<const char*, std::string> lines[] = {
-        {"Start", fmt::format("facing {}, speed {} ({} px/s)", Direction(start.direction), start.speed,
+        {"Start", fmt::format("facing {}, speed {} ({} px/s)", DirectionLabel(start.direction), start.speed,
                               Figure(PixelsPerSecond(start.speed)))},
         {"Turning", TurningText(f)},
         {"Thrust", fmt::format("thrustPower {}: +{} along the heading", settings.thrustPower, SpeedChange(f.thrustPerFrame))},

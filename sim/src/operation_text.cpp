@@ -5,6 +5,7 @@
 #include "contract/host_contract.h"
 #include "hostscript/instance_operations.h"
 #include "sim/src/control_names.h"
+#include "sim/src/scenario.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ std::string Describe(const ScriptStep& step) {
             return text + ")";
         }
         case StepKind::Control: {
-            bool fromPath = std::string_view(step.file).starts_with("path:");
-            std::string name = fromPath ? step.file.substr(5) : step.file;
+            bool fromPath = std::string_view(step.file).starts_with(kStateFilePrefix);
+            std::string name = fromPath ? step.file.substr(kStateFilePrefix.size()) : step.file;
             return std::string(step.code == kControlSaveState ? "save \"" : "load \"") + name + "\"";
         }
         case StepKind::SetObject: return "host sets " + step.field + " = " + std::to_string(step.value);

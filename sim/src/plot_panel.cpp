@@ -23,11 +23,6 @@ double Tidy(double value) { return std::fabs(value) < 0.005 ? 0.0 : value; }
 
 std::string Number(double value) { return value == std::trunc(value) && std::fabs(value) < 1e15 ? fmt::format("{:.0f}", value) : fmt::format("{:g}", value); }
 
-std::string DirectionText(int32_t direction) {
-    const char* word = DirectionWord(direction);
-    return *word != '\0' ? fmt::format("{} ({})", direction, word) : std::to_string(direction);
-}
-
 std::string DirectionsText(uint32_t mask) {
     std::string text;
     for (int32_t direction = 0; direction < kDirections; ++direction)
@@ -108,7 +103,7 @@ std::vector<Row> SettingsRows(const PlottedRun& run) {
         {"rotationSpeed", Changed(Number(end.rotationSpeed), Number(start.rotationSpeed))},
         {"deceleration", Changed(Number(end.deceleration), Number(start.deceleration))},
         {"gravityStrength", Changed(Number(end.gravityStrength), Number(start.gravityStrength))},
-        {"gravity direction", Changed(DirectionText(end.gravityDirection), DirectionText(initial.gravityDirection))},
+        {"gravity direction", Changed(DirectionLabel(end.gravityDirection), DirectionLabel(initial.gravityDirection))},
         {"thrusterButton", Changed(ButtonText(end.thrusterButton), ButtonText(start.thrusterButton))},
         {"player", Changed(Number(end.player), Number(start.player))},
     };

@@ -139,7 +139,7 @@ std::string PreloadStateFile(const Json& op, const std::string& path, Scenario& 
     if (bytes.size() != kMotionStateRecordSize)
         throw InputError(FieldPath(path, "path") + ": " + written + " is " + std::to_string(bytes.size()) +
                          " bytes; a saved state is " + std::to_string(kMotionStateRecordSize));
-    std::string name = "path:" + written;
+    std::string name = std::string(kStateFilePrefix) + written;
     bool known = false;
     for (const auto& file : scenario.files) known = known || file.first == name;
     if (!known) scenario.files.emplace_back(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hostscript/host_script.h"
@@ -43,9 +44,14 @@ struct Scenario {
     bool timeScalingPerFrame = false;
     std::vector<HeldInput> inputs;
     std::vector<ScheduledStep> operations;  // in file order
-    // State files that `load` operations name by path, read when the scenario is.
+    // State files that `load` operations name by path, read when the scenario is,
+    // each under kStateFilePrefix and the path as written.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
 };
+
+// A state file that a `load` takes by path goes into the host script under this
+// prefix and the path as written.
+inline constexpr std::string_view kStateFilePrefix = "path:";
 
 constexpr int32_t kMaxScenarioFrames = 100000;  // about half an hour at 60 frames a second
 

@@ -16,11 +16,6 @@ double DistanceFlown(const ReplayResult& result) {
     return distance;
 }
 
-std::string DirectionText(int32_t direction) {
-    const char* word = DirectionWord(direction);
-    return *word != '\0' ? fmt::format("{} ({})", direction, word) : std::to_string(direction);
-}
-
 }  // namespace
 
 std::string SummaryText(const HostScript& script, const ReplayResult& result) {
@@ -35,7 +30,7 @@ std::string SummaryText(const HostScript& script, const ReplayResult& result) {
         "direction: {}\n"
         "speed: {} ({:.1f} px/s); internal velocity {:.3f} ({:.1f} px/s)\n"
         "distance flown: {:.3f} pixels\n",
-        result.trace.size(), last.X, last.Y, last.x, last.y, DirectionText(last.direction), last.speed,
+        result.trace.size(), last.X, last.Y, last.x, last.y, DirectionLabel(last.direction), last.speed,
         PixelsPerSecond(last.speed), internalSpeed, PixelsPerSecond(internalSpeed), DistanceFlown(result));
     for (const OperationEvent& event : OperationEvents(script, result))
         if (event.answer) text += "answered before frame " + OperationLabel(event) + "\n";

@@ -91,10 +91,19 @@ TEST(CommandLine, BadUseExitsTwoWithOneMessage) {
     EXPECT_EQ(FilesIn(directory / ""), 1u);
 }
 
+// The version as the file VERSION writes it, once, for every release.
+std::string VersionFile() {
+    std::ifstream in(std::string(TORVANE_SOURCE_DIR) + "/VERSION");
+    std::string version;
+    std::getline(in, version);
+    return version;
+}
+
 TEST(CommandLine, VersionAndHelpSucceed) {
+    ASSERT_FALSE(VersionFile().empty());
     Ran version = Torvane({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "torvane 1.0.0\n");
+    EXPECT_EQ(version.out, "torvane " + VersionFile() + "\n");
     Ran help = Torvane({"sim", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--states"), std::string::npos) << help.out;
