@@ -127,7 +127,8 @@ int32_t ReadControlCode(const Json& value, const std::string& path) {
 }
 
 // A state file loaded by path: its bytes go into the run as a file the host holds
-// from the start, under a name no saved file of the run can have.
+// from the start, under a name no saved file of the run can have (ReadFileStep
+// refuses names with the prefix).
 std::string PreloadStateFile(const Json& op, const std::string& path, Scenario& scenario) {
     const std::string written = ReadString(op.at("path"), FieldPath(path, "path"));
     std::string bytes;
@@ -158,7 +159,13 @@ ScriptStep ReadFileStep(const Json& op, const std::string& path, int32_t code, S
     CheckObject(op, path, {"frame", "do", "code", "file"});
     const char* expected = code == kControlLoadState ? "the name of a file saved in this run (or \"path\": a state file)"
                                                      : "the name of the file";
-    step.file = ReadString(Required(op, path, "file", expected), FieldPath(path, "file"));
+    const Json& file = Required(op, path, "file", expected);
+    step.file = ReadString(file, FieldPath(path, "file"));
+    // Names under the prefix belong to state files loaded by path; a save under one
+    // would replace the loaded state.
+    if (std::string_view(step.file).starts_with(kStateFilePrefix))
+        FailField(FieldPath(path, "file"), "a name that does not start with \"" + std::string(kStateFilePrefix) +
+                  "\" (that prefix marks a state file loaded by \"path\")", file);
     return step;
 }
 

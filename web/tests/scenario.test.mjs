@@ -56,6 +56,7 @@ test('a bad scenario is refused with the field at fault and what was expected', 
     [{ operations: [{ frame: 3, do: 'control', code: 'Jump' }] }, 'operations[0].code: expected a control code number or one of SetThrust'],
     [{ operations: [{ frame: 3, do: 'ControlEntry', args: [4112, 0] }] }, 'operations[0].args[0]: expected a code other than save and load'],
     [{ operations: [{ frame: 3, do: 'save' }] }, 'operations[0].file: missing; expected the name of the file'],
+    [{ operations: [{ frame: 3, do: 'save', file: 'path:x.state' }] }, 'operations[0].file: expected a name that does not start with "path:"'],
     [{ timeScaling: [] }, 'timeScaling: expected "off", a coefficient'],
   ];
   for (const [json, message] of cases) {

@@ -151,11 +151,17 @@ function controlCode(value, where) {
   return fail(where, `a control code number or one of ${Object.keys(CONTROL_CODES).join(', ')}`, value);
 }
 
+const STATE_FILE_PREFIX = 'path:';
+
 function fileOp(op, where, kind) {
   if (kind === 'load' && 'path' in op && !('file' in op))
     throw new ScenarioError(`${where}.path: a state file cannot be opened from the page; load a file the scenario saves itself`);
   checkObject(op, where, ['frame', 'do', 'code', 'file']);
-  return { do: kind, file: text(required(op, where, 'file', 'the name of the file'), `${where}.file`) };
+  const file = text(required(op, where, 'file', 'the name of the file'), `${where}.file`);
+  // The simulator refuses these names too: they are its names for state files loaded by path.
+  if (file.startsWith(STATE_FILE_PREFIX))
+    fail(`${where}.file`, `a name that does not start with "${STATE_FILE_PREFIX}" (that prefix marks a state file loaded by "path")`, file);
+  return { do: kind, file };
 }
 
 function readOp(op, where) {
