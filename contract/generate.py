@@ -14,6 +14,7 @@ from pathlib import Path
 
 NOTICE = "Generated from contract/host_contract.toml by contract/generate.py: do not edit."
 KINDS = ("amount", "directions", "player", "button", "value")
+INPUT_BUTTONS = ("up", "down", "left", "right", "fire1", "fire2")  # the bits of a player's input byte
 RECORD_TYPES = {"double": ("double", "<d"), "int32": ("int32_t", "<i"), "uint32": ("uint32_t", "<I")}
 
 
@@ -58,10 +59,20 @@ def check(c):
         slots = [entry["slot"] for entry in c[table]]
         if slots != list(range(1, len(slots) + 1)):
             raise ContractError(f"{table}: slots must run 1, 2, 3, ... in order, not {slots}")
-    first = c["instance_operations"]["first_slot"]
-    for entry in c["instance_slots"]:
-        if entry["slot"] >= first and entry["arguments"] != 1 + len(entry.get("parameters", [])):
+    for entry in operations(c):
+        if entry["arguments"] != 1 + len(entry.get("parameters", [])):
             raise ContractError(f"instance slot {entry['slot']}: the object plus its parameters is not its argument count")
+
+
+def operations(c):
+    """The instance slots a host calls between frames, in slot order."""
+    first = c["instance_operations"]["first_slot"]
+    return [entry for entry in c["instance_slots"] if entry["slot"] >= first]
+
+
+def operation_table(c):
+    """Each operation's name, slot and parameters, for the Python and JavaScript data."""
+    return [{"name": e["name"], "slot": e["slot"], "parameters": e.get("parameters", [])} for e in operations(c)]
 
 
 # ---- C++ ----------------------------------------------------------------------
@@ -123,7 +134,7 @@ def cpp_header(c):
               f"inline constexpr int32_t kFramesPerSecond = {c['units']['frames_per_second']};", "",
               "// The host's input byte of each player.",
               f"inline constexpr int32_t kHostPlayerCount = {inputs['players']};"]
-    for name in ("up", "down", "left", "right", "fire1", "fire2"):
+    for name in INPUT_BUTTONS:
         lines.append(f"inline constexpr uint8_t kInput{name[0].upper() + name[1:]} = {inputs[name]:#04x};")
     lines += ["", "// The stored settings block.",
               f"inline constexpr int32_t kSettingsBlockSize = {block['size']};",
@@ -195,7 +206,6 @@ def cpp_header(c):
 
 
 def cpp_operation_calls(c):
-    first = c["instance_operations"]["first_slot"]
     lines = [f"// {NOTICE}",
              "// Each instance operation a host calls between frames, called by slot, with its",
              "// parameters after the object; an operation without a result answers 0.",
@@ -204,9 +214,7 @@ def cpp_operation_calls(c):
              "using OperationCall = int32_t (*)(MovementInstanceBase& instance, HostObject* object, "
              "const int32_t* parameters);", "",
              "// Indexed by slot - kFirstOperationSlot.", "inline constexpr OperationCall kOperationCalls[] = {"]
-    for entry in c["instance_slots"]:
-        if entry["slot"] < first:
-            continue
+    for entry in operations(c):
         count = len(entry.get("parameters", []))
         arguments = ", ".join(["o"] + [f"p[{i}]" for i in range(count)])
         call = f"m.{entry['name']}({arguments})"
@@ -234,7 +242,7 @@ def python_module(c):
         "EXPORT_ORDINALS": {e["name"]: e["ordinal"] for e in c["exports"]},
         "STRINGS": {int(key): text for key, text in c["strings"].items()},
         "HOST_PLAYERS": c["input"]["players"],
-        "INPUT_BITS": {name: c["input"][name] for name in ("up", "down", "left", "right", "fire1", "fire2")},
+        "INPUT_BITS": {name: c["input"][name] for name in INPUT_BUTTONS},
         "SETTINGS_BLOCK_SIZE": c["settings_block"]["size"],
         "SETTINGS_BLOCK_VERSION": c["settings_block"]["version"],
         # (name, offset, signed, default, label, hint, kind), in block order
@@ -252,8 +260,7 @@ def python_module(c):
         "VALUE_SLOTS": slots("value_slots"),
         "INSTANCE_RESULT_SLOTS": sorted(e["slot"] for e in c["instance_slots"] if e.get("result", False)),
         "FIRST_OPERATION_SLOT": c["instance_operations"]["first_slot"],
-        "INSTANCE_OPERATIONS": [{"name": e["name"], "slot": e["slot"], "parameters": e.get("parameters", [])}
-                                for e in c["instance_slots"] if e["slot"] >= c["instance_operations"]["first_slot"]],
+        "INSTANCE_OPERATIONS": operation_table(c),
         "LAST_OPERATION_SLOT": c["instance_slots"][-1]["slot"],
         "INTEGER_VALUE_TAG": c["value"]["tag"],
         "MOTION": dict(c["motion"]),
@@ -280,7 +287,7 @@ def javascript_module(c):
         "MOVEMENT_ID": c["module"]["movement_id"],
         "STRINGS": {int(key): text for key, text in c["strings"].items()},
         "HOST_PLAYERS": c["input"]["players"],
-        "INPUT_BITS": {name: c["input"][name] for name in ("up", "down", "left", "right", "fire1", "fire2")},
+        "INPUT_BITS": {name: c["input"][name] for name in INPUT_BUTTONS},
         "SETTINGS_BLOCK_SIZE": c["settings_block"]["size"],
         "SETTINGS_BLOCK_VERSION": c["settings_block"]["version"],
         "SETTINGS_FIELDS": fields,
@@ -289,8 +296,7 @@ def javascript_module(c):
         "CONTROL_CODES": dict(c["control_codes"]),
         "INSTANCE_SLOTS": {e["name"]: e["slot"] for e in c["instance_slots"]},
         "FIRST_OPERATION_SLOT": c["instance_operations"]["first_slot"],
-        "INSTANCE_OPERATIONS": [{"name": e["name"], "slot": e["slot"], "parameters": e.get("parameters", [])}
-                                for e in c["instance_slots"] if e["slot"] >= c["instance_operations"]["first_slot"]],
+        "INSTANCE_OPERATIONS": operation_table(c),
         "LAST_OPERATION_SLOT": c["instance_slots"][-1]["slot"],
         "MOTION": dict(c["motion"]),
         "FRAMES_PER_SECOND": c["units"]["frames_per_second"],

@@ -26,7 +26,8 @@ def _script(block_fields, steps, pick=("lowest", 0), start=(320, 240)):
             "object": {"x": start[0], "y": start[1], "bounceFirst": 0, "bounceSecond": 0}, "steps": steps}
 
 
-def _call(name, *args):
+def call_step(name, *args):
+    """A host-script step that calls the instance operation `name` by its slot."""
     return {"do": "call", "slot": INSTANCE_SLOTS[name][0], "name": name, "args": list(args)}
 
 
@@ -43,7 +44,7 @@ def special_coefficients():
         hex_bits = value if isinstance(value, str) else coefficient(value)
         steps += [{"do": "timeScaling", "on": True, "coefficient": hex_bits}] + _frames(3)
         # Back to sane values so that the next coefficient starts from a finite state.
-        steps += [_call("PlaceAt", 100, 100), _call("ApplySpeed", 50)]
+        steps += [call_step("PlaceAt", 100, 100), call_step("ApplySpeed", 50)]
     return _script(dict(thrustPower=90, rotationSpeed=45, deceleration=30), steps)
 
 

@@ -11,9 +11,8 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent))
-from contract import generated  # noqa: E402
-
-CONTRACT = generated.load()
+from emu.layout import CONTRACT  # noqa: E402
+from emu.settings_block import encode  # noqa: E402
 
 
 class Provider:
@@ -48,12 +47,7 @@ class Provider:
 
 def settings_block(version=0, **fields):
     """A block of the contract's defaults with `fields` (by name) over them."""
-    values = dict(CONTRACT.SETTINGS_DEFAULTS, **fields)
-    block = bytearray(CONTRACT.SETTINGS_BLOCK_SIZE)
-    block[0] = version
-    for name, offset, *_ in CONTRACT.SETTINGS_FIELDS:
-        struct.pack_into("<I", block, offset, values[name] & 0xFFFFFFFF)
-    return bytes(block)
+    return encode(fields, version)
 
 
 # The record of a freshly initialised instance with the default settings, at the origin.

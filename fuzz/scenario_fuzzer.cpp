@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "contract/host_contract.h"
 #include "fuzz/fuzz_check.h"
 #include "sim/src/cli.h"
 
@@ -25,10 +26,10 @@ struct Workspace {
     Workspace() {
         directory = std::filesystem::temp_directory_path() / ("torvane-fuzz-scenario-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(directory);
-        std::string block(41, '\0');
+        std::string block(kSettingsBlockSize, '\0');
         block[1] = 30;
         std::ofstream(directory / "ship.bin", std::ios::binary) << block;
-        std::ofstream(directory / "saved.state", std::ios::binary) << std::string(104, '\x11');
+        std::ofstream(directory / "saved.state", std::ios::binary) << std::string(kMotionStateRecordSize, '\x11');
     }
     ~Workspace() {
         std::error_code ignored;

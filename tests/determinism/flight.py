@@ -15,7 +15,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
 
 from emu.executor import SCRIPT_FORMAT
-from emu.layout import CONTRACT
+from emu.host_scripts import call_step
+from emu.layout import CONTRACT, OBJECT_FIELDS
 from emu.settings_block import encode
 
 FRAMES = 100_000
@@ -33,7 +34,7 @@ EXTREME_INTEGERS = [0, 1, -1, 2, 31, 32, 33, 250, 251, 32767, 32768, 65535, 6553
                     -250, 100, 0x40000000, -0x40000000, 0x7FFFFFFE]
 FILES = ["a", "b", "c"]
 SAVE, LOAD = CONTRACT.CONTROL_CODES["SaveState"], CONTRACT.CONTROL_CODES["LoadState"]
-OBJECT_FIELDS = ["x", "y", "player", "direction", "speed", "bounceFirst", "bounceSecond"]
+SETTABLE_FIELDS = list(OBJECT_FIELDS)  # the object's fields a host script may set
 OPERATIONS = sorted((slot, name, arguments - 1) for name, (slot, arguments) in CONTRACT.INSTANCE_SLOTS.items()
                     if CONTRACT.FIRST_OPERATION_SLOT <= slot <= CONTRACT.LAST_OPERATION_SLOT)
 CONTROL_ENTRY = CONTRACT.INSTANCE_SLOTS["ControlEntry"][0]
@@ -102,10 +103,6 @@ def _call(random):
     return {"do": "call", "slot": slot, "name": name, "args": args}
 
 
-def _named_call(name, *args):
-    return {"do": "call", "slot": CONTRACT.INSTANCE_SLOTS[name][0], "name": name, "args": list(args)}
-
-
 def _actions(random):
     """What the host does before one frame: mostly nothing."""
     steps = []
@@ -114,7 +111,7 @@ def _actions(random):
     if random.chance(10_000):
         steps.append({"do": "timeScaling", "on": random.below(5) > 0, "coefficient": f"{_coefficient(random):016x}"})
     if random.chance(4_000):
-        steps.append({"do": "setObject", "field": random.pick(OBJECT_FIELDS), "value": _value(random)})
+        steps.append({"do": "setObject", "field": random.pick(SETTABLE_FIELDS), "value": _value(random)})
     if random.chance(30_000):
         steps.append(_call(random))
     if random.chance(3_000):
@@ -125,7 +122,7 @@ def _actions(random):
         # ApplySpeed the velocity, Resume a halt.
         steps += [{"do": "timeScaling", "on": True, "coefficient": "3ff0000000000000"},
                   {"do": "setObject", "field": "player", "value": random.below(4)},
-                  _named_call("BounceBack", 1), _named_call("ApplySpeed", random.below(251)), _named_call("Resume")]
+                  call_step("BounceBack", 1), call_step("ApplySpeed", random.below(251)), call_step("Resume")]
     return steps
 
 

@@ -165,13 +165,12 @@ class WindowsSimulator(unittest.TestCase):
         source.write_text(json.dumps(settings))
         relative_source = source.relative_to(ROOT).as_posix()
         blocks = {side: f"{outputs[side]}/{name}.bin" for side in outputs}
-        linux = run_linux(["block", relative_source, "-o", blocks["linux"]])
-        windows = self.run_windows(["block", relative_source, "-o", blocks["windows"]])
-        figures["runs"] += 1
+        linux, windows = self.both(["block", relative_source, "-o", blocks["linux"]],
+                                   windows_args=["block", relative_source, "-o", blocks["windows"]])
         self.assertEqual(windows, linux)
         self.same_file(ROOT / blocks["linux"], ROOT / blocks["windows"])
-        self.assertEqual(self.run_windows(["inspect", blocks["windows"]]), run_linux(["inspect", blocks["linux"]]))
-        figures["runs"] += 1
+        linux, windows = self.both(["inspect", blocks["linux"]], windows_args=["inspect", blocks["windows"]])
+        self.assertEqual(windows, linux)
 
     def test_drive_letters_and_backslashes(self):
         scenario = ROOT / "examples/bounce-save-load.json"
