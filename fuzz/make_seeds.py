@@ -2,7 +2,8 @@
 """Writes the seed corpora in fuzz/corpus/: a few readable starting points per
 target, each named for what it exercises. Run it again after changing a target's
 input layout: /usr/bin/python3 fuzz/make_seeds.py (after any build: the contract
-module it generated gives the settings block's and the state record's layouts)."""
+module it generated gives the settings block's and the state record's layouts).
+With --check it writes nothing and fails when the committed seeds differ."""
 import json
 import math
 import pathlib
@@ -190,7 +191,28 @@ def malformed_scenarios():
 SEEDS["scenario"] = malformed_scenarios()
 
 
+def stale_seeds():
+    """The committed seeds that differ from what this script writes, or that it no
+    longer writes."""
+    stale = []
+    for target, seeds in SEEDS.items():
+        folder = HERE / "corpus" / target
+        committed = {path.name for path in folder.iterdir()} if folder.is_dir() else set()
+        for name in sorted(committed | set(seeds)):
+            path = folder / name
+            if name not in seeds:
+                stale.append(f"fuzz/corpus/{target}/{name}: fuzz/make_seeds.py no longer writes it (remove it)")
+            elif not path.is_file() or path.read_bytes() != seeds[name]:
+                stale.append(f"fuzz/corpus/{target}/{name}: not what fuzz/make_seeds.py writes (run it again)")
+    return stale
+
+
 def main():
+    if sys.argv[1:] == ["--check"]:
+        stale = stale_seeds()
+        for line in stale:
+            print(line, file=sys.stderr)
+        sys.exit(1 if stale else 0)
     for target, seeds in SEEDS.items():
         folder = HERE / "corpus" / target
         folder.mkdir(parents=True, exist_ok=True)

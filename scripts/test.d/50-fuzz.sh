@@ -5,6 +5,8 @@
 set -euo pipefail
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
+# The committed seeds are what fuzz/make_seeds.py writes from today's layouts and tables.
+TORVANE_CONTRACT=build/fuzz/generated/host_contract.py /usr/bin/python3 fuzz/make_seeds.py --check
 work="build/fuzz/stage-corpus"
 rm -rf "$work"
 fuzz/run.sh settings "$work/settings" -runs=550000 -seed=1
