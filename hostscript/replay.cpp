@@ -14,6 +14,7 @@
 #include "hostscript/hex.h"
 #include "hostscript/instance_operations.h"
 #include "hostscript/state_hash.h"
+#include "motion/motion_state_record.h"
 #include "motion/movement_instance.h"
 #include "settings/movement_settings.h"
 
@@ -141,7 +142,9 @@ ReplayRow RunStep(MovementInstanceBase& instance, MovementInstance& fields, Host
     row.y = fields.y;
     row.vx = fields.vx;
     row.vy = fields.vy;
-    hash.AddFrame(object, row.code, fields);
+    uint8_t record[kMotionStateRecordSize];
+    EncodeMotionState(fields, record);
+    hash.AddFrame(object, row.code, record);
     return row;
 }
 

@@ -9,8 +9,6 @@
 #include "contract/host_contract.h"
 #include "host/host_interface.h"
 
-class MovementInstance;
-
 // Bytes of one frame's state: the host object's seven fields, the frame's report
 // code, and the instance's fields as the saved state record holds them.
 inline constexpr int kFrameStateSize = 7 * 4 + 4 + kStateFiller;
@@ -20,7 +18,9 @@ inline constexpr int kFrameStateSize = 7 * 4 + 4 + kStateFiller;
 // IEEE 754 and differs between x86 and WebAssembly engines.
 class StateHash {
 public:
-    void AddFrame(const HostObject& object, int32_t code, const MovementInstance& instance);
+    // `record`: the instance's fields as the saved state record lays them out (its
+    // first kStateFiller bytes), however the executor got them.
+    void AddFrame(const HostObject& object, int32_t code, const uint8_t* record);
     void AddResult(int32_t result);
     uint64_t value() const { return value_; }
 
