@@ -19,7 +19,8 @@ import state_hashes  # noqa: E402
 EXECUTOR = "Torvane.mvx in Wine's loader"
 CHECK = re.compile(r"^check: (?P<what>.*): (?P<verdict>ok|FAILED: .*)$")
 HASH = re.compile(r"^[0-9a-f]{16}  .+$")
-# Wine's debug lines: "0024:warn:heap:..." or "0024:err:heap:...".
+# Wine's debug lines: "0024:warn:heap:..." or "0050:err:winediag:...".
+WINE_MESSAGE = re.compile(r"^[0-9a-f]+:(warn|err|fixme|trace):")
 HEAP_MESSAGE = re.compile(r"^[0-9a-f]+:(warn|err|fixme|trace):heap:")
 
 
@@ -39,7 +40,10 @@ def judge(status, out_lines, err_lines, scripts):
         failures.append("the host program printed no check")
     if status != 0:
         failures.append(f"the host program exited with status {status}")
-        print("\n".join(f"  {line}" for line in err_lines if not re.match(r"^[0-9a-f]+:(err|fixme):", line)))
+        # What it said itself, without Wine's own messages.
+        for line in err_lines:
+            if line.strip() and not WINE_MESSAGE.match(line):
+                print(f"  {line}")
 
     heap = [line for line in err_lines if HEAP_MESSAGE.match(line)]
     print(f"Wine's heap checking: {len(heap)} messages")
