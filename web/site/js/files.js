@@ -3,21 +3,19 @@
 // write to and read from. Each table is private to whoever made it.
 
 export class FileTable {
-  constructor() {
-    this.contents = new Map(); // name -> Uint8Array
-  }
+  #contents = new Map(); // name -> Uint8Array
 
   bytes(name) {
-    return this.contents.get(name) ?? new Uint8Array(0);
+    return this.#contents.get(name) ?? new Uint8Array(0);
   }
 
   // The file's whole contents become `bytes`.
   put(name, bytes) {
-    this.contents.set(name, bytes);
+    this.#contents.set(name, bytes);
   }
 
   names() {
-    return [...this.contents.keys()];
+    return [...this.#contents.keys()];
   }
 }
 
