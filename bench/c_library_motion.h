@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "motion/movement_instance_base.h"
+#include "core/motion/movement_instance_base.h"
 
 // A new instance of the peer, all zero; the host steps it through its interface.
 MovementInstanceBase* NewCLibraryInstance();

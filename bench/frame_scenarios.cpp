@@ -2,7 +2,7 @@
 
 #include "bench/c_library_motion.h"
 #include "benchmark/benchmark.h"
-#include "motion/motion_state_record.h"
+#include "core/motion/motion_state_record.h"
 
 MovementSettings TypicalSettings() {
     MovementSettings settings;

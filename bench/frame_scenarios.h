@@ -5,9 +5,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "motion/movement_instance.h"
-#include "settings/movement_settings.h"
-#include "standin/stand_in_host.h"
+#include "core/motion/movement_instance.h"
+#include "core/settings/movement_settings.h"
+#include "tools/standin/stand_in_host.h"
 
 constexpr int kScenarioFrames = 1024;
 

@@ -4,9 +4,9 @@
 #include <stdlib.h>
 
 #include "bench/frame_scenarios.h"
-#include "motion/direction.h"
 #include "contract/host_contract.h"
-#include "motion/motion_math.h"
+#include "core/motion/direction.h"
+#include "core/motion/motion_math.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "bench/libm_floor.h"
 #include "benchmark/benchmark.h"
+#include "core/motion/direction.h"
 #include "math/movement_math.h"
-#include "motion/direction.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Turns host_contract.toml into what each language needs: a C++ header of
-constexpr tables, a C++ header that calls the instance operations by slot, a
+constexpr tables (with the list of the instance operations a host calls), a
 Python module, a JavaScript module, the module's .def file and its resource
 script (the string table filled into a template). The build runs it; its
 outputs live in the build tree only.
@@ -98,6 +98,7 @@ MOTION_CONSTANTS = {  # contract name -> (C++ name, C++ type)
     "deceleration_scale": ("kDecelerationScale", "double"),
     "position_scale": ("kPositionScale", "double"),
     "speed_cap": ("kSpeedCap", "int32_t"),
+    "setting_limit": ("kSettingLimit", "int32_t"),
     "step_cost": ("kStepCost", "uint32_t"),
     "directions": ("kDirections", "int32_t"),
     "report_moved": ("kReportMoved", "int32_t"),
@@ -151,6 +152,11 @@ def cpp_header(c):
               "// The instance operations a host calls between frames, by vtable slot.",
               f"inline constexpr int kFirstOperationSlot = {c['instance_operations']['first_slot']};",
               f"inline constexpr int kLastOperationSlot = {c['instance_slots'][-1]['slot']};",
+              "// X(name, parameters after the object, whether the host reads a result) for each",
+              "// of them in slot order; core/motion/operation_calls.h makes their calls.",
+              "#define TORVANE_INSTANCE_OPERATIONS(X) \\",
+              *[f"    X({e['name']}, {len(e.get('parameters', []))}, {'true' if e.get('result', False) else 'false'})"
+                + (" \\" if i + 1 < len(operations(c)) else "") for i, e in enumerate(operations(c))],
               "", "// What IntegerValue's Tag answers.",
               f"inline constexpr uint32_t kIntegerValueTag = {c['value']['tag']:#x}u;", "",
               "namespace contract {", ""]
@@ -202,27 +208,6 @@ def cpp_header(c):
         lines += [f"inline constexpr int {e['name']} = {e['slot']};" for e in c[table]]
         lines.append(f"}}  // namespace {space}")
     lines += ["", "}  // namespace contract", ""]
-    return "\n".join(lines)
-
-
-def cpp_operation_calls(c):
-    lines = [f"// {NOTICE}",
-             "// Each instance operation a host calls between frames, called by slot, with its",
-             "// parameters after the object; an operation without a result answers 0.",
-             "#pragma once", "#include <stdint.h>", "", '#include "contract/host_contract.h"',
-             '#include "motion/movement_instance_base.h"', "", "namespace contract {", "",
-             "using OperationCall = int32_t (*)(MovementInstanceBase& instance, HostObject* object, "
-             "const int32_t* parameters);", "",
-             "// Indexed by slot - kFirstOperationSlot.", "inline constexpr OperationCall kOperationCalls[] = {"]
-    for entry in operations(c):
-        count = len(entry.get("parameters", []))
-        arguments = ", ".join(["o"] + [f"p[{i}]" for i in range(count)])
-        call = f"m.{entry['name']}({arguments})"
-        body = f"return {call};" if entry.get("result", False) else f"return {call}, 0;"
-        p = "p" if count else ""
-        lines.append(f"    [](MovementInstanceBase& m, HostObject* o, const int32_t* {p}) -> int32_t {{ {body} }},")
-    lines += ["};", "static_assert(sizeof kOperationCalls / sizeof kOperationCalls[0] == "
-              "kLastOperationSlot - kFirstOperationSlot + 1);", "", "}  // namespace contract", ""]
     return "\n".join(lines)
 
 
@@ -346,7 +331,6 @@ def main():
     c = load(options.contract)
     out = Path(options.output)
     write_if_changed(out / "contract" / "host_contract.h", cpp_header(c))
-    write_if_changed(out / "contract" / "operation_calls.h", cpp_operation_calls(c))
     write_if_changed(out / "host_contract.py", python_module(c))
     write_if_changed(out / "host-contract.js", javascript_module(c))
     write_if_changed(out / "Torvane.def", def_file(c))

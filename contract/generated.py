@@ -1,41 +1,41 @@
-"""Imports the Python module that the build generates from host_contract.toml
-(BUILD/generated/host_contract.py), for Python code that runs from the source
-tree: the emulator and the scripts beside the tests."""
+"""The host's contract as a Python module, for Python code that runs from the
+source tree (the emulator, the scripts beside the tests): made from
+host_contract.toml by generate.py, the same text the build writes into
+BUILD/generated/host_contract.py, or that very file when a caller names one
+(the emulator takes the one generated beside the DLL it runs)."""
 
 import importlib.util
-import os
+import types
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parent.parent
+from contract import generate
+
+CONTRACT = Path(__file__).resolve().parent / "host_contract.toml"
 MODULE = Path("generated") / "host_contract.py"
-# Where to look when no path is given: the Windows build first, as the emulator
-# runs the module that build made.
-PRESETS = ("windows", "native", "native-release", "wasm", "sanitize", "fuzz", "bench")
 
 _loaded = {}
 
 
-def default_path():
-    """$TORVANE_CONTRACT, or the generated module of the first preset that has one."""
-    if os.environ.get("TORVANE_CONTRACT"):
-        return Path(os.environ["TORVANE_CONTRACT"])
-    for preset in PRESETS:
-        candidate = REPO / "build" / preset / MODULE
-        if candidate.exists():
-            return candidate
-    return None
-
-
 def load(path=None):
-    """The generated module at `path` (default: default_path())."""
-    path = Path(path) if path else default_path()
-    if path is None or not path.exists():
-        raise RuntimeError("no generated host_contract.py: build a preset first "
-                           "(cmake --preset windows && cmake --build --preset windows) or set TORVANE_CONTRACT")
-    key = str(path.resolve())
+    """The generated module at `path`, or, with no path, the module generate.py
+    makes of host_contract.toml."""
+    key = str(Path(path).resolve()) if path else None
     if key not in _loaded:
-        spec = importlib.util.spec_from_file_location("host_contract", path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        _loaded[key] = module
+        _loaded[key] = _from_file(Path(path)) if path else _from_toml()
     return _loaded[key]
+
+
+def _from_file(path):
+    if not path.exists():
+        raise RuntimeError(f"no generated contract at {path}: build its preset first")
+    spec = importlib.util.spec_from_file_location("host_contract", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def _from_toml():
+    module = types.ModuleType("host_contract")
+    module.__file__ = str(CONTRACT)
+    exec(compile(generate.python_module(generate.load(CONTRACT)), str(CONTRACT), "exec"), module.__dict__)
+    return module

@@ -24,7 +24,7 @@ def dll_path():
 
 def contract():
     """The contract the DLL was built from: the Python module its build generated
-    beside it ($TORVANE_CONTRACT overrides)."""
+    beside it ($TORVANE_CONTRACT overrides); with no DLL built, the source tree's."""
     if os.environ.get("TORVANE_CONTRACT"):
         return generated.load(os.environ["TORVANE_CONTRACT"])
     dll = dll_path()

@@ -1,5 +1,5 @@
 """The state hash of an execution (docs/host-script.md, "State hash"), as the
-native executor computes it (hostscript/state_hash.cpp): FNV-1a 64 over the full
+native executor computes it (tools/hostscript/state_hash.cpp): FNV-1a 64 over the full
 state after every frame (the host object's seven fields, the frame's report code
 and the instance's fields as the saved state record holds them) and over the
 result of every call and control step. Any NaN double counts as the one quiet

@@ -2,10 +2,10 @@
 
 #include <string.h>
 
+#include "core/motion/motion_state_record.h"
 #include "fuzz/core_work_counter.h"
 #include "fuzz/fuzz_check.h"
-#include "reference/reference_model.h"
-#include "motion/motion_state_record.h"
+#include "tests/reference/reference_model.h"
 
 namespace {
 

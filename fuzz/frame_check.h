@@ -1,8 +1,8 @@
 // One frame stepped under the invariants that hold for every frame, whatever the
 // instance, the settings and the host record hold.
 #pragma once
-#include "motion/movement_instance.h"
-#include "standin/stand_in_host.h"
+#include "core/motion/movement_instance.h"
+#include "tools/standin/stand_in_host.h"
 
 // Core work one frame may take. A frame's work is under a hundred counter bumps
 // whatever the values (71 is the most the fuzzers have seen); a loop whose length

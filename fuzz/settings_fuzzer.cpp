@@ -4,13 +4,13 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "core/motion/movement_instance.h"
+#include "core/settings/movement_settings.h"
+#include "core/settings/value.h"
 #include "fuzz/frame_check.h"
 #include "fuzz/fuzz_check.h"
-#include "motion/movement_instance.h"
 #include "platform/native/native_platform_controls.h"
-#include "settings/movement_settings.h"
-#include "settings/value.h"
-#include "standin/stand_in_host.h"
+#include "tools/standin/stand_in_host.h"
 
 namespace {
 

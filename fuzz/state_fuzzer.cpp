@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "contract/host_contract.h"
+#include "core/motion/motion_state_record.h"
+#include "core/motion/movement_instance.h"
+#include "core/settings/movement_settings.h"
 #include "fuzz/frame_check.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_values.h"
 #include "fuzz/memory_file.h"
-#include "motion/motion_state_record.h"
-#include "motion/movement_instance.h"
-#include "settings/movement_settings.h"
-#include "standin/stand_in_host.h"
+#include "tools/standin/stand_in_host.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "motion/movement_instance.h"
+#include "core/motion/movement_instance.h"
+#include "core/settings/movement_settings.h"
+#include "core/settings/value.h"
 #include "platform/native/native_platform_controls.h"
-#include "settings/movement_settings.h"
-#include "settings/value.h"
 
 namespace {
 

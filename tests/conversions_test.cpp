@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "motion/direction.h"
-#include "motion/truncation.h"
+#include "core/motion/direction.h"
+#include "core/motion/truncation.h"
 #include "test_rig.h"
 
 TEST(Truncation, TruncatesToSixtyFourBitsAndKeepsTheLowThirtyTwo) {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "motion/motion_state_record.h"
+#include "core/motion/motion_state_record.h"
 #include "platform/native/native_platform_controls.h"
 #include "test_rig.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "motion/motion_state_record.h"
+#include "core/motion/motion_state_record.h"
 #include "test_rig.h"
 
 TEST(Initialise, TakesEveryValueFromTheSettingsAndTheObject) {

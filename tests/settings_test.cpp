@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "settings/movement_settings.h"
-#include "settings/value.h"
+#include "core/settings/movement_settings.h"
+#include "core/settings/value.h"
 
 namespace {
 

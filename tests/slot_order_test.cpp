@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "contract/host_contract.h"
-#include "motion/movement_instance_base.h"
-#include "settings/movement_settings.h"
-#include "settings/value.h"
+#include "core/motion/movement_instance_base.h"
+#include "core/settings/movement_settings.h"
+#include "core/settings/value.h"
 
 namespace {
 

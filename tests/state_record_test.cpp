@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "motion/motion_state_record.h"
-#include "reference/reference_model.h"
+#include "core/motion/motion_state_record.h"
 #include "test_rig.h"
+#include "tests/reference/reference_model.h"
 
 namespace {
 
@@ -154,7 +154,10 @@ TEST(StateRecord, SaveThenLoadRoundTripsEveryFieldAndLeavesTheObjectAlone) {
     EXPECT_EQ(target.m.settings, &target.settings);  // not part of the record
 }
 
-TEST(StateRecord, FieldsSitAtTheirOffsetsLittleEndianWithZeroFiller) {
+// The record is laid out by the contract's field list (checked against the class
+// when the core compiles); these few offsets are pinned here again, independently
+// of the contract, so that a wrong contract shows.
+TEST(StateRecord, KeyFieldsSitAtTheirOffsetsLittleEndianWithZeroFiller) {
     TempFile file;
     Rig rig;
     rig.Start();
@@ -163,22 +166,11 @@ TEST(StateRecord, FieldsSitAtTheirOffsetsLittleEndianWithZeroFiller) {
     const Record r = file.ReadAllAt(0);
     const MovementInstance& m = rig.m;
     EXPECT_EQ(Le(r, 0, 8), BitsOf(m.x));
-    EXPECT_EQ(Le(r, 8, 8), BitsOf(m.y));
-    EXPECT_EQ(Le(r, 16, 8), 0x7FF8000000000123u);
-    EXPECT_EQ(Le(r, 24, 8), BitsOf(-INFINITY));
-    EXPECT_EQ(Le(r, 32, 8), 1u);  // the smallest subnormal
-    EXPECT_EQ(Le(r, 40, 8), BitsOf(-1e300));
-    EXPECT_EQ(Le(r, 48, 8), BitsOf(4294967295.0));
-    EXPECT_EQ(Le(r, 56, 8), BitsOf(0.1));
-    EXPECT_EQ(Le(r, 64, 4), 0xFFFFFFF9u);
-    EXPECT_EQ(Le(r, 68, 4), 0xFFFFFFFFu);
-    EXPECT_EQ(Le(r, 72, 4), 0xFFFFFFFFu);
-    EXPECT_EQ(Le(r, 76, 4), 0x80000000u);
-    EXPECT_EQ(Le(r, 80, 4), 0x7FFFFFFFu);
-    EXPECT_EQ(Le(r, 84, 4), 5u);
-    EXPECT_EQ(Le(r, 88, 4), 1u);
-    EXPECT_EQ(Le(r, 92, 4), 0xFFFFFFFFu);
-    EXPECT_EQ(Le(r, 96, 4), 0x10000u);
+    EXPECT_EQ(Le(r, 16, 8), 0x7FF8000000000123u);  // vx: a NaN keeps its payload
+    EXPECT_EQ(Le(r, 56, 8), BitsOf(0.1));           // thrust, the last double
+    EXPECT_EQ(Le(r, 64, 4), 0xFFFFFFF9u);           // thrusterButton, the first integer, signed
+    EXPECT_EQ(Le(r, 72, 4), 0xFFFFFFFFu);           // rotationAccumulator, unsigned
+    EXPECT_EQ(Le(r, 96, 4), 0x10000u);              // turnLeftRequest, the last field
     EXPECT_EQ(Le(r, 100, 4), 0u);
 
     // The filler is written as zero whatever the buffer held.

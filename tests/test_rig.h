@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "motion/direction.h"
-#include "motion/movement_instance.h"
-#include "settings/movement_settings.h"
-#include "standin/stand_in_host.h"
+#include "core/motion/direction.h"
+#include "core/motion/movement_instance.h"
+#include "core/settings/movement_settings.h"
+#include "tools/standin/stand_in_host.h"
 
 struct Rig {
     StandInHost host;

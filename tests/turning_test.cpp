@@ -1,12 +1,12 @@
 // Turning pays any credit in constant time; these tests hold it to the plain
-// pass-by-pass loop (reference/reference_model.cpp) for every kind of start.
+// pass-by-pass loop (tests/reference/reference_model.cpp) for every kind of start.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "reference/reference_model.h"
 #include "test_rig.h"
+#include "tests/reference/reference_model.h"
 
 namespace {
 

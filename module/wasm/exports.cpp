@@ -1,12 +1,12 @@
 // The C-style surface the page calls: settings, a host object in the module's
 // memory, an instance on it, and the operations a host performs. Every export is
 // a plain function of integers, doubles and addresses.
-#include "contract/operation_calls.h"
+#include "core/motion/motion_state_record.h"
+#include "core/motion/movement_instance.h"
+#include "core/motion/operation_calls.h"
+#include "core/settings/movement_settings.h"
+#include "core/settings/settings_block.h"
 #include "module/wasm/web_host.h"
-#include "motion/motion_state_record.h"
-#include "motion/movement_instance.h"
-#include "settings/movement_settings.h"
-#include "settings/settings_block.h"
 
 #define TORVANE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -113,7 +113,7 @@ TORVANE_EXPORT(InstanceCall)
 int32_t InstanceCall(MovementInstanceBase* instance, HostObject* object, int32_t slot, int32_t a, int32_t b) {
     if (slot < kFirstOperationSlot || slot > kLastOperationSlot) return 0;
     const int32_t parameters[] = {a, b};
-    return contract::kOperationCalls[slot - kFirstOperationSlot](*instance, object, parameters);
+    return kOperationCalls[slot - kFirstOperationSlot](*instance, object, parameters);
 }
 
 TORVANE_EXPORT(InstanceControl)

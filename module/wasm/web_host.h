@@ -1,7 +1,7 @@
 // The host's records for one object, kept in the module's own memory so that the
 // page can read and write them; the four host routines are passed on to the page.
 #pragma once
-#include "host/host_interface.h"
+#include "core/host/host_interface.h"
 #include "platform/platform.h"
 
 struct WebHost : PlatformAllocated {

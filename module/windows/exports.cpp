@@ -3,9 +3,9 @@
 #include <stdint.h>
 
 #include "contract/host_contract.h"
+#include "core/settings/movement_settings.h"
 #include "platform/platform.h"
 #include "platform/windows/win32_api.h"
-#include "settings/movement_settings.h"
 
 extern "C" int32_t GetNumberOfMvts() { return kMovementCount; }
 

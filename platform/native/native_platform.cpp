@@ -8,12 +8,10 @@
 namespace {
 int64_t allocationsBeforeFailure = -1;
 uint64_t allocationCount = 0;
-void* moduleHandle = nullptr;
 }  // namespace
 
 void NativeFailAllocationsAfter(int64_t successes) { allocationsBeforeFailure = successes; }
 uint64_t NativeAllocationCount() { return allocationCount; }
-void NativeSetModuleHandle(void* handle) { moduleHandle = handle; }
 
 void* PlatformAllocate(size_t size) {
     if (allocationsBeforeFailure == 0) return nullptr;
@@ -25,7 +23,8 @@ void* PlatformAllocate(size_t size) {
 
 void PlatformRelease(void* block) { free(block); }
 
-void* PlatformModuleHandle() { return moduleHandle; }
+// A native program is not a loaded module: it has no handle of its own to give.
+void* PlatformModuleHandle() { return nullptr; }
 
 int32_t PlatformWriteFile(int32_t handle, const void* data, uint32_t size, uint32_t* moved) {
     *moved = 0;

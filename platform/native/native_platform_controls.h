@@ -1,5 +1,5 @@
 // Test and tool controls of the native platform layer: injected allocation
-// failures, an allocation counter, and a settable module handle.
+// failures and an allocation counter.
 #pragma once
 #include <stdint.h>
 
@@ -9,6 +9,3 @@ void NativeFailAllocationsAfter(int64_t successes);
 
 // Number of successful allocations since the process started.
 uint64_t NativeAllocationCount();
-
-// The value ModuleHandle() reports on the native build.
-void NativeSetModuleHandle(void* handle);

@@ -1,7 +1,7 @@
 // torvane inspect, block and explain: the movement's stored forms as JSON, and
 // what a set of settings means.
-#include "motion/motion_state_record.h"
-#include "motion/movement_instance.h"
+#include "core/motion/motion_state_record.h"
+#include "core/motion/movement_instance.h"
 #include "platform/little_endian.h"
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"

@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "hostscript/replay.h"
 #include "sim/src/commands.h"
 #include "sim/src/output_files.h"
+#include "tools/hostscript/replay.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "motion/movement_instance.h"
+#include "core/motion/movement_instance.h"
 #include "sim/src/author_units.h"
 #include "sim/src/settings_fields.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/movement_settings.h"
+#include "core/settings/movement_settings.h"
 #include "sim/src/scenario.h"
 
 // Where the object starts: what Initialise made of the settings on a host that

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "contract/host_contract.h"
-#include "hostscript/instance_operations.h"
 #include "sim/src/control_names.h"
 #include "sim/src/scenario.h"
+#include "tools/hostscript/instance_operations.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hostscript/host_script.h"
-#include "hostscript/replay.h"
+#include "tools/hostscript/host_script.h"
+#include "tools/hostscript/replay.h"
 
 struct OperationEvent {
     int32_t beforeFrame = 0;       // it came just before this frame's step

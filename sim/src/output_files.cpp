@@ -5,7 +5,7 @@
 #include <iterator>
 #include <random>
 
-#include "hostscript/json_input.h"
+#include "tools/json/json_input.h"
 
 namespace fs = std::filesystem;
 

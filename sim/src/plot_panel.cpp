@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "settings/movement_settings.h"
+#include "core/settings/movement_settings.h"
 #include "sim/src/author_units.h"
 #include "sim/src/explain.h"
 #include "sim/src/plot_style.h"

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "motion/direction.h"
+#include "core/motion/direction.h"
 #include "sim/src/author_units.h"
 #include "sim/src/operation_text.h"
 #include "sim/src/plot_style.h"

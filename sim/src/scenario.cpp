@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "contract/host_contract.h"
-#include "hostscript/instance_operations.h"
 #include "sim/src/control_names.h"
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
+#include "tools/hostscript/instance_operations.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hostscript/host_script.h"
-#include "hostscript/json_input.h"
-#include "settings/settings_block.h"
+#include "core/settings/settings_block.h"
+#include "tools/hostscript/host_script.h"
+#include "tools/json/json_input.h"
 
 // Buttons held by one player over frames from..to, both included (frames count from 1).
 struct HeldInput {

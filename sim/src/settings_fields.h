@@ -1,14 +1,14 @@
 // The settings an author sets, by the contract's names: each field's JSON form
 // and its value as the settings hold it. The block itself is written by
-// settings/settings_block.h, beside the module's reader.
+// core/settings/settings_block.h, beside the module's reader.
 #pragma once
 #include <stdint.h>
 
 #include <string>
 
-#include "hostscript/json_input.h"
-#include "settings/movement_settings.h"
-#include "settings/settings_block.h"
+#include "core/settings/movement_settings.h"
+#include "core/settings/settings_block.h"
+#include "tools/json/json_input.h"
 
 // Named fields over the defaults; a field left out keeps its default. Throws
 // InputError naming the field (under `path`) for anything else.

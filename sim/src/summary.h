@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "hostscript/host_script.h"
-#include "hostscript/replay.h"
+#include "tools/hostscript/host_script.h"
+#include "tools/hostscript/replay.h"
 
 std::string SummaryText(const HostScript& script, const ReplayResult& result);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hostscript/host_script.h"
-#include "hostscript/replay.h"
+#include "tools/hostscript/host_script.h"
+#include "tools/hostscript/replay.h"
 
 struct PlottedRun {
     const HostScript* script;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "hostscript/replay.h"
+#include "tools/hostscript/replay.h"
 
 enum class TraceFormat { Csv, Json };
 

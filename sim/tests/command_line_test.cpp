@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "hostscript/json_input.h"
 #include "sim/tests/run_torvane.h"
 #include "sim/tests/temp_directory.h"
+#include "tools/json/json_input.h"
 
 namespace {
 

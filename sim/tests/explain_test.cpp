@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "contract/host_contract.h"
-#include "hostscript/replay.h"
 #include "sim/src/author_units.h"
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"
 #include "sim/src/settings_fields.h"
 #include "sim/tests/run_torvane.h"
 #include "sim/tests/temp_directory.h"
+#include "tools/hostscript/replay.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <limits>
 
 #include "contract/host_contract.h"
-#include "motion/motion_state_record.h"
-#include "motion/movement_instance.h"
+#include "core/motion/motion_state_record.h"
+#include "core/motion/movement_instance.h"
+#include "core/settings/movement_settings.h"
 #include "platform/little_endian.h"
-#include "settings/movement_settings.h"
 #include "sim/src/commands.h"
 #include "sim/src/scenario.h"
 #include "sim/tests/temp_directory.h"

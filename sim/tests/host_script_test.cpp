@@ -2,9 +2,9 @@
 // read and write must survive the round trip and follow docs/host-script.md.
 #include <gtest/gtest.h>
 
-#include "hostscript/hex.h"
-#include "hostscript/replay.h"
 #include "sim/src/scenario.h"
+#include "tools/hostscript/replay.h"
+#include "tools/json/hex.h"
 
 namespace {
 

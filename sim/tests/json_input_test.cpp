@@ -2,7 +2,7 @@
 // double and absurd nesting are errors that name where they are.
 #include <gtest/gtest.h>
 
-#include "hostscript/json_input.h"
+#include "tools/json/json_input.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <bit>
 #include <filesystem>
 
-#include "hostscript/replay.h"
 #include "sim/src/commands.h"
 #include "sim/tests/run_torvane.h"
 #include "sim/tests/temp_directory.h"
+#include "tools/hostscript/replay.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "contract/host_contract.h"
-#include "hostscript/replay.h"
-#include "motion/movement_instance.h"
-#include "settings/movement_settings.h"
+#include "core/motion/movement_instance.h"
+#include "core/settings/movement_settings.h"
 #include "sim/src/scenario.h"
 #include "sim/tests/temp_directory.h"
+#include "tools/hostscript/replay.h"
 
 namespace {
 

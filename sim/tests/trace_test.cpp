@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "hostscript/hex.h"
 #include "sim/src/scenario.h"
 #include "sim/src/trace_writer.h"
+#include "tools/json/hex.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <exception>
 #include <fstream>
 
-#include "hostscript/hex.h"
-#include "hostscript/host_script.h"
-#include "hostscript/replay.h"
+#include "tools/hostscript/host_script.h"
+#include "tools/hostscript/replay.h"
+#include "tools/json/hex.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -1,7 +1,7 @@
 #include "module_executor.h"
 
 #include "control_files.h"
-#include "hostscript/state_hash.h"
+#include "tools/hostscript/state_hash.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Executes a host script (docs/host-script.md) on the loaded module, as the native
-// executor (hostscript/replay.cpp) does on the native build: the stand-in host's
+// executor (tools/hostscript/replay.cpp) does on the native build: the stand-in host's
 // records and routines, the module's objects called by slot, and real files for
 // saves and loads. Only the state hash is kept: it covers every frame's full
 // state and every result.
 #pragma once
 #include <stdint.h>
 
-#include "hostscript/host_script.h"
+#include "tools/hostscript/host_script.h"
 #include "loaded_module.h"
 
 // Every execution's start: the settings created (and loaded from `block` unless

@@ -15,8 +15,8 @@
 
 #include "check_report.h"
 #include "file_checks.h"
-#include "hostscript/hex.h"
-#include "hostscript/host_script.h"
+#include "tools/json/hex.h"
+#include "tools/hostscript/host_script.h"
 #include "module_checks.h"
 #include "module_executor.h"
 

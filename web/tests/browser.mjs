@@ -46,6 +46,20 @@ export async function openPlayground({ width = 1400, height = 1000, fromFile = f
     viewport: { width, height },
     deviceScaleFactor: 1,
   });
+  // Frames come only from the test: the hook is switched to manual the moment the
+  // page installs it, before its clock starts, so that no frame runs by itself
+  // while the test reaches the page (on a busy machine that can take dozens).
+  await context.addInitScript(() => {
+    let hook;
+    Object.defineProperty(window, 'playground', {
+      configurable: true,
+      get: () => hook,
+      set(installed) {
+        hook = installed;
+        hook.manual(true);
+      },
+    });
+  });
   const page = context.pages()[0] ?? (await context.newPage());
   const errors = [];
   page.on('console', (message) => {
@@ -54,8 +68,6 @@ export async function openPlayground({ width = 1400, height = 1000, fromFile = f
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${server ? server.url : pathToFileURL(join(SITE_DIR, 'index.html')).href}${hash}`);
   await page.evaluate(() => window.playgroundReady);
-  // Frames from now on come only from the test.
-  await page.evaluate(() => window.playground.manual(true));
   return {
     page,
     errors,

@@ -3,16 +3,19 @@
 // write to and read from. Each table is private to whoever made it.
 
 export class FileTable {
-  constructor() {
-    this.contents = new Map(); // name -> Uint8Array
-  }
+  #contents = new Map(); // name -> Uint8Array
 
   bytes(name) {
-    return this.contents.get(name) ?? new Uint8Array(0);
+    return this.#contents.get(name) ?? new Uint8Array(0);
+  }
+
+  // The file's whole contents become `bytes`.
+  put(name, bytes) {
+    this.#contents.set(name, bytes);
   }
 
   names() {
-    return [...this.contents.keys()];
+    return [...this.#contents.keys()];
   }
 }
 
@@ -26,7 +29,7 @@ export class OpenFiles {
 
   // "write" creates the file empty (or empties it); "read" starts at its beginning.
   openFile(table, name, mode) {
-    if (mode === 'write') table.contents.set(name, new Uint8Array(0));
+    if (mode === 'write') table.put(name, new Uint8Array(0));
     const handle = this.nextHandle++;
     this.open.set(handle, { table, name, position: 0 });
     return handle;
@@ -45,7 +48,7 @@ export class OpenFiles {
     const grown = new Uint8Array(Math.max(old.length, end));
     grown.set(old);
     grown.set(new Uint8Array(memoryBuffer, address, size), file.position);
-    file.table.contents.set(file.name, grown);
+    file.table.put(file.name, grown);
     file.position = end;
     return { ok: 1, moved: size };
   }

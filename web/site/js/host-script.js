@@ -63,7 +63,7 @@ export function replayHostScript(core, script, { record = true } = {}) {
   });
   const hash = new StateHash();
   const files = new FileTable();
-  for (const [name, hex] of Object.entries(script.files ?? {})) files.contents.set(name, bytesOfHex(hex));
+  for (const [name, hex] of Object.entries(script.files ?? {})) files.put(name, bytesOfHex(hex));
   const namedFiles = new Set();
   const x = core.x;
   const object = core.createHost(host);

@@ -5,15 +5,31 @@ import { hexOfBytes } from './hex.js';
 import { blockOfFile, blockProblem, readHexText, stateProblem } from './file-checks.js';
 import { bytesOfFile, download } from './downloads.js';
 import { readScenario, ScenarioError, writeScenario } from './scenario.js';
-import { presetOf } from './presets.js';
+import { $ } from './elements.js';
 import { STATE_RECORD_SIZE } from './host-contract.js';
 
 const STATE_FILE = 'saved-state';
-const $ = (id) => document.getElementById(id);
 
 export class PageFiles {
-  constructor(playground) {
-    this.playground = playground;
+  #core;
+  #files;
+  #defaults;
+  #tuning;
+  #flight;
+  #redraw;
+
+  // core: the movement's build (core.js); files: the page's file table, where the
+  // saved state lives; defaults: the module's default settings; tuning: {
+  // current(), currentPreset(), replaceSettings(settings), takeScenario(plan) }
+  // (TuningControl); flight: { perform(op), fileReplaced(name), recordedPlan(title),
+  // fly(plan) } (FlightLoop); redraw(): the page drawn again.
+  constructor({ core, files, defaults, tuning, flight, redraw }) {
+    this.#core = core;
+    this.#files = files;
+    this.#defaults = defaults;
+    this.#tuning = tuning;
+    this.#flight = flight;
+    this.#redraw = redraw;
     $('export-block').addEventListener('click', () => this.exportBlock());
     $('import-block').addEventListener('click', () => this.importHex($('block-hex').value));
     $('defaults').addEventListener('click', () => this.defaults());
@@ -45,8 +61,8 @@ export class PageFiles {
 
   // The block of the panel's settings, as hex and as a file like `torvane block` writes.
   exportBlock() {
-    const { core, tuning } = this.playground;
-    const settings = core.createSettings(tuning.settings);
+    const core = this.#core;
+    const settings = core.createSettings(this.#tuning.current().settings);
     const block = core.settingsBlock(settings);
     core.x.SettingsDestroy(settings);
     $('block-hex').value = hexOfBytes(block);
@@ -69,25 +85,19 @@ export class PageFiles {
   importBytes(bytes) {
     const problem = blockProblem(bytes);
     if (problem) return this.refuse(`Not a settings block: ${problem}`);
-    const { core } = this.playground;
+    const core = this.#core;
     const settings = core.settingsFromBlock(bytes);
     if (!settings) return this.refuse('The movement refused this block.');
     const values = core.settingsFields(settings);
     core.x.SettingsDestroy(settings);
-    this.setSettings(values);
+    this.#tuning.replaceSettings(values);
     this.status('Imported: the flight starts again with these settings.');
     return true;
   }
 
   defaults() {
-    this.setSettings({ ...this.playground.defaults });
+    this.#tuning.replaceSettings({ ...this.#defaults });
     this.status('The module\'s defaults, as a new object gets them.');
-  }
-
-  setSettings(values) {
-    const { playground } = this;
-    playground.setTuning({ ...playground.tuning, settings: values }, { restart: true });
-    playground.commit();
   }
 
   refuse(message) {
@@ -101,7 +111,7 @@ export class PageFiles {
   // it. Loading leaves the host object alone: the next frame writes the restored
   // position, while direction and speed stay as the object has them.
   saveState() {
-    const saved = this.playground.flight.perform({ do: 'save', file: STATE_FILE }) !== 0;
+    const saved = this.#flight.perform({ do: 'save', file: STATE_FILE }) !== 0;
     this.stateButtons();
     if (!saved) return this.refuse('The state could not be saved.');
     this.status(`State saved (${STATE_RECORD_SIZE} bytes): Load state brings it back, Download keeps it as a file.`);
@@ -110,15 +120,15 @@ export class PageFiles {
 
   loadState() {
     if (this.savedState().length === 0) return false;
-    const loaded = this.playground.flight.perform({ do: 'load', file: STATE_FILE }) !== 0;
+    const loaded = this.#flight.perform({ do: 'load', file: STATE_FILE }) !== 0;
     if (!loaded) return this.refuse('The saved state could not be loaded.');
     this.status('State loaded: position and velocity are back; direction and speed are the host object\'s own.');
-    this.playground.render();
+    this.#redraw();
     return true;
   }
 
   savedState() {
-    return this.playground.files.bytes(STATE_FILE);
+    return this.#files.bytes(STATE_FILE);
   }
 
   stateButtons() {
@@ -138,9 +148,8 @@ export class PageFiles {
   openState(bytes) {
     const problem = stateProblem(bytes);
     if (problem) return this.refuse(`Not a saved state: ${problem}`);
-    const { playground } = this;
-    playground.files.contents.set(STATE_FILE, bytes);
-    playground.flight.recorder.replacedFromOutside(STATE_FILE);
+    this.#files.put(STATE_FILE, bytes);
+    this.#flight.fileReplaced(STATE_FILE);
     this.stateButtons();
     return this.loadState();
   }
@@ -148,11 +157,8 @@ export class PageFiles {
   // ---- flights as scenarios ----
 
   flightScenarioText() {
-    const { playground } = this;
-    const preset = presetOf(playground.tuning, playground.defaults);
-    const { flight } = playground;
-    const title = playground.plan?.title || `Playground flight (${preset ? preset.name : 'custom tuning'})`;
-    const { plan, leftOut } = flight.recorder.plan(title);
+    const preset = this.#tuning.currentPreset();
+    const { plan, leftOut } = this.#flight.recordedPlan(`Playground flight (${preset ? preset.name : 'custom tuning'})`);
     return { text: `${JSON.stringify(writeScenario(plan), null, 2)}\n`, plan, leftOut };
   }
 
@@ -175,17 +181,14 @@ export class PageFiles {
   openScenario(text) {
     let plan;
     try {
-      plan = readScenario(JSON.parse(text), this.playground.defaults);
+      plan = readScenario(JSON.parse(text), this.#defaults);
     } catch (error) {
       if (error instanceof SyntaxError) return this.refuse(`Not a scenario: not valid JSON (${error.message}).`);
       if (error instanceof ScenarioError) return this.refuse(`Not a scenario: ${error.message}`);
       throw error;
     }
-    const { playground } = this;
-    playground.setTuning({ ...playground.tuning, settings: plan.settings, pick: plan.pick });
-    playground.commit();
-    playground.restart(plan);
-    if (playground.paused) playground.togglePause();
+    this.#tuning.takeScenario(plan);
+    this.#flight.fly(plan);
     this.status(`Opened the scenario: ${plan.frames} frames.`);
     return true;
   }

@@ -68,6 +68,11 @@ export class Renderer {
     if (this.path.length < PATH_LENGTH) this.path.push(point);
   }
 
+  // The previous flight's path, as drawn: points { x, y, thrusting, jump }.
+  ghostPoints() {
+    return this.ghost;
+  }
+
   draw(view) {
     const g = this.context;
     const camera = view.follow ? { x: view.X - this.width / 2, y: view.Y - this.height / 2 } : { x: 0, y: 0 };

@@ -1,0 +1,75 @@
+#include "core/settings/movement_settings.h"
+
+#include "core/settings/field_members.h"
+#include "core/settings/value.h"
+
+namespace {
+
+// Each stored field and the member that holds it, in block order.
+constexpr FieldMember<MovementSettings> kMembers[] = {
+    TORVANE_FIELD_MEMBER(MovementSettings, thrustPower),
+    TORVANE_FIELD_MEMBER(MovementSettings, rotationSpeed),
+    TORVANE_FIELD_MEMBER(MovementSettings, initialSpeed),
+    TORVANE_FIELD_MEMBER(MovementSettings, initialDirections),
+    TORVANE_FIELD_MEMBER(MovementSettings, deceleration),
+    TORVANE_FIELD_MEMBER(MovementSettings, gravityStrength),
+    TORVANE_FIELD_MEMBER(MovementSettings, gravityDirections),
+    TORVANE_FIELD_MEMBER(MovementSettings, player),
+    TORVANE_FIELD_MEMBER(MovementSettings, thrusterButton),
+    TORVANE_FIELD_MEMBER(MovementSettings, trailingValue),
+};
+static_assert(FollowsContract(kMembers, contract::kSettingsFields,
+                              [](const FieldMember<MovementSettings>& member, const contract::SettingsField& field) {
+                                  return field.isSigned ? member.integer != nullptr : member.natural != nullptr;
+                              }),
+              "kMembers must be the contract's settings fields, in block order and of their signedness");
+
+// Action codes the movement answers yes to; only the low 16 bits of a code count.
+constexpr int16_t kSupportedActions[] = {0x0400, 0x0500, 0x0600, 0x0800, 0x0900,
+                                         0x0A00, 0x2B00, 0x2C00, 0x2F00};
+
+// The host only ever compares settings of this movement, but a foreign object must
+// never be read as ours: objects of one class share their virtual table.
+bool SameClass(const MovementSettingsBase* a, const MovementSettingsBase* b) {
+    const void* tableA;
+    const void* tableB;
+    __builtin_memcpy(&tableA, static_cast<const void*>(a), sizeof tableA);
+    __builtin_memcpy(&tableB, static_cast<const void*>(b), sizeof tableB);
+    return tableA == tableB;
+}
+
+}  // namespace
+
+uint32_t SettingsFieldBits(const MovementSettings& settings, int index) {
+    return static_cast<uint32_t>(kMembers[index].Bits(settings));
+}
+
+void SetSettingsFieldBits(MovementSettings* settings, int index, uint32_t bits) { kMembers[index].SetBits(settings, bits); }
+
+void* MovementSettings::ModuleHandle() { return PlatformModuleHandle(); }
+
+MovementSettingsBase* MovementSettings::Clone() { return new MovementSettings(*this); }
+
+int32_t MovementSettings::IsSame(MovementSettingsBase* otherBase) {
+    if (otherBase == nullptr || !SameClass(this, otherBase)) return 0;
+    const MovementSettings& other = *static_cast<MovementSettings*>(otherBase);
+    for (int i = 0; i < contract::kSettingsFieldCount; ++i)
+        if (SettingsFieldBits(*this, i) != SettingsFieldBits(other, i)) return 0;
+    return 1;
+}
+
+// The host asks for a value object; this movement's values always start at 0.
+ValueBase* MovementSettings::NewValue(int32_t, int32_t) { return new IntegerValue(0); }
+
+int32_t MovementSettings::SupportsAction(int32_t code) {
+    int16_t action = static_cast<int16_t>(static_cast<uint16_t>(code));
+    for (int16_t supported : kSupportedActions)
+        if (action == supported) return 1;
+    return 0;
+}
+
+// The host counts players from 1; the settings keep them 0-based.
+int32_t MovementSettings::GetPlayer() { return static_cast<int32_t>(static_cast<uint32_t>(player) + 1u); }
+void MovementSettings::SetPlayer(int32_t n) { player = static_cast<int32_t>(static_cast<uint32_t>(n) - 1u); }
+
+uint32_t MovementSettings::InitialDirections() { return initialDirections; }

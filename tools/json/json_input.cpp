@@ -1,0 +1,189 @@
+#include "tools/json/json_input.h"
+
+#include <cmath>
+#include <set>
+
+#include "tools/json/hex.h"
+
+std::string FieldPath(const std::string& parent, const std::string& key) {
+    // A key that would not read plainly in a path (empty, control characters,
+    // separators) is shown as JSON writes it, in quotes with escapes.
+    bool plain = !key.empty();
+    for (unsigned char c : key) plain = plain && c >= 0x20 && c != 0x7f && c != '.' && c != '[' && c != '"';
+    std::string shown = plain ? key : Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return parent.empty() ? shown : parent + "." + shown;
+}
+
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (unsigned char c : text) {
+        if (c == '\n') line += "\\n";
+        else if (c == '\r') line += "\\r";
+        else if (c < 0x20 || c == 0x7f) line += "\\x" + HexOfBytes({c});
+        else line += static_cast<char>(c);
+    }
+    return line;
+}
+
+std::string ElementPath(const std::string& parent, size_t index) {
+    return parent + "[" + std::to_string(index) + "]";
+}
+
+std::string DescribeJson(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::discarded: return "nothing";
+        default: break;
+    }
+    // Lists and objects are shown as written when short; their size bounds the work.
+    if (value.is_array() && value.size() > 8) return "a list of " + std::to_string(value.size()) + " values";
+    if (value.is_object() && value.size() > 8) return "an object";
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+void FailField(const std::string& path, const std::string& expected, const Json& got) {
+    throw InputError(path + ": expected " + expected + ", got " + DescribeJson(got));
+}
+
+int64_t ReadInteger(const Json& value, const std::string& path, int64_t min, int64_t max) {
+    const std::string expected = "an integer from " + std::to_string(min) + " to " + std::to_string(max);
+    if (value.is_number_integer()) {
+        // Unsigned values above INT64_MAX are out of every range used here.
+        if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+            FailField(path, expected, value);
+        int64_t number = value.get<int64_t>();
+        if (number < min || number > max) FailField(path, expected, value);
+        return number;
+    }
+    if (value.is_number_float()) {
+        // Range first: converting a double outside int64 would be undefined.
+        double number = value.get<double>();
+        if (number >= static_cast<double>(min) && number <= static_cast<double>(max) && number == std::trunc(number))
+            return static_cast<int64_t>(number);
+    }
+    FailField(path, expected, value);
+}
+
+int32_t ReadInt32(const Json& value, const std::string& path) {
+    return static_cast<int32_t>(ReadInteger(value, path, INT32_MIN, INT32_MAX));
+}
+
+const Json& Required(const Json& parent, const std::string& parentPath, const char* key, const char* expected) {
+    if (!parent.contains(key))
+        throw InputError(FieldPath(parentPath, key) + ": missing" + (expected != nullptr ? std::string("; expected ") + expected : ""));
+    return parent.at(key);
+}
+
+double ReadNumber(const Json& value, const std::string& path) {
+    if (!value.is_number()) FailField(path, "a number", value);
+    return value.get<double>();
+}
+
+std::string ReadString(const Json& value, const std::string& path) {
+    if (!value.is_string()) FailField(path, "a text in double quotes", value);
+    return value.get<std::string>();
+}
+
+bool ReadBool(const Json& value, const std::string& path) {
+    if (!value.is_boolean()) FailField(path, "true or false", value);
+    return value.get<bool>();
+}
+
+void CheckObject(const Json& value, const std::string& path, const std::vector<std::string>& known) {
+    if (!value.is_object()) FailField(path.empty() ? "the file" : path, "an object {...}", value);
+    for (const auto& [key, unused] : value.items()) {
+        bool found = false;
+        for (const std::string& name : known) found = found || key == name;
+        if (found) continue;
+        std::string names;
+        for (const std::string& name : known) names += (names.empty() ? "" : ", ") + name;
+        throw InputError(FieldPath(path, key) + ": unknown field; expected one of " + names);
+    }
+}
+
+void CheckArray(const Json& value, const std::string& path, const std::string& expected) {
+    if (!value.is_array()) FailField(path, expected, value);
+}
+
+namespace {
+
+constexpr size_t kMostNesting = 64;
+
+// Where the parser is: one entry per open object or list, so that a duplicate key
+// or a number too large for a double can be named by its field.
+struct OpenLevel {
+    bool isList;
+    std::string key;     // objects: the last key read
+    size_t elements = 0; // lists: elements read so far
+    std::set<std::string> keys;
+};
+
+std::string PathOf(const std::vector<OpenLevel>& levels) {
+    std::string path;
+    for (const OpenLevel& level : levels) {
+        if (level.isList)
+            path = ElementPath(path.empty() ? "the file" : path, level.elements);
+        else if (!level.key.empty())
+            path = FieldPath(path, level.key);
+    }
+    return path;
+}
+
+// The readable part of one of the JSON library's messages ("[json.exception...] ").
+std::string Readable(const std::string& what) {
+    size_t start = what.find("] ");
+    return start == std::string::npos ? what : what.substr(start + 2);
+}
+
+}  // namespace
+
+Json ParseJsonText(const std::string& text) {
+    std::vector<OpenLevel> levels;
+    auto track = [&levels](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (levels.size() >= kMostNesting)
+                    throw InputError(PathOf(levels) + (levels.empty() ? "" : ": ") + "nested more than " +
+                                     std::to_string(kMostNesting) + " lists or objects deep");
+                levels.push_back({event == Json::parse_event_t::array_start, "", 0, {}});
+                break;
+            case Json::parse_event_t::key: {
+                OpenLevel& level = levels.back();
+                level.key = parsed.get<std::string>();
+                if (!level.keys.insert(level.key).second)
+                    throw InputError(PathOf(levels) + ": given twice; each field may appear only once");
+                break;
+            }
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                levels.pop_back();
+                [[fallthrough]];
+            case Json::parse_event_t::value:
+                if (!levels.empty() && levels.back().isList) ++levels.back().elements;
+                break;
+        }
+        return true;
+    };
+    try {
+        return Json::parse(text, track);
+    } catch (const Json::out_of_range& error) {
+        // The only range error while parsing: a number beyond a double ("1e400").
+        std::string where = PathOf(levels);
+        std::string what = Readable(error.what());
+        size_t quote = what.find('\'');
+        std::string number = quote == std::string::npos ? what : what.substr(quote);
+        throw InputError((where.empty() ? "" : where + ": ") + "the number " + number +
+                         " is too large; numbers here are doubles, at most about 1.8e308");
+    } catch (const Json::exception& error) {
+        std::string where = PathOf(levels);
+        throw InputError((where.empty() ? "" : where + ": ") + "not valid JSON: " + Readable(error.what()));
+    }
+}
+
+OrderedJson ExactDoubleJson(double value) {
+    if (!std::isfinite(value)) return HexOfDouble(value);
+    return value;
+}
