@@ -58,7 +58,7 @@ install_packages() {
         "${apt[@]}" download "$qemu_package"
         dpkg-deb --fsys-tarfile qemu-user_*.deb | tar -x -O ./usr/bin/qemu-i386 >/usr/local/bin/qemu-i386
         chmod 755 /usr/local/bin/qemu-i386
-        echo "Need to get $(du -k qemu-user_*.deb | cut -f1) kB of archives for qemu-user."
+        echo "Need to get $(stat -c %s qemu-user_*.deb) B of archives for qemu-user."
         "${apt[@]}" clean
     ' install "$qemu_package" $(grep -v '^#' "$packages") </dev/null
 }
@@ -89,7 +89,8 @@ ensure() {
     installed="$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' "$log" | awk '{ n += $1 } END { print n + 1 }')"
     downloaded="$(sed -n 's|^Need to get \([0-9.,]* [kMG]*B\).* of archives.*|\1|p' "$log" |
         while read -r size; do megabytes "$size"; echo; done | awk '{ mb += $1 } END { printf "%.0f", mb }')"
-    say "$installed packages, $downloaded MB downloaded, in $(duration $((SECONDS - started)))"
+    # apt-install.sh's summary line, which the fresh-machine check adds up.
+    echo "apt: $installed packages installed, $downloaded MB downloaded, in $(duration $((SECONDS - started))) (the Wine stage's root)"
 
     # A 32-bit-only Windows prefix, made once: every run shares it (one at a time).
     local prefix_started=$SECONDS
