@@ -33,6 +33,7 @@ written_outputs=(
 )
 readme_commands=(scripts/build.sh scripts/test.sh)
 logs="$checkout/build/fresh-machine"
+base_cache="$(scripts/fresh-machine/debian-root.sh --cache)"
 newcomer=newcomer
 
 say() { echo "fresh machine: $*"; }
@@ -82,7 +83,15 @@ for npmrc in /etc/npmrc /usr/etc/npmrc; do
     [[ ! -f "$npmrc" ]] || install -D -m 644 "$npmrc" "$root$npmrc"
 done
 
-in_root() { scripts/fresh-machine/in-root.sh "$root" "$@"; }
+# in_root [--bind DIR]... COMMAND...
+in_root() {
+    local binds=()
+    while [[ "${1:-}" == --bind ]]; do
+        binds+=("$1" "$2")
+        shift 2
+    done
+    scripts/fresh-machine/in-root.sh "${binds[@]}" "$root" "$@"
+}
 
 if ((as_user)); then
     home="/home/$newcomer"
@@ -112,7 +121,9 @@ for command in "${readme_commands[@]}"; do
     say "--- $command in the bare root ---"
     started=$SECONDS
     set +e
-    in_root "${as[@]}" /bin/bash -c "cd ~/torvane && $command" 2>&1 | tee "$logs/$name.log"
+    # The Wine stage makes its own Debian root from the same cached base, lent here
+    # (scripts/fresh-machine/debian-root.sh), rather than running debootstrap again.
+    in_root --bind "$base_cache" "${as[@]}" /bin/bash -c "cd ~/torvane && $command" 2>&1 | tee "$logs/$name.log"
     status=${PIPESTATUS[0]}
     set -e
     seconds=$((SECONDS - started))

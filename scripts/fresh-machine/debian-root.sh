@@ -4,17 +4,22 @@
 # sudo), its package sources, this machine's name servers and certificate
 # authorities, and no service starting inside it.
 #   scripts/fresh-machine/debian-root.sh DEST LOG
+#   scripts/fresh-machine/debian-root.sh --cache      prints where the base is cached
 # The debootstrap base is cached for a week under /var/cache/torvane/fresh-machine/
 # and shared by every user of this script (the fresh-machine check, the Wine
 # stage's root); debootstrap's output goes to LOG. Needs root.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dest="$1"
-log="$2"
 release=bookworm
 base_packages=ca-certificates,git,sudo
 cache=/var/cache/torvane/fresh-machine
 base_max_age_days=7
+if [[ "${1:-}" == --cache ]]; then
+    echo "$cache"
+    exit 0
+fi
+dest="$1"
+log="$2"
 
 say() { echo "debian root: $*"; }
 fail() { say "$*" >&2; exit 1; }
