@@ -27,6 +27,9 @@ exec unshare --mount --pid --fork --propagation private -- /bin/bash -euc '
     root="$1"
     bind_count="$2"
     shift 2
+    # The root made a mount point of its own, so that a command inside can make
+    # private mount namespaces in turn (a root inside this root).
+    mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     mount -t sysfs -o ro sysfs "$root/sys"
     mount --rbind /dev "$root/dev"
