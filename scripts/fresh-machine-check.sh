@@ -9,7 +9,7 @@
 #     --as-user  run the two commands as a normal user with sudo instead of as root
 #     --keep     leave the root in place afterwards (its path is printed)
 # Run it as root, after this checkout's scripts/test.sh (which builds the release);
-# it takes 10 to 20 minutes. The root fetches packages from this machine's own
+# it takes 15 to 35 minutes. The root fetches packages from this machine's own
 # Debian mirrors, and gets this machine's certificate authorities and npm's
 # machine-wide settings, as any machine of this kind has them
 # (scripts/fresh-machine/debian-root.sh, which caches the debootstrap base for a
