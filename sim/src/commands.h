@@ -30,6 +30,7 @@ struct SimOptions {
     std::string plotPath;                    // .svg; empty for none
     std::string statesDirectory;             // every save as a 104-byte file; empty for none
     std::optional<int> frames;
+    bool exact = false;  // the internal position with every digit, not rounded for authors
 };
 // Prints warnings to err, the summary of every run to out, and what it wrote.
 void RunSimCommand(const SimOptions& options, Console& console);
@@ -40,6 +41,11 @@ std::string ExplainText(const std::string& path);
 // The file decoded as JSON: settings as `block` and a scenario's `settings` read
 // them, a saved state by the record's field names.
 std::string InspectText(const std::string& path);
-void RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
-void RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
-void RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);
+
+// The commands that write one file return what they print: the line saying what
+// they wrote, or, given the output "-", the text itself (a block, which is binary,
+// refuses "-").
+inline constexpr const char* kStandardOutput = "-";
+std::string RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
+std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
+std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);

@@ -69,7 +69,10 @@ std::string InspectText(const std::string& path) {
                      std::to_string(kMotionStateRecordSize) + " bytes)" + hint);
 }
 
-void RunBlockCommand(const std::string& settingsPath, const std::string& outputPath) {
+std::string RunBlockCommand(const std::string& settingsPath, const std::string& outputPath) {
+    if (outputPath == kStandardOutput)
+        throw UsageError("-o -: a settings block is " + std::to_string(kSettingsBlockSize) +
+                         " bytes of binary, not text for the terminal; give a file name, such as -o ship.bin");
     std::string text = ReadWholeFile(settingsPath);
     uint8_t block[kSettingsBlockSize];
     try {
@@ -78,6 +81,7 @@ void RunBlockCommand(const std::string& settingsPath, const std::string& outputP
         throw InputError(settingsPath + ": " + error.what());
     }
     WriteOutputs({{outputPath, std::string(reinterpret_cast<const char*>(block), kSettingsBlockSize)}});
+    return "wrote " + outputPath + ": a " + std::to_string(kSettingsBlockSize) + "-byte settings block\n";
 }
 
 std::string ExplainText(const std::string& path) {

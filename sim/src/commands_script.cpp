@@ -51,13 +51,19 @@ HostScript LoadHostScript(const std::string& path) {
     });
 }
 
-void RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath) {
+std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath) {
     HostScript script = LowerScenario(LoadScenario(scenarioPath));
-    WriteOutputs({{outputPath, HostScriptToJson(script).dump(1) + "\n"}});
+    std::string text = HostScriptToJson(script).dump(1) + "\n";
+    if (outputPath == kStandardOutput) return text;
+    WriteOutputs({{outputPath, text}});
+    return "wrote " + outputPath + ": a host script of " + std::to_string(script.steps.size()) + " steps\n";
 }
 
-void RunReplayCommand(const std::string& scriptPath, const std::string& outputPath) {
+std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath) {
     HostScript script = LoadHostScript(scriptPath);
     ReplayResult result = WithPath(scriptPath, [&] { return Replay(script); });
-    WriteOutputs({{outputPath, ReplayResultToJson(result).dump(1) + "\n"}});
+    std::string text = ReplayResultToJson(result).dump(1) + "\n";
+    if (outputPath == kStandardOutput) return text;
+    WriteOutputs({{outputPath, text}});
+    return "wrote " + outputPath + ": the replay result of " + std::to_string(result.trace.size()) + " frames\n";
 }

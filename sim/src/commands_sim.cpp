@@ -103,7 +103,7 @@ void RunSimCommand(const SimOptions& options, Console& console) {
 
     for (const Run& run : runs) {
         if (runs.size() > 1) console.out += run.path + ":\n";
-        console.out += SummaryText(run.script, run.result);
+        console.out += SummaryText(run.script, run.result, options.exact);
     }
     for (const std::string& line : wrote) console.out += line + "\n";
 }

@@ -21,10 +21,28 @@ TEST(StrictJson, NamesWhereTheProblemIs) {
         {R"([{"x": 1}, {"x": 1, "x": 1}])", "the file[1].x: given twice"},
         {R"({"a": [0, 1, 2e999]})", "a[2]: the number '2e999' is too large"},
         {R"({"a": 1e400})", "a: the number '1e400' is too large; numbers here are doubles, at most about 1.8e308"},
-        {R"({"a": [1, 2,]})", "a[2]: not valid JSON: "},
-        {R"({"a": tru})", "a: not valid JSON: "},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf(text).rfind(message, 0), 0u) << ErrorOf(text);
+}
+
+// A syntax error is the text's, not a field's: it is named by line and column
+// (from 1, as editors count), and a value where a comma belongs asks for one.
+TEST(StrictJson, SyntaxErrorsNameTheLineAndColumn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"a\": [1, 2,]}", "line 1, column 13: not valid JSON: syntax error while parsing value - unexpected ']'; "
+                            "expected '[', '{', or a literal"},
+        {"{\"a\": tru}", "line 1, column 10: not valid JSON: syntax error while parsing value - invalid literal; last read: "
+                        "'\"a\": tru}'"},
+        {"{\n  \"frames\": 10\n  \"title\": \"x\"\n}",
+         "line 3, column 9: not valid JSON: syntax error while parsing object - unexpected string literal; expected '}' "
+         "(a comma missing before it?)"},
+        {"\r\n[1,\r\n 2\r\n 3]", "line 4, column 2: not valid JSON: syntax error while parsing array - unexpected number "
+                                 "literal; expected ']' (a comma missing before it?)"},
+        {"{\"settings\": {\"thrustPower\": 3", "line 1, column 31: not valid JSON: syntax error while parsing object - "
+                                            "unexpected end of input; expected '}'"},
+        {"", "line 1, column 1: not valid JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf(text), message);
 }
 
 TEST(StrictJson, NestingStopsAtSixtyFourLevels) {

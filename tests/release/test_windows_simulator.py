@@ -210,6 +210,24 @@ class WindowsSimulator(unittest.TestCase):
         status, out, err = self.run_windows(["sim", "C:\\no such folder\\x.json"])
         self.assertEqual((status, err), (1, b"torvane: C:\\no such folder\\x.json: no such file\n"))
 
+    def test_a_path_that_starts_with_a_slash_is_a_path(self):
+        """On Windows "/games/ship.json" is a path from the current drive's root, not
+        a switch: torvane.exe takes only '-' for options. Under wine the current
+        drive is Z:, the Linux root, so the Linux absolute paths name the same files."""
+        out = WORK / "slash"
+        out.mkdir(parents=True, exist_ok=True)
+        scenario = str(ROOT / "examples/bounce-save-load.json")
+        linux, windows = self.both(["explain", scenario])
+        self.assertEqual(windows, linux)
+        self.assertEqual(linux[0], 0, linux[2])
+        linux, windows = self.both(["sim", scenario, "--trace", str(out / "linux.csv")],
+                                   windows_args=["sim", scenario, "--trace", str(out / "windows.csv")])
+        self.assertEqual((windows[0], windows[2]), (0, b""))
+        self.same_file(out / "linux.csv", out / "windows.csv")
+        linux, windows = self.both(["sim", "/frames"])
+        self.assertEqual(windows, linux)
+        self.assertEqual(linux, (1, b"", b"torvane: /frames: no such file\n"))
+
     def test_crlf_scenarios_run_as_written_with_lf(self):
         crlf = WORK / "crlf"
         crlf.mkdir(parents=True)

@@ -1,5 +1,6 @@
 #include "tools/json/json_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -137,6 +138,23 @@ std::string Readable(const std::string& what) {
     return start == std::string::npos ? what : what.substr(start + 2);
 }
 
+// "line 2, column 11: not valid JSON: ..." from the byte where the parser stopped
+// (counted from 1), lines and columns counted from 1 as editors count them.
+std::string SyntaxErrorMessage(const std::string& text, const Json::parse_error& error) {
+    size_t at = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
+    size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+    lineStart = (lineStart == std::string::npos || at == 0) ? 0 : lineStart + 1;
+    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(lineStart), '\n'));
+    std::string what = Readable(error.what());
+    size_t colon = what.find(": ");
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    // A value where a ',' or the end of the object or list belongs.
+    bool valueAfterValue = reason.find("unexpected end of input") == std::string::npos &&
+                           (reason.ends_with("expected '}'") || reason.ends_with("expected ']'"));
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + ": not valid JSON: " + reason +
+           (valueAfterValue ? " (a comma missing before it?)" : "");
+}
+
 }  // namespace
 
 Json ParseJsonText(const std::string& text) {
@@ -177,6 +195,9 @@ Json ParseJsonText(const std::string& text) {
         std::string number = quote == std::string::npos ? what : what.substr(quote);
         throw InputError((where.empty() ? "" : where + ": ") + "the number " + number +
                          " is too large; numbers here are doubles, at most about 1.8e308");
+    } catch (const Json::parse_error& error) {
+        // A syntax error is the text's, not a field's: named by line and column.
+        throw InputError(SyntaxErrorMessage(text, error));
     } catch (const Json::exception& error) {
         std::string where = PathOf(levels);
         throw InputError((where.empty() ? "" : where + ": ") + "not valid JSON: " + Readable(error.what()));
