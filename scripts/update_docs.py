@@ -8,6 +8,12 @@ printed figure drifts from the code. In README.md and docs/authors.md:
   ```text ... ```
   <!-- end explain -->
       the block between is what `torvane explain examples/A.json` prints
+  <!-- run: ARGS -->
+  ```text ... ```
+  <!-- end run -->
+      the block between is what `torvane ARGS` prints, warnings and all, as a
+      terminal shows it; run in a scratch folder beside examples/, so the files
+      it writes go nowhere
 
 Every scenario written out in README.md (a ```json block with "frames") must
 also still run.
@@ -27,6 +33,7 @@ REPO = Path(__file__).resolve().parent.parent
 DOCUMENTS = [REPO / "README.md", REPO / "docs" / "authors.md"]
 PLOT = re.compile(r"<!-- plot: (\S+) from ([^>]+?) -->")
 EXPLAIN = re.compile(r"(<!-- explain: (\S+) -->\n)(.*?)(<!-- end explain -->)", re.S)
+RUN = re.compile(r"(<!-- run: ([^>]+?) -->\n)(.*?)(<!-- end run -->)", re.S)
 JSON_BLOCK = re.compile(r"```json\n(.*?)```", re.S)
 
 
@@ -42,6 +49,23 @@ def explained(binary, text):
         output = torvane(binary, "explain", match.group(2))
         return f"{match.group(1)}```text\n{output}```\n{match.group(4)}"
     return EXPLAIN.sub(block, text)
+
+
+def ran(binary, text, scratch):
+    """Each run block as the terminal shows the command: standard error and output
+    in the order the program writes them."""
+    folder = Path(scratch) / "run"
+    folder.mkdir(exist_ok=True)
+    if not (folder / "examples").exists():
+        (folder / "examples").symlink_to(REPO / "examples")
+
+    def block(match):
+        args = match.group(2).split()
+        done = subprocess.run([str(Path(binary).resolve()), *args], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if done.returncode != 0:
+            sys.exit(f"torvane {' '.join(args)} failed: {done.stdout.strip()}")
+        return f"{match.group(1)}```text\n{done.stdout}```\n{match.group(4)}"
+    return RUN.sub(block, text)
 
 
 def main():
@@ -68,7 +92,7 @@ def main():
                     scenario = Path(scratch) / f"written-out-{number}.json"
                     scenario.write_text(block)
                     torvane(options.torvane, "sim", scenario)
-            updated = explained(options.torvane, text)
+            updated = ran(options.torvane, explained(options.torvane, text), scratch)
             if updated != text:
                 stale.append(str(document.relative_to(REPO)))
                 if not options.check:

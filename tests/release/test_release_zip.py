@@ -63,7 +63,8 @@ class ReleaseZip(unittest.TestCase):
     def test_holds_what_an_author_needs(self):
         names = set(self.files)
         for required in ("Torvane.mvx", "torvane.exe", "README.md", "README.html", "RELEASE-NOTES.md",
-                         "RELEASE-NOTES.html", "docs/authors.md", "docs/authors.html", "SHA256SUMS",
+                         "RELEASE-NOTES.html", "docs/authors.md", "docs/authors.html", "docs/reference.md",
+                         "docs/reference.html", "SHA256SUMS",
                          "playground/index.html", "playground/playground.js", "playground/style.css"):
             self.assertIn(required, names)
         examples = {p.name for p in (ROOT / "examples").glob("*.json")}
