@@ -21,7 +21,9 @@ public:
 };
 
 // Reads and checks a scenario or a host script; messages start with the file's path.
-Scenario LoadScenario(const std::string& path);
+// Settings alone (a settings file or a block) become the standard test flight with
+// those settings, and `flown` then says so.
+Scenario LoadScenario(const std::string& path, std::string* flown = nullptr);
 HostScript LoadHostScript(const std::string& path);
 
 struct SimOptions {
@@ -35,11 +37,12 @@ struct SimOptions {
 // Prints warnings to err, the summary of every run to out, and what it wrote.
 void RunSimCommand(const SimOptions& options, Console& console);
 
-// Settings JSON, a scenario or a 41-byte block: figures in pixels and seconds.
+// Settings, a scenario or a 41-byte block: figures in pixels and seconds.
 std::string ExplainText(const std::string& path);
 
-// The file decoded as JSON: settings as `block` and a scenario's `settings` read
-// them, a saved state by the record's field names.
+// The file decoded as JSON: the settings a block, a settings file or a scenario
+// makes, as `block` and a scenario's `settings` read them; a saved state by the
+// record's field names.
 std::string InspectText(const std::string& path);
 
 // The commands that write one file return what they print: the line saying what

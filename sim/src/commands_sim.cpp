@@ -37,6 +37,7 @@ std::string SafeFileName(const std::string& name) {
 
 struct Run {
     std::string path;
+    std::string flown;  // settings alone: that they were flown on the standard test flight
     Scenario scenario;
     HostScript script;
     ReplayResult result;
@@ -59,7 +60,8 @@ void RunSimCommand(const SimOptions& options, Console& console) {
     CheckOutputNames(options);
     std::vector<Run> runs;
     for (const std::string& path : options.scenarioPaths) {
-        Run run{path, LoadScenario(path), {}, {}};
+        Run run{path, {}, {}, {}, {}};
+        run.scenario = LoadScenario(path, &run.flown);
         if (options.frames) run.scenario.frames = *options.frames;
         runs.push_back(std::move(run));
     }
@@ -102,7 +104,8 @@ void RunSimCommand(const SimOptions& options, Console& console) {
     WriteOutputs(outputs, options.statesDirectory);
 
     for (const Run& run : runs) {
-        if (runs.size() > 1) console.out += run.path + ":\n";
+        if (!run.flown.empty()) console.out += run.flown + "\n";
+        else if (runs.size() > 1) console.out += run.path + ":\n";
         console.out += SummaryText(run.script, run.result, options.exact);
     }
     for (const std::string& line : wrote) console.out += line + "\n";

@@ -231,8 +231,7 @@ TEST(CommandLine, AFileGivenToTheWrongCommandPointsToTheRightOne) {
     const WrongFile cases[] = {
         {{"replay"}, R"({"frames": 10})", "not a host script (it has no \"format\"); a scenario runs with torvane sim"},
         {{"sim"}, R"({"format": "torvane-replay/1", "trace": []})", "a replay result, not a scenario"},
-        {{"inspect"}, R"({"thrustPower": 3})", "for settings or a scenario in JSON, try torvane explain"},
-        {{"explain"}, std::string(104, '\0'), "a saved state record, not settings; torvane inspect shows what it holds"},
+        {{"explain"}, std::string(104, '\0'), "a saved state, which holds no settings; torvane inspect shows what it holds"},
     };
     for (const WrongFile& wrong : cases) {
         std::string path = directory.Write("file", wrong.content);
