@@ -78,7 +78,9 @@ void Declare(CLI::App& app, Parsed& p) {
     app.footer(Examples({"explain my-ship.json", "sim examples/hover.json --plot hover.svg", "help sim"}));
 
     p.simCommand = app.add_subcommand("sim", "fly scenarios: print a summary of each, and write a trace, a plot or saved states");
-    AddFile(p.simCommand, p.sim.scenarioPaths, "a scenario in JSON; several are compared in one plot");
+    AddFile(p.simCommand, p.sim.scenarioPaths,
+            "a scenario in JSON, or settings in JSON or a 41-byte block to fly on the standard test flight; several are "
+            "compared in one plot");
     p.simCommand->add_option("--trace", p.sim.tracePath, "write one row per frame to FILE.csv or FILE.json")->type_name("FILE");
     p.simCommand->add_option("--plot", p.sim.plotPath, "draw the path, the speed and the direction to FILE.svg")->type_name("FILE");
     p.simCommand->add_option("--states", p.sim.statesDirectory, "write every saved state into the folder DIR as NAME-FRAME.state")
@@ -87,25 +89,25 @@ void Declare(CLI::App& app, Parsed& p) {
                          ->type_name("N")
                          ->check(FramesValidator());
     p.simCommand->add_flag("--exact", p.sim.exact, "print the internal position with every digit the movement keeps");
-    p.simCommand->footer(Examples({"sim examples/hover.json --plot hover.svg",
+    p.simCommand->footer(Examples({"sim examples/hover.json --plot hover.svg --trace hover.csv",
                                    "sim examples/turn-rate-10.json examples/turn-rate-20.json --plot compare.svg",
-                                   "sim examples/bounce-save-load.json --trace bounce.csv --states states"}));
+                                   "sim my-ship.json --plot my-ship.svg"}));
 
     p.explainCommand = app.add_subcommand("explain", "what settings mean in pixels, seconds and degrees, and values that surprise");
     AddFile(p.explainCommand, p.input, "settings or a scenario in JSON, or a 41-byte settings block");
     p.explainCommand->footer(Examples({"explain my-ship.json", "explain examples/hover.json", "explain ship.bin"}));
 
-    p.inspectCommand = app.add_subcommand("inspect", "show what a 41-byte settings block or a 104-byte saved state holds");
-    AddFile(p.inspectCommand, p.input, "a settings block or a saved state");
-    p.inspectCommand->footer(Examples({"inspect ship.bin", "inspect states/checkpoint-60.state"}));
+    p.inspectCommand = app.add_subcommand("inspect", "show what a 41-byte settings block or a 104-byte saved state holds, as JSON");
+    AddFile(p.inspectCommand, p.input, "a settings block or a saved state; or settings or a scenario, for the settings they make");
+    p.inspectCommand->footer(Examples({"inspect ship.bin", "inspect examples/hover.json"}));
 
-    p.blockCommand = app.add_subcommand("block", "write settings (JSON) as the 41-byte settings block the host stores");
-    AddFile(p.blockCommand, p.input, "settings in JSON");
+    p.blockCommand = app.add_subcommand("block", "write settings as the 41-byte settings block the host stores");
+    AddFile(p.blockCommand, p.input, "settings or a scenario in JSON, or a settings block");
     AddOutput(p.blockCommand, p.output, "the block file to write");
     p.blockCommand->footer(Examples({"block my-ship.json -o ship.bin", "inspect ship.bin"}));
 
     p.scriptCommand = app.add_subcommand("script", "lower a scenario to a host script, which every build executes alike");
-    AddFile(p.scriptCommand, p.input, "a scenario in JSON");
+    AddFile(p.scriptCommand, p.input, "a scenario in JSON, or settings to fly on the standard test flight");
     AddOutput(p.scriptCommand, p.output, "the host script to write; - for standard output");
     p.scriptCommand->footer(Examples({"script examples/hover.json -o hover.script.json", "script examples/hover.json -o -"}));
     p.scriptCommand->group(kDevelopersGroup);
@@ -124,7 +126,7 @@ void Declare(CLI::App& app, Parsed& p) {
         if (command->get_group() != kDevelopersGroup) command->group(kAuthorsGroup);
 }
 
-// The command that was given (the deepest parsed), or the program itself.
+// The command that was given, or the program itself.
 const CLI::App* GivenCommand(const CLI::App& app) {
     for (const CLI::App* command : app.get_subcommands({}))
         if (command->parsed()) return command;

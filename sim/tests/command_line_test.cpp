@@ -88,7 +88,8 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"explain", "OK", "--plot", "DIR/plot.svg"}, "explain: unknown option --plot; it belongs to torvane sim, after the command's name"},
         {{"--plot", "DIR/plot.svg", "sim", "OK"}, "unknown option --plot; it belongs to torvane sim, after the command's name"},
         {{"explain", "OK", "OK"}, "explain: unexpected argument \"OK\"; torvane help explain says what it takes"},
-        {{"sim"}, "sim: missing FILE (a scenario in JSON; several are compared in one plot); torvane help sim shows examples"},
+        {{"sim"}, "sim: missing FILE (a scenario in JSON, or settings in JSON or a 41-byte block to fly on the standard test flight; "
+                  "several are compared in one plot); torvane help sim shows examples"},
         {{"sim", "OK", "--frames", "abc"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got abc"},
         {{"sim", "OK", "--frames", "0"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 0"},
         {{"sim", "OK", "--frames", "100001"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 100001"},
@@ -217,7 +218,7 @@ TEST(CommandLine, EveryExampleInTheHelpRuns) {
         }
     }
     std::filesystem::current_path(before);
-    EXPECT_GE(ran, 16u);
+    EXPECT_GE(ran, 15u);
 }
 
 struct WrongFile {
