@@ -74,14 +74,13 @@ void Latency(benchmark::State& state) {
     benchmark::DoNotOptimize(last);
 }
 
-// The typical frame's math on its captured arguments, as LibmFloor/typical_frame
-// makes it with the C library's six calls, but with one SinCos for each angle.
+// The typical frame's own math calls on its captured arguments (sqrt, Acos and
+// one SinCos), beside LibmFloor/typical_frame's C library calls.
 void OwnTypicalFrameCalls(benchmark::State& state) {
     const std::vector<FrameMathArguments> arguments = CaptureTypicalFrameArguments();
     size_t frame = 0;
     for (auto _ : state) {
         const FrameMathArguments& a = arguments[frame];
-        benchmark::DoNotOptimize(movement_math::SinCos(a.heading));
         benchmark::DoNotOptimize(__builtin_sqrt(a.sumOfSquares));
         benchmark::DoNotOptimize(movement_math::Acos(a.cosine));
         benchmark::DoNotOptimize(movement_math::SinCos(a.polarAngle));
