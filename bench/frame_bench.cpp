@@ -13,6 +13,7 @@
 #include "bench/benchmark_names.h"
 #include "bench/frame_scenarios.h"
 #include "bench/libm_floor.h"
+#include "bench/math_bench.h"
 #include "bench/ratio_summary.h"
 #include "benchmark/benchmark.h"
 
@@ -130,6 +131,7 @@ const char* TakeCLibraryResults(int* argc, char** argv) {
 int main(int argc, char** argv) {
     const char* cLibraryResults = TakeCLibraryResults(&argc, argv);
     RegisterBenchmarks();
+    RegisterMathBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioSummary summary;
