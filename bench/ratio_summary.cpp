@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr double kOwnOverCLibraryTarget = 0.8;
+// The own math must be no slower than the C library on the calls a frame makes
+// at run time (the peer shares the compile-time direction table).
+constexpr double kOwnOverCLibraryTarget = 1.0;
 constexpr double kHugeCreditOverTypicalTarget = 1.5;
 
 double Median(std::vector<double> values) {
@@ -120,7 +122,7 @@ bool RatioSummary::PrintTargets() const {
     const double huge = Time(kHugeCreditFrame);
     printf("\nFrame step against its targets (median CPU time, this run):\n");
     double overPeer = typical / peer;
-    line("typical frame: own math / C library", overPeer, "<= 0.8", overPeer <= kOwnOverCLibraryTarget,
+    line("typical frame: own math / C library", overPeer, "<= 1.0", overPeer <= kOwnOverCLibraryTarget,
          typical > 0 && peer > 0);
     double overTypical = huge / typical;
     line("huge-credit frame / typical frame", overTypical, "<= 1.5", overTypical <= kHugeCreditOverTypicalTarget,
