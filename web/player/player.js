@@ -23,6 +23,7 @@ const READOUTS = [
 
 export class Player {
   #renderer;
+  #camera;
   #flights;
   #frames;
   #frame = 1;
@@ -34,6 +35,7 @@ export class Player {
     this.#flights = data.flights.map((flight) => new RecordedFlight(flight));
     this.#frames = Math.max(1, ...this.#flights.map((flight) => flight.frames));
     this.#renderer = new Renderer($('field'));
+    this.#camera = cameraFor(this.#flights, this.#renderer.width, this.#renderer.height);
     $('frames-per-second').textContent = String(FRAMES_PER_SECOND);
     this.#buildReadouts();
     this.#buildOperations();
@@ -106,8 +108,6 @@ export class Player {
   #draw() {
     if (!this.#dirty) return;
     this.#dirty = false;
-    const renderer = this.#renderer;
-    const camera = cameraFor(this.#flights, renderer.width, renderer.height);
     const several = this.#flights.length > 1;
     const flights = this.#flights.map((flight, i) => {
       const row = flight.row(this.#frame);
@@ -122,7 +122,7 @@ export class Player {
       };
     });
     const first = this.#flights[0].row(this.#frame);
-    renderer.drawRecorded({ camera, flights, gravity: { gx: first.gx, gy: first.gy }, frame: this.#frame });
+    this.#renderer.drawRecorded({ camera: this.#camera, flights, gravity: { gx: first.gx, gy: first.gy }, frame: this.#frame });
   }
 
   #buildReadouts() {
@@ -164,7 +164,8 @@ export class Player {
     $('play').addEventListener('click', () => (this.#playing ? this.pause() : this.play()));
     $('playback').addEventListener('change', (e) => (this.#rate = Number(e.target.value)));
     document.addEventListener('keydown', (e) => {
-      if (e.target instanceof HTMLSelectElement) return;
+      // A list keeps its keys, and a button its own Space.
+      if (e.target instanceof HTMLSelectElement || (e.target instanceof HTMLButtonElement && e.code === 'Space')) return;
       const keys = {
         Space: () => (this.#playing ? this.pause() : this.play()),
         ArrowLeft: () => this.show(this.#frame - 1),
