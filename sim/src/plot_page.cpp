@@ -1,6 +1,7 @@
 #include "sim/src/plot_page.h"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -11,9 +12,10 @@
 
 namespace {
 
+// The nearest float, or null for a value no float holds (NaN, infinite, beyond its range).
 std::string Float(double value) {
-    float nearest = static_cast<float>(value);
-    return std::isfinite(nearest) ? fmt::format("{}", nearest) : "null";
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return "null";
+    return fmt::format("{}", static_cast<float>(value));
 }
 
 // A JSON string that cannot close the page's <script>: '<' written as \u003c.
