@@ -82,7 +82,8 @@ void Declare(CLI::App& app, Parsed& p) {
             "a scenario in JSON, or settings in JSON or a 41-byte block to fly on the standard test flight; several are "
             "compared in one plot");
     p.simCommand->add_option("--trace", p.sim.tracePath, "write one row per frame to FILE.csv or FILE.json")->type_name("FILE");
-    p.simCommand->add_option("--plot", p.sim.plotPath, "draw the path, the speed and the direction to FILE.svg")->type_name("FILE");
+    p.simCommand->add_option("--plot", p.sim.plotPath, "draw the path, the speed and the direction to FILE.svg, or write FILE.html, a page that plays the flight")
+        ->type_name("FILE");
     p.simCommand->add_option("--states", p.sim.statesDirectory, "write every saved state into the folder DIR as NAME-FRAME.state")
         ->type_name("DIR");
     p.framesOption = p.simCommand->add_option("--frames", p.frames, "fly N frames instead of the scenario's; 60 make a second")
