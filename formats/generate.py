@@ -488,7 +488,8 @@ def javascript_module(f):
         objects[name] = {"names": [field["name"] for field in fields],
                          "fields": {field["name"]: js_value(field) for field in fields}}
         for variant in f["variants"].get(name, []):
-            entry = {"fields": variant_fields(f, name, variant), "required": variant["required"]}
+            entry = {"when": variant["when"], "fields": variant_fields(f, name, variant),
+                     "required": variant["required"]}
             if variant["either"]:
                 entry["either"] = variant["either"]
                 entry["fieldsWithSecond"] = variant_fields(f, name, variant, second=True)
