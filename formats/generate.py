@@ -661,13 +661,6 @@ def schemas(f):
     return {form["schema"]: json_schema(f, name) for name, form in f["formats"].items()}
 
 
-def write_if_changed(path, text):
-    """Leaves an unchanged output alone, so that nothing rebuilds for nothing."""
-    path.parent.mkdir(parents=True, exist_ok=True)
-    if not path.exists() or path.read_text() != text:
-        path.write_text(text)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("formats")
@@ -679,10 +672,11 @@ def main():
     except FormatError as error:
         sys.exit(f"{options.formats}: {error}")
     out = Path(options.output)
-    write_if_changed(out / "formats" / "author_formats.h", cpp_header(f))
-    write_if_changed(out / "author-formats.js", javascript_module(f))
+    write = contract_generate.write_if_changed  # leaves an unchanged output alone
+    write(out / "formats" / "author_formats.h", cpp_header(f))
+    write(out / "author-formats.js", javascript_module(f))
     for name, text in schemas(f).items():
-        write_if_changed(out / "formats" / name, text)
+        write(out / "formats" / name, text)
 
 
 if __name__ == "__main__":
