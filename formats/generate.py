@@ -105,23 +105,21 @@ def resolve_enums(enums, contract):
         if "contract" in e and e["contract"] not in CONTRACT_ENUMS:
             raise FormatError(f"enum {name}: the contract has no {e['contract']!r}; it has {', '.join(CONTRACT_ENUMS)}")
         names, codes = contract_enum(e["contract"], contract) if "contract" in e else (list(e.get("values", [])), {})
+        prefix = e.get("unlisted_prefix")
+        listed = [n for n in names if not (prefix and n.startswith(prefix))]
         if "also" in e:
             if e["also"] not in resolved:
                 raise FormatError(f"enum {name}: no enum {e['also']!r} above it")
-            names += resolved[e["also"]]["names"]
+            names, listed = names + resolved[e["also"]]["names"], listed + resolved[e["also"]]["listed"]
             codes.update(resolved[e["also"]]["codes"])
         if not names or len(set(names)) != len(names):
             raise FormatError(f"enum {name}: its names must be given, each once: {names}")
-        prefix = e.get("unlisted_prefix")
-        listed = [n for n in names if not (prefix and n.startswith(prefix))]
-        if "also" in e and resolved[e["also"]]["listed"] != resolved[e["also"]]["names"]:
-            listed = [n for n in listed if n in e.get("values", []) or n in resolved[e["also"]]["listed"]]
+        if "choices_of" in e:  # one name for each of the choices the contract gives a field of this kind
+            choices = [field.get("choices", []) for field in contract["settings_fields"] if field["kind"] == e["choices_of"]]
+            if len(choices) != 1 or len(choices[0]) != len(names):
+                raise FormatError(f"enum {name}: {len(names)} names, but the contract's {e['choices_of']} field has "
+                                  f"{len(choices[0]) if len(choices) == 1 else 'no'} choices")
         resolved[name] = {"names": names, "listed": listed, "codes": codes}
-    buttons = resolved.get("thruster_button")
-    choices = next((field.get("choices", []) for field in contract["settings_fields"] if field["kind"] == "button"), [])
-    if buttons is not None and len(buttons["names"]) != len(choices):
-        raise FormatError(f"enum thruster_button: {len(buttons['names'])} names, but the contract's button has "
-                          f"{len(choices)} choices")
     return resolved
 
 

@@ -67,7 +67,7 @@ class FormatCheckTest(unittest.TestCase):
             ("a description of no settings field", lambda s: s["settings_descriptions"].update(thrust="?"), None,
              "no settings field ['thrust']"),
             ("thruster buttons for other choices", lambda s: s["enums"]["thruster_button"]["values"].append("fire3"), None,
-             "4 names, but the contract's button has 3 choices"),
+             "4 names, but the contract's button field has 3 choices"),
             ("a name given twice", lambda s: s["enums"]["pick_policy"]["values"].append("lowest"), None, "each once"),
             ("an enum from nothing in the contract", lambda s: s["enums"]["button"].update(contract="keys"), None,
              "the contract has no 'keys'"),
