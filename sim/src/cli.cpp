@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "contract/host_contract.h"
-#include "sim/src/closest_name.h"
 #include "sim/src/output_files.h"
+#include "tools/json/closest_name.h"
 
 namespace {
 
@@ -161,6 +161,12 @@ std::vector<std::string> CommandNames(const CLI::App& app) {
     return names;
 }
 
+// The name meant by a mistyped one, or nothing.
+std::optional<std::string> Meant(const std::string& typed, const std::vector<std::string>& names) {
+    std::string closest = ClosestName(typed, std::vector<std::string_view>(names.begin(), names.end()));
+    return closest.empty() ? std::nullopt : std::optional<std::string>(closest);
+}
+
 std::string Listed(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -170,14 +176,16 @@ std::string Listed(const std::vector<std::string>& names) {
 // "unknown command "simm"; did you mean sim?", or the commands there are.
 std::string UnknownCommand(const CLI::App& app, const std::string& typed) {
     std::string message = "unknown command \"" + typed + "\"; ";
-    if (std::optional<std::string> meant = ClosestName(typed, CommandNames(app))) return message + "did you mean " + *meant + "?";
+    if (std::optional<std::string> meant = Meant(typed, CommandNames(app))) return message + "did you mean " + *meant + "?";
     return message + "expected one of " + Listed(CommandNames(app)) + " (" + kProgram + " help says what each does)";
 }
 
 // Every name an option of `command` answers to, and the program's own (-h, -V).
 std::vector<std::string> OptionNames(const CLI::App& app, const CLI::App* command) {
     std::vector<std::string> names;
-    for (const CLI::App* owner : {command, &app})
+    std::vector<const CLI::App*> owners = {command};
+    if (command != &app) owners.push_back(&app);
+    for (const CLI::App* owner : owners)
         for (const CLI::Option* option : owner->get_options()) {
             if (option->get_positional()) continue;
             for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
@@ -198,7 +206,7 @@ std::string Unexpected(const CLI::App& app, const CLI::App* command, const std::
         if (other != command && other->get_option_no_throw(option) != nullptr && command->get_option_no_throw(option) == nullptr)
             return where + "unknown option " + option + "; it belongs to " + kProgram + " " + other->get_name() +
                    ", after the command's name";
-    if (std::optional<std::string> meant = ClosestName(option, OptionNames(app, command)))
+    if (std::optional<std::string> meant = Meant(option, OptionNames(app, command)))
         return where + "unknown option " + option + "; did you mean " + *meant + "?";
     return where + "unknown option " + option + "; " + HelpHint(app, command) + " lists the options";
 }

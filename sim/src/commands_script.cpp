@@ -1,6 +1,5 @@
 // torvane script and torvane replay: the host script contract on the command line.
 #include <filesystem>
-#include <string_view>
 
 #include "sim/src/commands.h"
 #include "sim/src/file_kinds.h"

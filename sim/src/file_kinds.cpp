@@ -5,28 +5,26 @@
 #include <optional>
 #include <string_view>
 
-#include "contract/host_contract.h"
 #include "core/motion/motion_state_record.h"
-#include "sim/src/closest_name.h"
+#include "formats/author_formats.h"
 #include "sim/src/output_files.h"
 #include "sim/src/scenario.h"
 #include "sim/src/settings_fields.h"
+#include "tools/json/closest_name.h"
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::vector<std::string> SettingsFieldNames() {
-    std::vector<std::string> names;
-    for (const contract::SettingsField& field : contract::kSettingsFields) names.push_back(field.name);
+// A format's own fields, without the "$schema" every format takes.
+std::vector<std::string_view> OwnFields(const formats::Names& fields) {
+    std::vector<std::string_view> names;
+    for (std::string_view name : fields)
+        if (name != formats::kSchemaField) names.push_back(name);
     return names;
 }
 
-std::vector<std::string> ScenarioFieldNames() {
-    return {"title", "frames", "settings", "start", "host", "timeScaling", "inputs", "operations"};
-}
-
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
+bool Contains(const std::vector<std::string_view>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -46,8 +44,8 @@ bool StartsLikeJson(const std::string& bytes) {
 std::optional<FileKind> DevelopersKind(const Json& json) {
     if (!json.contains("format") || !json.at("format").is_string()) return std::nullopt;
     std::string_view format = json.at("format").get_ref<const std::string&>();
-    if (format.starts_with("torvane-host-script")) return FileKind::HostScript;
-    if (format.starts_with("torvane-replay")) return FileKind::ReplayResult;
+    if (format.starts_with(formats::kHostScriptFormat)) return FileKind::HostScript;
+    if (format.starts_with(formats::kReplayResultFormat)) return FileKind::ReplayResult;
     return std::nullopt;
 }
 
@@ -55,23 +53,18 @@ std::optional<FileKind> DevelopersKind(const Json& json) {
 // A file of misspelt names is the kind whose names they are closest to, so that
 // every command gives it the same message, of the kind that was meant.
 std::optional<FileKind> AuthorsKind(const Json& json) {
-    // The schema a file names for its author's editor says what it is.
-    if (json.contains("$schema") && json.at("$schema").is_string()) {
-        std::string_view schema = json.at("$schema").get_ref<const std::string&>();
-        if (schema.ends_with("settings.schema.json")) return FileKind::SettingsFile;
-        if (schema.ends_with("scenario.schema.json")) return FileKind::Scenario;
-    }
-    const std::vector<std::string> settings = SettingsFieldNames(), scenario = ScenarioFieldNames();
+    const std::vector<std::string_view> settings = OwnFields(formats::settings_file::kFields),
+                                         scenario = OwnFields(formats::scenario::kFields);
     bool settingsNamed = false, scenarioNamed = false, nearSettings = false, nearScenario = false;
     for (const auto& [key, unused] : json.items()) {
-        if (key == "$schema") continue;
+        if (key == formats::kSchemaField) continue;
         settingsNamed = settingsNamed || Contains(settings, key);
         scenarioNamed = scenarioNamed || Contains(scenario, key);
-        nearSettings = nearSettings || ClosestName(key, settings).has_value();
-        nearScenario = nearScenario || ClosestName(key, scenario).has_value();
+        nearSettings = nearSettings || !ClosestName(key, settings).empty();
+        nearScenario = nearScenario || !ClosestName(key, scenario).empty();
     }
     if (scenarioNamed) return FileKind::Scenario;
-    if (settingsNamed || json.empty() || (json.size() == 1 && json.contains("$schema"))) return FileKind::SettingsFile;
+    if (settingsNamed || json.empty() || (json.size() == 1 && json.contains(formats::kSchemaField))) return FileKind::SettingsFile;
     if (nearScenario) return FileKind::Scenario;
     if (nearSettings) return FileKind::SettingsFile;
     return std::nullopt;
@@ -162,9 +155,9 @@ void SettingsBlockOf(const KnownFile& file, uint8_t (&block)[kSettingsBlockSize]
             case FileKind::SavedState:
                 throw InputError("a saved state, which holds no settings; torvane inspect shows what it holds");
             case FileKind::HostScript:
-                throw InputError("a host script, not a scenario; run it with torvane replay SCRIPT.json -o RESULT.json");
+                throw InputError(formats::kHostScriptText);
             case FileKind::ReplayResult:
-                throw InputError("a replay result, not a scenario");
+                throw InputError(formats::kReplayResultText);
         }
     } catch (const InputError& error) {
         throw InputError(file.path + ": " + error.what());

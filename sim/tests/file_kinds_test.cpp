@@ -122,7 +122,7 @@ TEST(FileKinds, AMisspeltFileIsReadAsTheKindItsNamesAreClosestTo) {
     const std::pair<std::string, std::string> cases[] = {
         {R"({"thrustPowr": 30})", "thrustPowr: unknown field"},
         {R"({"frmes": 30})", "frmes: unknown field"},
-        {R"({"$schema": "settings.schema.json", "colour": 1})", "colour: unknown field"},
+        {R"({"$schema": "settings.schema.json", "thrustPowr": 30})", "thrustPowr: unknown field; did you mean thrustPower?"},
     };
     for (const auto& [text, message] : cases) {
         std::string path = directory.Write("x", text);
