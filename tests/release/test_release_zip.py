@@ -71,10 +71,11 @@ class ReleaseZip(unittest.TestCase):
         examples = {p.relative_to(ROOT / "examples").as_posix() for p in (ROOT / "examples").rglob("*.json")}
         self.assertEqual({n[len("examples/"):] for n in names if n.startswith("examples/")}, examples)
         self.assertTrue(all(e.filename.startswith(TOP) for e in self.entries), "everything inside one folder")
-        # Each example names its JSON Schema, which stands beside it, for the author's editor.
+        # Each example names its JSON Schema, which the zip holds where the name points
+        # from the example's folder, for the author's editor.
         for name in (n for n in names if n.startswith("examples/") and not n.endswith(".schema.json")):
             schema = json.loads(self.files[name])["$schema"]
-            self.assertIn(f"examples/{schema}", names, name)
+            self.assertIn(posixpath.normpath(posixpath.join(posixpath.dirname(name), schema)), names, name)
         self.assertTrue({"examples/scenario.schema.json", "examples/settings.schema.json"} <= names)
         # The module and the simulator are the builds' own files.
         self.assertEqual(self.files["Torvane.mvx"], (ROOT / "build/windows/Torvane.mvx").read_bytes())

@@ -173,7 +173,9 @@ class WindowsSimulator(unittest.TestCase):
         blocks = {side: f"{outputs[side]}/{name}.bin" for side in outputs}
         linux, windows = self.both(["block", relative_source, "-o", blocks["linux"]],
                                    windows_args=["block", relative_source, "-o", blocks["windows"]])
-        self.assertEqual(windows, linux)
+        # Each says what it wrote, under its own name.
+        self.assertEqual((windows[0], windows[1].replace(blocks["windows"].encode(), b"BLOCK"), windows[2]),
+                         (linux[0], linux[1].replace(blocks["linux"].encode(), b"BLOCK"), linux[2]))
         self.same_file(ROOT / blocks["linux"], ROOT / blocks["windows"])
         linux, windows = self.both(["inspect", blocks["linux"]], windows_args=["inspect", blocks["windows"]])
         self.assertEqual(windows, linux)
