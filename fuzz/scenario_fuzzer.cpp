@@ -1,9 +1,9 @@
 // Any bytes as a scenario file, through the torvane command line as a user runs
 // it: `sim` with a trace and a plot, and `explain`. Whatever the bytes, the
 // command answers: exit status 0 with a summary (after a line saying so when the
-// bytes were settings alone, flown on the standard test flight), or 1 with one message that
-// starts with the file's path and names what is wrong. Nothing may throw past
-// the command line, abort or trip a sanitizer.
+// bytes were settings alone, flown on the standard test flight), or 1 with one
+// message that starts with the file's path and names what is wrong. Nothing may
+// throw past the command line, abort or trip a sanitizer.
 #include <stddef.h>
 #include <stdint.h>
 

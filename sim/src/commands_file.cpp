@@ -74,7 +74,7 @@ std::string ExplainText(const std::string& path) {
         MovementSettings settings = SettingsOfBlock(block);
         return ExplainSettingsText(named, settings, StartOf(block), SettingsWarnings(settings, ""));
     }
-    Scenario scenario = LoadScenario(path);
+    Scenario scenario = ScenarioOf(file);
     MovementSettings settings = SettingsOfBlock(scenario.settingsBlock);
     std::string note;
     if (!scenario.timeCoefficients.empty())

@@ -23,8 +23,7 @@ auto WithPath(const std::string& path, Read read) {
 
 Scenario LoadScenario(const std::string& path, std::string* flown) {
     KnownFile file = ReadKnownFile(path);
-    if (file.kind == FileKind::Scenario)
-        return WithPath(path, [&] { return ScenarioFromJson(file.json, std::filesystem::path(path).parent_path()); });
+    if (file.kind == FileKind::Scenario) return ScenarioOf(file);
     uint8_t block[kSettingsBlockSize];
     SettingsBlockOf(file, block);
     if (flown != nullptr)

@@ -138,17 +138,26 @@ std::string KindName(FileKind kind) {
     return "";
 }
 
+Scenario ScenarioOf(const KnownFile& file) {
+    try {
+        return ScenarioFromJson(file.json, std::filesystem::path(file.path).parent_path());
+    } catch (const InputError& error) {
+        throw InputError(file.path + ": " + error.what());
+    }
+}
+
 void SettingsBlockOf(const KnownFile& file, uint8_t (&block)[kSettingsBlockSize]) {
+    if (file.kind == FileKind::Scenario) {
+        Scenario scenario = ScenarioOf(file);
+        std::copy(std::begin(scenario.settingsBlock), std::end(scenario.settingsBlock), block);
+        return;
+    }
     try {
         switch (file.kind) {
             case FileKind::SettingsFile:
                 EncodeSettingsBlock(SettingsFromJson(file.json, ""), block);
                 return;
-            case FileKind::Scenario: {
-                Scenario scenario = ScenarioFromJson(file.json, std::filesystem::path(file.path).parent_path());
-                std::copy(std::begin(scenario.settingsBlock), std::end(scenario.settingsBlock), block);
-                return;
-            }
+            case FileKind::Scenario: break;  // above
             case FileKind::SettingsBlock:
                 std::copy(file.bytes.begin(), file.bytes.end(), block);
                 return;

@@ -8,6 +8,7 @@
 
 #include "core/settings/movement_settings.h"
 #include "core/settings/settings_block.h"
+#include "sim/src/scenario.h"
 #include "tools/json/json_input.h"
 
 enum class FileKind { SettingsFile, Scenario, SettingsBlock, SavedState, HostScript, ReplayResult };
@@ -26,6 +27,9 @@ KnownFile ReadKnownFile(const std::string& path);
 
 // "settings", "a scenario", "a settings block", "a saved state", ...
 std::string KindName(FileKind kind);
+
+// A scenario file's scenario; throws InputError naming the file and the field.
+Scenario ScenarioOf(const KnownFile& file);
 
 // The settings block a file makes: a settings file's or a scenario's settings,
 // or the block itself; a scenario's settings may name a block beside it. Throws
