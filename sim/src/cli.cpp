@@ -6,6 +6,7 @@
 
 #include "contract/host_contract.h"
 #include "sim/src/output_files.h"
+#include "tuning/goal_reader.h"
 
 namespace {
 
@@ -31,7 +32,12 @@ struct Parsed {
     std::string input, output;
     SimOptions sim;
     int frames = 0;
+    TuneOptions tune;
+    // Each goal option's values, every time it was given; a flag's count.
+    std::vector<std::vector<std::string>> goalValues[tuning::kGoalKeyCount];
+    bool goalFlags[tuning::kGoalKeyCount] = {};
     CLI::App* simCommand;
+    CLI::App* tuneCommand;
     CLI::App* explainCommand;
     CLI::App* inspectCommand;
     CLI::App* blockCommand;
@@ -39,6 +45,40 @@ struct Parsed {
     CLI::App* replayCommand;
     CLI::Option* framesOption;
 };
+
+// "SPEED TIME [HEADING]" for a goal's parts.
+std::string GoalMetavar(const tuning::GoalKey& key) {
+    std::string metavar;
+    for (int i = 0; i < key.partCount; ++i) {
+        std::string name = key.parts[i].name;
+        for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        metavar += (i > 0 ? " " : "") + (key.parts[i].optional ? "[" + name + "]" : name);
+    }
+    return metavar;
+}
+
+// tune's options: one per goal of the goals format, then how to judge and what to write.
+void DeclareTune(CLI::App& app, Parsed& p) {
+    p.tuneCommand = app.add_subcommand(
+        "tune", "settings from goals in play's terms, each goal measured on the movement, and what cannot be met");
+    p.tuneCommand->add_option("goals", p.tune.goalsPath, "a goals file (JSON), with or instead of goal options");
+    for (int k = 0; k < tuning::kGoalKeyCount; ++k) {
+        const tuning::GoalKey& key = tuning::kGoalKeys[k];
+        std::string name = std::string("--") + key.option;
+        if (key.partCount == 0) {
+            p.tuneCommand->add_flag(name, p.goalFlags[k], key.help);
+            continue;
+        }
+        int needed = 0;
+        for (int i = 0; i < key.partCount; ++i) needed += key.parts[i].optional ? 0 : 1;
+        p.tuneCommand->add_option(name, p.goalValues[k], key.help)->expected(needed, key.partCount)->type_name(GoalMetavar(key));
+    }
+    p.tuneCommand->add_option("--tolerance", p.tune.tolerance, tuning::kToleranceKey.help)->type_name("PERCENT");
+    p.tuneCommand->add_option("--prefer", p.tune.prefer, tuning::kPreferKey.help)->type_name("GOAL");
+    p.tuneCommand->add_flag("--strict", p.tune.strict, "exit with status 1 when a goal misses its tolerance (by default 5%)");
+    p.tuneCommand->add_option("-o,--output", p.tune.blockPath, "write the settings as a 41-byte settings block to FILE");
+    p.tuneCommand->add_option("--settings", p.tune.settingsPath, "write the settings as a settings file (JSON) to FILE");
+}
 
 void Declare(CLI::App& app, Parsed& p) {
     app.require_subcommand(1);
@@ -51,6 +91,8 @@ void Declare(CLI::App& app, Parsed& p) {
     p.simCommand->add_option("--states", p.sim.statesDirectory, "write every saved state to DIR as NAME-FRAME.state");
     p.framesOption = p.simCommand->add_option("--frames", p.frames, "frames to run, instead of the scenario's")
                          ->check(CLI::Range(1, static_cast<int>(kMaxScenarioFrames)));
+
+    DeclareTune(app, p);
 
     p.explainCommand = app.add_subcommand("explain", "what settings mean in pixels, seconds and degrees, and values that surprise");
     p.explainCommand->add_option("file", p.input, "settings JSON, a scenario or a 41-byte settings block")->required();
@@ -71,10 +113,17 @@ void Declare(CLI::App& app, Parsed& p) {
     p.replayCommand->add_option("-o,--output", p.output, "replay result to write")->required();
 }
 
-void Dispatch(Parsed& p, Console& console) {
+// The exit status: 0, or 1 when tune --strict finds a goal missed.
+int Dispatch(Parsed& p, Console& console) {
     if (p.simCommand->parsed()) {
         if (p.framesOption->count() > 0) p.sim.frames = p.frames;
         RunSimCommand(p.sim, console);
+    } else if (p.tuneCommand->parsed()) {
+        for (int k = 0; k < tuning::kGoalKeyCount; ++k) {
+            if (p.goalFlags[k]) p.tune.goals.push_back({k, {}});
+            for (const std::vector<std::string>& values : p.goalValues[k]) p.tune.goals.push_back({k, values});
+        }
+        if (!RunTuneCommand(p.tune, console) && p.tune.strict) return kExitContent;
     } else if (p.explainCommand->parsed()) {
         console.out += ExplainText(p.input);
     } else if (p.inspectCommand->parsed()) {
@@ -86,6 +135,7 @@ void Dispatch(Parsed& p, Console& console) {
     } else if (p.replayCommand->parsed()) {
         RunReplayCommand(p.input, p.output);
     }
+    return 0;
 }
 
 }  // namespace
@@ -111,7 +161,7 @@ int RunCommandLine(const std::vector<std::string>& args, Console& console) {
         return kExitUsage;
     }
     try {
-        Dispatch(parsed, console);
+        return Dispatch(parsed, console);
     } catch (const UsageError& error) {
         console.err += OneLine("torvane: " + std::string(error.what())) + "\n";
         return kExitUsage;

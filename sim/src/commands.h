@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/src/goals_input.h"
 #include "sim/src/scenario.h"
 
 struct Console {
@@ -40,6 +41,19 @@ std::string ExplainText(const std::string& path);
 // The file decoded as JSON: settings as `block` and a scenario's `settings` read
 // them, a saved state by the record's field names.
 std::string InspectText(const std::string& path);
+struct TuneOptions {
+    std::string goalsPath;  // a goals file; empty for none
+    std::vector<GoalArguments> goals;  // goal options, in the order given
+    std::string tolerance;  // empty: the format's default
+    std::vector<std::string> prefer;
+    bool strict = false;
+    std::string blockPath;     // -o: the 41-byte block; empty for none
+    std::string settingsPath;  // --settings: a settings file; empty for none
+};
+// Prints the settings that meet the goals best, each goal measured, and what
+// cannot all be met; returns whether every goal is met within its tolerance.
+bool RunTuneCommand(const TuneOptions& options, Console& console);
+
 void RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
 void RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
 void RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);

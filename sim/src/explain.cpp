@@ -8,6 +8,7 @@
 #include "core/motion/movement_instance.h"
 #include "sim/src/author_units.h"
 #include "sim/src/settings_fields.h"
+#include "sim/src/wrapped_lines.h"
 
 namespace {
 
@@ -100,29 +101,6 @@ std::string CoastingText(const DerivedFigures& f) {
     if (!f.coastFrames) return "no deceleration: once moving, it never slows down by itself";
     return fmt::format("from the cap, no thrust, gravity aside: stops after {}, {} px on", FramesAndSeconds(*f.coastFrames),
                        Figure(f.coastPixels));
-}
-
-// The text wrapped at spaces to lines of at most 100 characters (counting ² and
-// the like as one), the first after `first`, the others after `next`.
-std::string WrappedLines(const std::string& first, const std::string& next, const std::string& text) {
-    constexpr size_t kWidth = 100;
-    auto shown = [](const std::string& s) {  // characters, not UTF-8 bytes
-        size_t count = 0;
-        for (unsigned char c : s) count += (c & 0xC0) != 0x80;
-        return count;
-    };
-    std::string out = first, line;
-    for (size_t start = 0; start < text.size();) {
-        size_t space = text.find(' ', start);
-        std::string word = text.substr(start, space == std::string::npos ? std::string::npos : space - start);
-        start = space == std::string::npos ? text.size() : space + 1;
-        if (!line.empty() && next.size() + shown(line) + 1 + shown(word) > kWidth) {
-            out += line + "\n" + next;
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    return out + line + "\n";
 }
 
 }  // namespace
