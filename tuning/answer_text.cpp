@@ -24,7 +24,8 @@ static_assert(sizeof kGoalTexts / sizeof kGoalTexts[0] == kGoalKindCount);
 const char* const kHeadingTexts[] = {texts::headings::up, texts::headings::sideways, texts::headings::down};
 
 const char* const kConflictTexts[kRelationCount] = {
-    texts::conflicts::WholeNumbers,           texts::conflicts::TurnFrames,        texts::conflicts::NoTopSpeed,
+    texts::conflicts::WholeNumbers,           texts::conflicts::OutOfReach,        texts::conflicts::TurnFrames,
+    texts::conflicts::NoTopSpeed,
     texts::conflicts::NeverStops,             texts::conflicts::StatedSetting,     texts::conflicts::PushIsClimbPlusGravity,
     texts::conflicts::SinkFollowsThrust,      texts::conflicts::OneRotationSpeed,  texts::conflicts::OneDeceleration,
     texts::conflicts::Shared,
@@ -144,7 +145,7 @@ void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
         {"highMeasured", highMeasured.text},              {"target", target.text},     {"pull", n[0].text},
         {"climb", n[1].text},      {"climbPush", n[2].text}, {"across", n[3].text},     {"acrossClimb", n[4].text},
         {"apart", n[5].text},      {"neededPull", n[6].text}, {"neededSetting", n[7].text}, {"hold", n[1].text},
-        {"push", n[0].text},       {"capTime", n[1].text},
+        {"push", n[0].text},       {"capTime", n[1].text},   {"measured", lowMeasured.text},
     };
     Fill(out, pattern, slots, sizeof slots / sizeof slots[0]);
 }

@@ -116,17 +116,20 @@ private:
         const Goal& goal = goals_.goal[i];
         const MovementSettings& settings = alone.settings;
         if (AddStated(i, alone)) return;
+        const Outcome& outcome = alone.outcome[i];
         bool stop = goal.kind == GoalKind::StopTime || goal.kind == GoalKind::StopDistance;
-        if (stop && !alone.outcome[i].happens && settings.gravityStrength != 0) {
+        if (stop && settings.gravityStrength != 0 && (!outcome.happens || outcome.measured < goal.target)) {
+            // Too slow a stop: below the hold it never stops, near it gravity keeps it creeping.
             Conflict* conflict = Add(Relation::NeverStops, i);
             if (conflict == nullptr) return;
             conflict->number[0] = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
             conflict->number[1] = HoldingDeceleration(settings);
+            conflict->lowMeasured = outcome.measured;
             return;
         }
         Conflict* conflict = Add(IsTurning(goal.kind) ? Relation::TurnFrames : Relation::WholeNumbers, i);
         if (conflict == nullptr) return;
-        Bracket(goal, settings, conflict);
+        if (!Bracket(goal, settings, conflict)) conflict->relation = Relation::OutOfReach;
     }
 
     // A goal that a stated setting rules out: met once that setting may change.
@@ -162,8 +165,9 @@ private:
         }
     }
 
-    // The whole values on either side of the goal, and what each gives.
-    void Bracket(const Goal& goal, const MovementSettings& settings, Conflict* conflict) {
+    // The whole values on either side of the goal, and what each gives; false
+    // when the goal lies on neither side, and then the value the search found.
+    bool Bracket(const Goal& goal, const MovementSettings& settings, Conflict* conflict) {
         int32_t field = DecidingField(goal.kind);
         int32_t value = FieldValue(settings, field);
         double share = goals_.tolerance;
@@ -172,15 +176,22 @@ private:
             SetSettingsFieldBits(&trial, field, static_cast<uint32_t>(v));
             return MeasureGoal(goal, trial, share).measured;
         };
-        double here = measuredAt(value), below = measuredAt(value - 1), above = measuredAt(value + 1);
-        bool aboveCrosses = (here - goal.target) * (above - goal.target) <= 0;
-        bool belowCrosses = (here - goal.target) * (below - goal.target) <= 0;
-        bool useAbove = aboveCrosses || (!belowCrosses && Abs(above - goal.target) < Abs(below - goal.target));
+        double here = measuredAt(value);
         conflict->field = field;
-        conflict->low = useAbove ? value : value - 1;
-        conflict->high = useAbove ? value + 1 : value;
-        conflict->lowMeasured = useAbove ? here : below;
-        conflict->highMeasured = useAbove ? above : here;
+        conflict->low = conflict->high = value;
+        conflict->lowMeasured = conflict->highMeasured = here;
+        const int32_t sides[] = {value + 1, value - 1};
+        for (int32_t other : sides) {
+            double there = measuredAt(other);
+            if ((here - goal.target) * (there - goal.target) > 0) continue;
+            bool above = other > value;
+            conflict->low = above ? value : other;
+            conflict->high = above ? other : value;
+            conflict->lowMeasured = above ? here : there;
+            conflict->highMeasured = above ? there : here;
+            return true;
+        }
+        return false;
     }
 
     // The smallest set of goals with goal i that cannot all be met.

@@ -13,7 +13,8 @@ namespace tuning {
 
 enum class Relation : uint8_t {
     WholeNumbers,            // one goal: the setting that meets it would lie between two whole numbers
-    TurnFrames,              // one turning goal: half a turn lands on a whole frame
+    OutOfReach,              // one goal: no value of the setting that decides it comes close
+    TurnFrames,              // one turning goal: whole turn credit a frame, 100 to a step
     NoTopSpeed,              // a top speed: there is none but the host's cap
     NeverStops,              // a stop against gravity: deceleration must first hold it still
     StatedSetting,           // one goal: a setting stated as a bare number rules it out
@@ -37,13 +38,15 @@ struct Conflict {
     // WholeNumbers and TurnFrames: the setting (an index into the contract's
     // settings fields), two whole values on either side of the goal, and the
     // goal's measured figure at each. StatedSetting: the setting, its stated
-    // value (low) and the value that would meet the goal (high), with the figures.
+    // value (low) and the value that would meet the goal (high), with the
+    // figures. OutOfReach: the setting and its closest value (low), with its figure.
     int32_t field = 0;
     int32_t low = 0, high = 0;
     double lowMeasured = 0, highMeasured = 0;
     // PushIsClimbPlusGravity: gravity's pull, the climb and the push across the
     // goals ask for (px/s²), and the gravity setting that would let both be met.
-    // NeverStops: gravity's pull and the deceleration setting that holds it.
+    // NeverStops: gravity's pull and the deceleration setting that holds it
+    // (and in lowMeasured the slowest stop found within a minute).
     // NoTopSpeed: the frames thrust across gravity takes to the host's cap (-1: never gets going).
     double number[4] = {};
 };
