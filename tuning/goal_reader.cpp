@@ -108,6 +108,13 @@ ReadResult Fault(ReadStatus status, int32_t part = -1, Form form = Form::Time) {
 
 }  // namespace
 
+bool ReadFormValue(Form form, const char* text, double* value) {
+    Value read;
+    if (!ParseValue(form, text, &read)) return false;
+    *value = read.number;
+    return true;
+}
+
 int32_t GoalKeyOfName(const char* name) {
     for (int32_t k = 0; k < kGoalKeyCount; ++k)
         if (SameText(kGoalKeys[k].key, name)) return k;

@@ -24,6 +24,10 @@ struct ReadResult {
     Form form = Form::Time;  // what that part takes
 };
 
+// A value of `form` as the goals format reads it, in the form's unit (a speed
+// in px/s, a time in frames); false when the text is not one.
+bool ReadFormValue(Form form, const char* text, double* value);
+
 // The goal key whose file name (or option name) is `name`; -1 for none.
 int32_t GoalKeyOfName(const char* name);
 int32_t GoalKeyOfOption(const char* option);

@@ -61,7 +61,7 @@ double MeasureIdleFall(const MovementSettings& settings) {
 int32_t FramesToReach(const MovementSettings& settings, Heading heading, double pxPerSecond) {
     PlayRig rig;
     int32_t direction = HeadingDirection(settings, heading);
-    double speed = SpeedOfPxPerSecond(pxPerSecond);
+    double speed = SpeedOfPxPerSecond(pxPerSecond) * (1 - kReachedShare);
     StartFlight(&rig, settings, direction, 0);
     for (int32_t frame = 1; frame <= kMeasureFrames; ++frame) {
         StepFlight(&rig, kThrusterInputs);

@@ -14,6 +14,8 @@ namespace tuning {
 constexpr int32_t kMeasureFrames = 60 * kFramesPerSecond;
 // Accelerations are measured over the first second from rest.
 constexpr int32_t kAccelerationFrames = kFramesPerSecond;
+// A speed counts as reached within this share of it.
+constexpr double kReachedShare = 1e-9;
 
 // Headings as an author names them, against gravity's pull: straight against it,
 // across it, or along it.
@@ -37,7 +39,8 @@ Push MeasurePush(const MovementSettings& settings, Heading heading);
 double MeasureIdleFall(const MovementSettings& settings);
 
 // Thrust held from rest, facing the heading: the frame on which the speed along
-// it first reaches `pxPerSecond`; -1 when not within kMeasureFrames.
+// it first reaches `pxPerSecond` (to a billionth of it, past the doubles'
+// rounding); -1 when not within kMeasureFrames.
 int32_t FramesToReach(const MovementSettings& settings, Heading heading, double pxPerSecond);
 
 // The frame on which the host's speed first reaches its cap, thrust held from

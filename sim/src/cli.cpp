@@ -33,6 +33,7 @@ struct Parsed {
     SimOptions sim;
     int frames = 0;
     TuneOptions tune;
+    std::vector<std::string> explainPaths, explainSpeeds;
     // Each goal option's values, every time it was given; a flag's count.
     std::vector<std::vector<std::string>> goalValues[tuning::kGoalKeyCount];
     bool goalFlags[tuning::kGoalKeyCount] = {};
@@ -95,7 +96,13 @@ void Declare(CLI::App& app, Parsed& p) {
     DeclareTune(app, p);
 
     p.explainCommand = app.add_subcommand("explain", "what settings mean in pixels, seconds and degrees, and values that surprise");
-    p.explainCommand->add_option("file", p.input, "settings JSON, a scenario or a 41-byte settings block")->required();
+    p.explainCommand
+        ->add_option("files", p.explainPaths, "settings JSON, a scenario or a 41-byte settings block; two: side by side")
+        ->required()
+        ->expected(1, 2);
+    p.explainCommand->add_option("--speed", p.explainSpeeds, "time the climb, the push and the stop to SPEED (300px/s; "
+                                                             "again for more) instead of 60, 150, 300 and 600 px/s")
+        ->type_name("SPEED");
 
     p.inspectCommand = app.add_subcommand("inspect", "decode a 41-byte settings block or a 104-byte saved state");
     p.inspectCommand->add_option("file", p.input, "the file")->required();
@@ -125,7 +132,14 @@ int Dispatch(Parsed& p, Console& console) {
         }
         if (!RunTuneCommand(p.tune, console) && p.tune.strict) return kExitContent;
     } else if (p.explainCommand->parsed()) {
-        console.out += ExplainText(p.input);
+        std::vector<double> speeds;
+        for (const std::string& text : p.explainSpeeds) {
+            double speed = 0;
+            if (!tuning::ReadFormValue(tuning::Form::Speed, text.c_str(), &speed))
+                throw UsageError("--speed " + text + ": expected " + tuning::kForms[static_cast<int>(tuning::Form::Speed)].expected);
+            speeds.push_back(speed);
+        }
+        console.out += ExplainText(p.explainPaths, speeds);
     } else if (p.inspectCommand->parsed()) {
         console.out += InspectText(p.input);
     } else if (p.blockCommand->parsed()) {

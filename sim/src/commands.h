@@ -35,8 +35,9 @@ struct SimOptions {
 // Prints warnings to err, the summary of every run to out, and what it wrote.
 void RunSimCommand(const SimOptions& options, Console& console);
 
-// Settings JSON, a scenario or a 41-byte block: figures in pixels and seconds.
-std::string ExplainText(const std::string& path);
+// Settings JSON, a scenario or a 41-byte block: figures in pixels and seconds,
+// in play timed at `speeds` (px/s; empty for the defaults). Two files: side by side.
+std::string ExplainText(const std::vector<std::string>& paths, const std::vector<double>& speeds);
 
 // The file decoded as JSON: settings as `block` and a scenario's `settings` read
 // them, a saved state by the record's field names.

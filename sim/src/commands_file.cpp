@@ -5,6 +5,7 @@
 #include "platform/little_endian.h"
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"
+#include "sim/src/explain_play.h"
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
 
@@ -80,7 +81,17 @@ void RunBlockCommand(const std::string& settingsPath, const std::string& outputP
     WriteOutputs({{outputPath, std::string(reinterpret_cast<const char*>(block), kSettingsBlockSize)}});
 }
 
-std::string ExplainText(const std::string& path) {
+namespace {
+
+// What explain reads from a file: settings JSON, a scenario or a 41-byte block.
+struct ExplainedFile {
+    MovementSettings settings;
+    StartValues start;
+    std::vector<std::string> warnings;
+    std::string note;
+};
+
+ExplainedFile ReadExplained(const std::string& path) {
     std::string content = ReadWholeFile(path);
     if (!LooksLikeJson(content)) {
         if (content.size() == kMotionStateRecordSize)
@@ -89,8 +100,7 @@ std::string ExplainText(const std::string& path) {
             throw InputError(path + ": expected settings or a scenario in JSON, or a " + std::to_string(kSettingsBlockSize) +
                              "-byte settings block; got " + std::to_string(content.size()) + " bytes of something else");
         MovementSettings settings = SettingsOfBlock(path, content);
-        return ExplainSettingsText(path, settings, StartOf(reinterpret_cast<const uint8_t*>(content.data())),
-                                   SettingsWarnings(settings, ""));
+        return {settings, StartOf(reinterpret_cast<const uint8_t*>(content.data())), SettingsWarnings(settings, ""), ""};
     }
     Json json;
     try {
@@ -114,7 +124,7 @@ std::string ExplainText(const std::string& path) {
         }
         uint8_t block[kSettingsBlockSize];
         EncodeSettingsBlock(settings, block);
-        return ExplainSettingsText(path, settings, StartOf(block), SettingsWarnings(settings, ""));
+        return {settings, StartOf(block), SettingsWarnings(settings, ""), ""};
     }
     Scenario scenario = LoadScenario(path);
     MovementSettings settings;
@@ -122,6 +132,15 @@ std::string ExplainText(const std::string& path) {
     std::string note;
     if (!scenario.timeCoefficients.empty())
         note = "This scenario scales time: each frame's figures are multiplied by the host's coefficient; below, at 1.";
-    return ExplainSettingsText(path, settings, StartOf(scenario.settingsBlock, scenario.pickPolicy, scenario.pickSeed),
-                               ScenarioWarnings(scenario), note);
+    return {settings, StartOf(scenario.settingsBlock, scenario.pickPolicy, scenario.pickSeed), ScenarioWarnings(scenario), note};
+}
+
+}  // namespace
+
+std::string ExplainText(const std::vector<std::string>& paths, const std::vector<double>& speeds) {
+    const std::vector<double>& timed = speeds.empty() ? DefaultPlaySpeeds() : speeds;
+    ExplainedFile first = ReadExplained(paths.at(0));
+    if (paths.size() == 1) return ExplainSettingsText(paths[0], first.settings, first.start, first.warnings, timed, first.note);
+    ExplainedFile second = ReadExplained(paths.at(1));
+    return CompareSettingsText(paths[0], first.settings, first.start, paths[1], second.settings, second.start, timed);
 }

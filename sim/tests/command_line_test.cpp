@@ -70,7 +70,7 @@ TEST(CommandLine, BadUseExitsTwoWithOneMessage) {
     std::string scenario = directory.Write("ok.json", R"({"frames": 3})");
     const BadUse cases[] = {
         {{}, "A subcommand is required"},
-        {{"frobnicate"}, "unknown command \"frobnicate\"; expected one of sim, explain, inspect, block, script, replay"},
+        {{"frobnicate"}, "unknown command \"frobnicate\"; expected one of sim, tune, explain, inspect, block, script, replay"},
         {{"sim"}, "scenarios is required"},
         {{"sim", scenario, "--colour"}, "--colour"},
         {{"sim", scenario, "--frames", "0"}, "--frames"},

@@ -90,7 +90,7 @@ TEST(PlayFigures, ReachingASpeedAndTheCap) {
             SCOPED_TRACE(::testing::Message() << speed << " px/s facing " << facing);
             int reached = -1;
             for (const ReplayRow& row : run.trace)
-                if (reached == -1 && AlongPx(row, facing) >= speed - 1e-9) reached = row.frame;
+                if (reached == -1 && AlongPx(row, facing) >= speed * (1 - tuning::kReachedShare)) reached = row.frame;
             EXPECT_EQ(FramesToReach(settings, heading, speed), reached);
         }
         int capped = -1;

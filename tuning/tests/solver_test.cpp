@@ -54,7 +54,7 @@ public:
             case GoalKind::Sink: return AlongPx(Flight(pull_ + 8, 0, kFramesPerSecond, {"up"}).trace.back(), pull_);
             case GoalKind::Reach: {
                 for (const ReplayRow& row : Flight(heading, 0, kMeasureFrames, {"up"}).trace)
-                    if (AlongPx(row, heading) >= goal.speed - 1e-9) return row.frame;
+                    if (AlongPx(row, heading) >= goal.speed * (1 - kReachedShare)) return row.frame;
                 return -1;
             }
             case GoalKind::StopTime:
