@@ -58,16 +58,28 @@ double MeasureIdleFall(const MovementSettings& settings) {
     return PxPerSecondOfSpeed(Along(rig, PullDirection(settings))) / SecondsOfFrames(kAccelerationFrames);
 }
 
-int32_t FramesToReach(const MovementSettings& settings, Heading heading, double pxPerSecond) {
+void FramesToReachEach(const MovementSettings& settings, Heading heading, const double* pxPerSecond, int32_t count,
+                       int32_t* frames) {
     PlayRig rig;
     int32_t direction = HeadingDirection(settings, heading);
-    double speed = SpeedOfPxPerSecond(pxPerSecond) * (1 - kReachedShare);
     StartFlight(&rig, settings, direction, 0);
-    for (int32_t frame = 1; frame <= kMeasureFrames; ++frame) {
+    int32_t waiting = count;
+    for (int32_t i = 0; i < count; ++i) frames[i] = -1;
+    for (int32_t frame = 1; frame <= kMeasureFrames && waiting > 0; ++frame) {
         StepFlight(&rig, kThrusterInputs);
-        if (Along(rig, direction) >= speed) return frame;
+        double along = Along(rig, direction);
+        for (int32_t i = 0; i < count; ++i) {
+            if (frames[i] != -1 || along < SpeedOfPxPerSecond(pxPerSecond[i]) * (1 - kReachedShare)) continue;
+            frames[i] = frame;
+            --waiting;
+        }
     }
-    return -1;
+}
+
+int32_t FramesToReach(const MovementSettings& settings, Heading heading, double pxPerSecond) {
+    int32_t frames = -1;
+    FramesToReachEach(settings, heading, &pxPerSecond, 1, &frames);
+    return frames;
 }
 
 int32_t FramesToCap(const MovementSettings& settings, Heading heading) {

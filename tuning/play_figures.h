@@ -42,6 +42,9 @@ double MeasureIdleFall(const MovementSettings& settings);
 // it first reaches `pxPerSecond` (to a billionth of it, past the doubles'
 // rounding); -1 when not within kMeasureFrames.
 int32_t FramesToReach(const MovementSettings& settings, Heading heading, double pxPerSecond);
+// The same for `count` speeds in one flight, into frames[].
+void FramesToReachEach(const MovementSettings& settings, Heading heading, const double* pxPerSecond, int32_t count,
+                       int32_t* frames);
 
 // The frame on which the host's speed first reaches its cap, thrust held from
 // rest facing the heading; -1 when not within kMeasureFrames.

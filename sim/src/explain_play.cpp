@@ -81,7 +81,8 @@ PlayFigures MeasurePlay(const MovementSettings& settings, const std::vector<doub
     for (int h = 0; h < 3; ++h) {
         Heading heading = static_cast<Heading>(h);
         f.pushes[h] = tuning::MeasurePush(settings, heading);
-        for (double speed : speeds) f.reach[h].push_back(tuning::FramesToReach(settings, heading, speed));
+        f.reach[h].resize(speeds.size());
+        tuning::FramesToReachEach(settings, heading, speeds.data(), static_cast<int32_t>(speeds.size()), f.reach[h].data());
     }
     for (double speed : speeds) f.stops.push_back(tuning::MeasureStop(settings, speed));
     f.idleFall = tuning::MeasureIdleFall(settings);
