@@ -143,18 +143,18 @@ def cpp_header(f):
 def javascript_module(f):
     goals = [{"key": g["key"], "option": g["option"], "kind": g["kind"], "parts": g["parts"],
               "repeats": bool(g.get("repeats")), "label": g["label"], "help": g["help"]} for g in f["goals"]]
-    forms = {form["name"]: {"expected": form["expected"], "units": [u for u, _ in form.get("units", [])],
-                            "words": [w for w, _ in form.get("words", [])], "bare": form.get("bare", "none"),
-                            **{k: form[k] for k in ("minimum", "maximum", "above") if k in form}}
-             for form in f["forms"]}
+    forms = [{"name": form["name"], "expected": form["expected"], "example": form["example"], "units": [u for u, _ in form.get("units", [])],
+              "words": [w for w, _ in form.get("words", [])], "bare": form.get("bare", "none"),
+              **{k: form[k] for k in ("minimum", "maximum", "above") if k in form}}
+             for form in f["forms"]]
     tables = [
         ("GOAL_KEYS", goals),
-        ("GOAL_FORMS", forms),
+        ("GOAL_FORMS", forms),  # in the order of C++'s Form, which tune.wasm answers with
         ("TOLERANCE_KEY", f["tolerance"]),
         ("PREFER_KEY", f["prefer"]),
         ("DEFAULT_TOLERANCE_PERCENT", f["format"]["default_tolerance"]),
     ]
-    lines = [f"// {NOTICE}", "// The goals format's tables for the page: the goals' keys, parts and texts."]
+    lines = [f"// {NOTICE}", "// The goals format's tables for the page: the goals' keys and parts, the value forms."]
     lines += [f"export const {name} = {json.dumps(value, ensure_ascii=False, indent=2)};" for name, value in tables]
     return "\n".join(lines) + "\n"
 
