@@ -8,6 +8,16 @@ printed figure drifts from the code. In README.md and docs/authors.md:
   ```text ... ```
   <!-- end explain -->
       the block between is what `torvane explain examples/A.json` prints
+  <!-- tune: ARGUMENTS -->
+  ```text ... ```
+  <!-- end tune -->
+      the block between is what `torvane tune ARGUMENTS` prints (a `-o FILE`
+      among them writes to a scratch folder, and the block shows FILE as given)
+  <!-- goals-table -->
+  | ... |
+  <!-- end goals-table -->
+      the goals of tuning/goals_format.toml, each with its option, its name in a
+      goals file and its help
 
 Every scenario written out in README.md (a ```json block with "frames") must
 also still run.
@@ -18,15 +28,20 @@ exits 1 if any is (the test suite runs it so)."""
 
 import argparse
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
+import tomllib
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 DOCUMENTS = [REPO / "README.md", REPO / "docs" / "authors.md"]
 PLOT = re.compile(r"<!-- plot: (\S+) from ([^>]+?) -->")
 EXPLAIN = re.compile(r"(<!-- explain: (\S+) -->\n)(.*?)(<!-- end explain -->)", re.S)
+TUNE = re.compile(r"(<!-- tune: ([^>]+?) -->\n)(.*?)(<!-- end tune -->)", re.S)
+GOALS_TABLE = re.compile(r"(<!-- goals-table -->\n)(.*?)(<!-- end goals-table -->)", re.S)
+GOALS_FORMAT = REPO / "tuning" / "goals_format.toml"
 JSON_BLOCK = re.compile(r"```json\n(.*?)```", re.S)
 
 
@@ -42,6 +57,31 @@ def explained(binary, text):
         output = torvane(binary, "explain", match.group(2))
         return f"{match.group(1)}```text\n{output}```\n{match.group(4)}"
     return EXPLAIN.sub(block, text)
+
+
+def tuned(binary, text, scratch):
+    """Each tune block as `torvane tune` prints it; files it writes go to the scratch folder."""
+    def block(match):
+        args = shlex.split(match.group(2))
+        run = [str(Path(scratch) / Path(a).name) if i > 0 and args[i - 1] in ("-o", "--settings") else a
+               for i, a in enumerate(args)]
+        output = torvane(binary, "tune", *run)
+        for given, written in zip(args, run):
+            output = output.replace(written, given)
+        return f"{match.group(1)}```text\n{output}```\n{match.group(4)}"
+    return TUNE.sub(block, text)
+
+
+def goals_table(text):
+    """The goals table from the goals format."""
+    with open(GOALS_FORMAT, "rb") as source:
+        goals_format = tomllib.load(source)
+    rows = ["| Option | In a goals file | Takes |", "|---|---|---|"]
+    for goal in goals_format["goals"]:
+        values = " ".join(f"[{part['metavar']}]" if part.get("optional") else part["metavar"] for part in goal["parts"])
+        option = f"`--{goal['option']}{' ' + values if values else ''}`"
+        rows.append(f"| {option} | `{goal['key']}` | {goal['help'].replace('|', '/')} |")
+    return GOALS_TABLE.sub(lambda m: f"{m.group(1)}" + "\n".join(rows) + f"\n{m.group(3)}", text)
 
 
 def main():
@@ -68,7 +108,7 @@ def main():
                     scenario = Path(scratch) / f"written-out-{number}.json"
                     scenario.write_text(block)
                     torvane(options.torvane, "sim", scenario)
-            updated = explained(options.torvane, text)
+            updated = goals_table(tuned(options.torvane, explained(options.torvane, text), scratch))
             if updated != text:
                 stale.append(str(document.relative_to(REPO)))
                 if not options.check:

@@ -186,7 +186,7 @@ void WriteVerdict(TextBuffer* out, const Goal& goal, const Outcome& outcome) {
     const Slot slots[] = {{"measured", measured.text}, {"difference", difference.text}, {"share", share.text}};
     const char* pattern;
     if (!outcome.happens) pattern = texts::verdicts::estimated;
-    else if (off == 0) pattern = texts::verdicts::met;
+    else if (Abs(off) <= 1e-9 * Max(1, Abs(goal.target))) pattern = texts::verdicts::met;  // the doubles' rounding
     else if (Met(outcome)) pattern = hasShare ? texts::verdicts::close : texts::verdicts::closeNoShare;
     else pattern = !hasShare ? texts::verdicts::missNoShare : off > 0 ? texts::verdicts::over : texts::verdicts::under;
     Fill(out, pattern, slots, 3);

@@ -110,13 +110,14 @@ def cpp_header(f):
                      f"Bare::{camel(form.get('bare', 'none'))}, {limits(form)}}},")
     lines += ["};", "", "// The goals: their keys in files and links, their command-line options, their parts.",
               "constexpr int kMaxGoalParts = 3;",
-              "struct GoalPart {", "    const char* name;", "    Form form;", "    bool optional;", "};",
+              "struct GoalPart {", "    const char* name;     // in a goals file", "    const char* metavar;  // on the command line",
+              "    Form form;", "    bool optional;", "};",
               "struct GoalKey {", "    const char* key;", "    const char* option;", "    GoalKind kind;",
               "    GoalPart parts[kMaxGoalParts];", "    int partCount;", "    bool repeats;", "    const char* label;",
               "    const char* help;", "};", "inline constexpr GoalKey kGoalKeys[] = {"]
     for goal in f["goals"]:
-        parts = ", ".join(f"{{{cpp_string(p['name'])}, Form::{camel(p['form'])}, {'true' if p.get('optional') else 'false'}}}"
-                          for p in goal["parts"])
+        parts = ", ".join(f"{{{cpp_string(p['name'])}, {cpp_string(p['metavar'])}, Form::{camel(p['form'])}, "
+                          f"{'true' if p.get('optional') else 'false'}}}" for p in goal["parts"])
         lines.append(f"    {{{cpp_string(goal['key'])}, {cpp_string(goal['option'])}, GoalKind::{goal['kind']}, {{{parts}}}, "
                      f"{len(goal['parts'])}, {'true' if goal.get('repeats') else 'false'}, {cpp_string(goal['label'])}, "
                      f"{cpp_string(goal['help'])}}},")
@@ -124,7 +125,7 @@ def cpp_header(f):
     lines += ["};", f"constexpr int kGoalKeyCount = {len(f['goals'])};", "",
               "// The two fields besides the goals.",
               f"inline constexpr GoalKey kToleranceKey = {{{cpp_string(tolerance['key'])}, {cpp_string(tolerance['option'])}, "
-              f"GoalKind::{kinds[0]}, {{{{\"\", Form::{camel(tolerance['form'])}, false}}}}, 1, false, \"\", "
+              f"GoalKind::{kinds[0]}, {{{{\"\", \"PERCENT\", Form::{camel(tolerance['form'])}, false}}}}, 1, false, \"\", "
               f"{cpp_string(tolerance['help'])}}};",
               f"inline constexpr GoalKey kPreferKey = {{{cpp_string(prefer['key'])}, {cpp_string(prefer['option'])}, "
               f"GoalKind::{kinds[0]}, {{}}, 0, true, \"\", {cpp_string(prefer['help'])}}};",

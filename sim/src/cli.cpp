@@ -51,8 +51,7 @@ struct Parsed {
 std::string GoalMetavar(const tuning::GoalKey& key) {
     std::string metavar;
     for (int i = 0; i < key.partCount; ++i) {
-        std::string name = key.parts[i].name;
-        for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        std::string name = key.parts[i].metavar;
         metavar += (i > 0 ? " " : "") + (key.parts[i].optional ? "[" + name + "]" : name);
     }
     return metavar;

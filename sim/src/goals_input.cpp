@@ -12,13 +12,13 @@ std::string Quoted(const std::string& text) { return DescribeJson(Json(text)); }
 
 // The message for a reader's fault at `where` (a file's field or an option),
 // with the texts the parts had. A part of several is named as a file names it,
-// "reach.to", or as the command line does, "--reach to".
+// "reach.to", or as the command line does, "--reach SPEED".
 [[noreturn]] void Fail(const std::string& where, const tuning::ReadResult& result, const std::vector<std::string>& parts,
                        int32_t key, bool inFile) {
     const tuning::GoalKey& entry = kGoalKeys[key];
     std::string at = where;
     if (result.part >= 0 && result.part < entry.partCount && entry.partCount > 1)
-        at = inFile ? FieldPath(where, entry.parts[result.part].name) : where + " " + entry.parts[result.part].name;
+        at = inFile ? FieldPath(where, entry.parts[result.part].name) : where + " " + entry.parts[result.part].metavar;
     std::string expected = tuning::kForms[static_cast<int>(result.form)].expected;
     switch (result.status) {
         case tuning::ReadStatus::BadValue: throw InputError(at + ": expected " + expected + ", got " + Quoted(parts[result.part]));

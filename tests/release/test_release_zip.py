@@ -66,7 +66,7 @@ class ReleaseZip(unittest.TestCase):
                          "RELEASE-NOTES.html", "docs/authors.md", "docs/authors.html", "SHA256SUMS",
                          "playground/index.html", "playground/playground.js", "playground/style.css"):
             self.assertIn(required, names)
-        examples = {p.name for p in (ROOT / "examples").glob("*.json")}
+        examples = {p.relative_to(ROOT / "examples").as_posix() for p in (ROOT / "examples").rglob("*.json")}
         self.assertEqual({n[len("examples/"):] for n in names if n.startswith("examples/")}, examples)
         self.assertTrue(all(e.filename.startswith(TOP) for e in self.entries), "everything inside one folder")
         # The module and the simulator are the builds' own files.
