@@ -29,6 +29,21 @@ double Speed(const PlayRig& rig) { return Sqrt(rig.instance.vx * rig.instance.vx
 // Steps between two directions 0..31 turning left (counter-clockwise).
 int32_t LeftSteps(int32_t from, int32_t to) { return Wrapped(static_cast<int64_t>(to) - from); }
 
+// Holds the left arrow from an empty turn credit for up to `frames` frames,
+// counting the steps in *steps; returns the frame on which they reach `until`
+// (0: run every frame), or -1.
+int32_t TurnLeft(const MovementSettings& settings, int32_t frames, int64_t until, int64_t* steps) {
+    PlayRig rig;
+    StartFlight(&rig, settings, 0, 0);
+    for (int32_t frame = 1; frame <= frames; ++frame) {
+        int32_t before = rig.object.direction;
+        StepFlight(&rig, kInputLeft);
+        *steps += LeftSteps(before, rig.object.direction);
+        if (until > 0 && *steps >= until) return frame;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int32_t PullDirection(const MovementSettings& settings) {
@@ -108,27 +123,13 @@ Stop MeasureStop(const MovementSettings& settings, double pxPerSecond) {
 }
 
 int32_t HalfTurnFrame(const MovementSettings& settings) {
-    PlayRig rig;
-    StartFlight(&rig, settings, 0, 0);
-    int32_t steps = 0;
-    for (int32_t frame = 1; frame <= kMeasureFrames; ++frame) {
-        int32_t before = rig.object.direction;
-        StepFlight(&rig, kInputLeft);
-        steps += LeftSteps(before, rig.object.direction);
-        if (steps >= kHalfTurnSteps) return frame;
-    }
-    return -1;
+    int64_t steps = 0;
+    return TurnLeft(settings, kMeasureFrames, kHalfTurnSteps, &steps);
 }
 
 int64_t StepsInFrames(const MovementSettings& settings, int32_t frames) {
-    PlayRig rig;
-    StartFlight(&rig, settings, 0, 0);
     int64_t steps = 0;
-    for (int32_t frame = 1; frame <= frames; ++frame) {
-        int32_t before = rig.object.direction;
-        StepFlight(&rig, kInputLeft);
-        steps += LeftSteps(before, rig.object.direction);
-    }
+    TurnLeft(settings, frames, 0, &steps);
     return steps;
 }
 
