@@ -143,7 +143,8 @@ def cpp_header(f):
 
 def javascript_module(f):
     goals = [{"key": g["key"], "option": g["option"], "kind": g["kind"], "parts": g["parts"],
-              "repeats": bool(g.get("repeats")), "label": g["label"], "help": g["help"]} for g in f["goals"]]
+              "repeats": bool(g.get("repeats")), "more": bool(g.get("more")), "label": g["label"], "help": g["help"]}
+             for g in f["goals"]]
     forms = [{"name": form["name"], "expected": form["expected"], "example": form["example"], "units": [u for u, _ in form.get("units", [])],
               "words": [w for w, _ in form.get("words", [])], "bare": form.get("bare", "none"),
               **{k: form[k] for k in ("minimum", "maximum", "above") if k in form}}

@@ -56,6 +56,7 @@ function tuneOnCommandLine(set, file) {
 
 async function fillGoals(page, set) {
   await page.click('#clear-goals');
+  await page.evaluate(() => (document.querySelector('#goals .more-goals').open = true));
   for (const [key, parts] of Object.entries(set.fields)) {
     if (parts === true) {
       await page.check(`#goals input[name="${key}"]`);

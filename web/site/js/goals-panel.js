@@ -4,7 +4,7 @@
 // settings to the flight and shows beside each goal what they really give,
 // measured on the movement, and below, what cannot all be met and why.
 import { GOAL_FORMS, GOAL_KEYS } from './goals-format.js';
-import { emptyGoals, tunerRequest } from './goals.js';
+import { emptyGoals, isAsked, tunerRequest } from './goals.js';
 
 const formOf = (name) => GOAL_FORMS.find((form) => form.name === name);
 
@@ -31,6 +31,7 @@ export class GoalsPanel {
   #tuner;
   #apply;
   #rows = new Map();
+  #more;
   #tolerance;
   #conflicts;
   #status;
@@ -40,7 +41,11 @@ export class GoalsPanel {
   constructor(form, tuner, apply) {
     this.#tuner = tuner;
     this.#apply = apply;
-    for (const goal of GOAL_KEYS) this.#rows.set(goal.key, this.#row(form, goal));
+    // The goals most tunings need first; the others under "More goals".
+    this.#more = Object.assign(document.createElement('details'), { className: 'more-goals' });
+    this.#more.append(Object.assign(document.createElement('summary'), { textContent: 'More goals' }));
+    for (const goal of GOAL_KEYS) this.#rows.set(goal.key, this.#row(goal.more ? this.#more : form, goal));
+    form.append(this.#more);
     const extras = document.createElement('div');
     extras.className = 'goal-extras';
     this.#tolerance = Object.assign(document.createElement('input'), { type: 'text', name: 'tolerance', placeholder: '5%' });
@@ -87,6 +92,7 @@ export class GoalsPanel {
       row.wins.checked = goals.prefer.includes(goal.key);
     }
     this.#tolerance.value = goals.tolerance;
+    if (GOAL_KEYS.some((goal) => goal.more && isAsked(goals, goal.key))) this.#more.open = true;
   }
 
   // Answers the goals in the fields; applies the settings unless `applying` is false.
@@ -112,7 +118,7 @@ export class GoalsPanel {
     return answer;
   }
 
-  #row(form, goal) {
+  #row(parent, goal) {
     const element = document.createElement('div');
     element.className = 'goal';
     element.dataset.key = goal.key;
@@ -135,7 +141,7 @@ export class GoalsPanel {
     winsLabel.append(wins, ' wins');
     const result = Object.assign(document.createElement('p'), { className: 'goal-result' });
     element.append(label, inputs, winsLabel, result);
-    form.append(element);
+    parent.append(element);
     return { goal, element, controls, flag, wins, result };
   }
 
