@@ -87,7 +87,7 @@ void Declare(CLI::App& app, Parsed& p) {
     p.simCommand = app.add_subcommand("sim", "run scenarios; print a summary of each, and write a trace, a plot or saved states");
     p.simCommand->add_option("scenarios", p.sim.scenarioPaths, "scenario JSON; several give one plot comparing them")->required();
     p.simCommand->add_option("--trace", p.sim.tracePath, "write one row per frame to FILE.csv or FILE.json");
-    p.simCommand->add_option("--plot", p.sim.plotPath, "draw the path, the speed and the direction to FILE.svg");
+    p.simCommand->add_option("--plot", p.sim.plotPath, "draw the path, the speed and the direction to FILE.svg, or write FILE.html, a page that plays the flight");
     p.simCommand->add_option("--states", p.sim.statesDirectory, "write every saved state to DIR as NAME-FRAME.state");
     p.framesOption = p.simCommand->add_option("--frames", p.frames, "frames to run, instead of the scenario's")
                          ->check(CLI::Range(1, static_cast<int>(kMaxScenarioFrames)));

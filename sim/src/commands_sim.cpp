@@ -9,6 +9,7 @@
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"
 #include "sim/src/output_files.h"
+#include "sim/src/plot_page.h"
 #include "sim/src/summary.h"
 #include "sim/src/svg_plot.h"
 #include "sim/src/trace_writer.h"
@@ -49,8 +50,9 @@ void CheckOutputNames(const SimOptions& options) {
         throw UsageError("--states writes the saved states of one scenario; give one");
     if (!options.tracePath.empty() && !TraceFormatOf(options.tracePath))
         throw UsageError("--trace " + options.tracePath + ": expected a file name ending in .csv or .json");
-    if (!options.plotPath.empty() && std::filesystem::path(options.plotPath).extension() != ".svg")
-        throw UsageError("--plot " + options.plotPath + ": expected a file name ending in .svg");
+    std::filesystem::path plot(options.plotPath);
+    if (!options.plotPath.empty() && plot.extension() != ".svg" && plot.extension() != ".html")
+        throw UsageError("--plot " + options.plotPath + ": expected a file name ending in .svg (a picture) or .html (a page that plays the flight)");
 }
 
 }  // namespace
@@ -87,7 +89,8 @@ void RunSimCommand(const SimOptions& options, Console& console) {
             std::string title = run.scenario.title.empty() ? std::filesystem::path(run.path).stem().string() : run.scenario.title;
             plotted.push_back({&run.script, &run.result, title, TimeScalingText(run.scenario)});
         }
-        outputs.push_back({options.plotPath, PlotSvg(plotted)});
+        bool page = std::filesystem::path(options.plotPath).extension() == ".html";
+        outputs.push_back({options.plotPath, page ? PlotPageHtml(plotted) : PlotSvg(plotted)});
         wrote.push_back("wrote " + options.plotPath);
     }
     if (!options.statesDirectory.empty()) {

@@ -75,7 +75,7 @@ TEST(CommandLine, BadUseExitsTwoWithOneMessage) {
         {{"sim", scenario, "--colour"}, "--colour"},
         {{"sim", scenario, "--frames", "0"}, "--frames"},
         {{"sim", scenario, "--frames", "many"}, "--frames"},
-        {{"sim", scenario, "--plot", directory / "plot.png"}, "--plot " + (directory / "plot.png") + ": expected a file name ending in .svg"},
+        {{"sim", scenario, "--plot", directory / "plot.png"}, "--plot " + (directory / "plot.png") + ": expected a file name ending in .svg (a picture) or .html"},
         {{"sim", scenario, "--trace", directory / "trace.txt"}, "expected a file name ending in .csv or .json"},
         {{"sim", scenario, scenario, "--trace", directory / "t.csv"}, "--trace writes the trace of one scenario"},
         {{"sim", scenario, scenario, "--states", directory / "states"}, "--states writes the saved states of one scenario"},

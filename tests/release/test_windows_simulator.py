@@ -1,10 +1,11 @@
 """torvane.exe, the simulator cross-built for 64-bit Windows, run under wine64
 against the Linux build of the same sources: every scenario of examples/ and
-emu/scenarios/ through sim (CSV and JSON traces, plot, saved states, summary),
-explain, inspect and block; tune of every goals file of examples/goals/ and of
-goals on the command line, explain of its answer and of the presets' settings
-files, alone and side by side; every output compared byte for byte; paths with
-drive letters and backslashes; scenario files with CRLF line ends.
+emu/scenarios/ through sim (CSV and JSON traces, the plot as a picture and as a
+page, saved states, summary), explain, inspect and block; tune of every goals
+file of examples/goals/ and of goals on the command line, explain of its answer
+and of the presets' settings files, alone and side by side; every output
+compared byte for byte; paths with drive letters and backslashes; scenario files
+with CRLF line ends.
 
 The one difference allowed is a NaN's sign in a trace: which of two NaNs an
 operation passes on is the compiler's choice (GCC builds torvane.exe, clang the
@@ -137,6 +138,8 @@ class WindowsSimulator(unittest.TestCase):
                     args = ["sim", relative, "--trace", f"OUT/{name}.{kind}"]
                     if kind == "csv":
                         args += ["--plot", f"OUT/{name}.svg", "--states", f"OUT/{name}-states"]
+                    else:
+                        args += ["--plot", f"OUT/{name}.html"]
                     linux = run_linux([a.replace("OUT", outputs["linux"]) for a in args])
                     windows = self.run_windows([a.replace("OUT", outputs["windows"]) for a in args])
                     figures["runs"] += 1
@@ -146,7 +149,8 @@ class WindowsSimulator(unittest.TestCase):
                                  linux[1].replace(outputs["linux"].encode(), b"OUT")]
                     self.same_text(*summaries, name)
                     self.same_file(ROOT / outputs["linux"] / f"{name}.{kind}", ROOT / outputs["windows"] / f"{name}.{kind}", name)
-                self.same_file(ROOT / outputs["linux"] / f"{name}.svg", ROOT / outputs["windows"] / f"{name}.svg")
+                for plot in ("svg", "html"):
+                    self.same_file(ROOT / outputs["linux"] / f"{name}.{plot}", ROOT / outputs["windows"] / f"{name}.{plot}")
                 linux_states = sorted((ROOT / outputs["linux"] / f"{name}-states").glob("*.state"))
                 windows_states = sorted((ROOT / outputs["windows"] / f"{name}-states").glob("*.state"))
                 self.assertEqual([p.name for p in windows_states], [p.name for p in linux_states])

@@ -34,10 +34,9 @@ const ARGS = [
   '--no-first-run',
 ];
 
-// `fromFile`: open index.html as a file:// page instead of serving it. `hash`: the
-// URL fragment to open the page with.
-export async function openPlayground({ width = 1400, height = 1000, fromFile = false, hash = '' } = {}) {
-  const server = fromFile ? null : await serve(SITE_DIR);
+// Chromium with a page of width x height: { context, page, errors, close() },
+// where errors collects every console error and page error.
+export async function launchChromium({ width = 1400, height = 1000 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'torvane-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
@@ -46,10 +45,32 @@ export async function openPlayground({ width = 1400, height = 1000, fromFile = f
     viewport: { width, height },
     deviceScaleFactor: 1,
   });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  return {
+    context,
+    page,
+    errors,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// `fromFile`: open index.html as a file:// page instead of serving it. `hash`: the
+// URL fragment to open the page with.
+export async function openPlayground({ width = 1400, height = 1000, fromFile = false, hash = '' } = {}) {
+  const server = fromFile ? null : await serve(SITE_DIR);
+  const browser = await launchChromium({ width, height });
   // Frames come only from the test: the hook is switched to manual the moment the
   // page installs it, before its clock starts, so that no frame runs by itself
   // while the test reaches the page (on a busy machine that can take dozens).
-  await context.addInitScript(() => {
+  await browser.context.addInitScript(() => {
     let hook;
     Object.defineProperty(window, 'playground', {
       configurable: true,
@@ -60,21 +81,15 @@ export async function openPlayground({ width = 1400, height = 1000, fromFile = f
       },
     });
   });
-  const page = context.pages()[0] ?? (await context.newPage());
-  const errors = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  page.on('pageerror', (error) => errors.push(error.message));
+  const { page } = browser;
   await page.goto(`${server ? server.url : pathToFileURL(join(SITE_DIR, 'index.html')).href}${hash}`);
   await page.evaluate(() => window.playgroundReady);
   return {
     page,
-    errors,
+    errors: browser.errors,
     async close() {
-      await context.close();
+      await browser.close();
       await server?.close();
-      rmSync(profile, { recursive: true, force: true });
     },
   };
 }
