@@ -20,9 +20,10 @@ printed figure drifts from the code. In README.md and docs/authors.md:
       goals file and its help
 
 Every scenario written out in README.md (a ```json block with "frames") must
-also still run.
+also still run. With --schemas, the JSON Schemas committed beside the examples
+(examples/NAME.schema.json) are the ones the build generated into that folder.
 
-usage: update_docs.py --torvane PATH [--check]
+usage: update_docs.py [--torvane PATH] [--schemas GENERATED_FORMATS_DIR] [--check]
 With --check nothing is written: the script says which files are out of date and
 exits 1 if any is (the test suite runs it so)."""
 
@@ -84,14 +85,35 @@ def goals_table(text):
     return GOALS_TABLE.sub(lambda m: f"{m.group(1)}" + "\n".join(rows) + f"\n{m.group(3)}", text)
 
 
+def stale_schemas(generated, check):
+    """The committed schemas that differ from the generated ones, or that the build
+    no longer makes."""
+    stale = []
+    made = {path.name: path.read_bytes() for path in Path(generated).glob("*.schema.json")}
+    if not made:
+        sys.exit(f"no schemas in {generated}: build first")
+    for name in sorted(set(made) | {path.name for path in (REPO / "examples").glob("*.schema.json")}):
+        committed = REPO / "examples" / name
+        if made.get(name) == (committed.read_bytes() if committed.exists() else None):
+            continue
+        stale.append(f"examples/{name}")
+        if not check:
+            if name in made:
+                committed.write_bytes(made[name])
+            else:
+                committed.unlink()
+    return stale
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--torvane", required=True)
+    parser.add_argument("--torvane")
+    parser.add_argument("--schemas")
     parser.add_argument("--check", action="store_true")
     options = parser.parse_args()
-    stale = []
+    stale = stale_schemas(options.schemas, options.check) if options.schemas else []
     with tempfile.TemporaryDirectory(prefix="torvane-docs-") as scratch:
-        for document in DOCUMENTS:
+        for document in DOCUMENTS if options.torvane else []:
             text = document.read_text()
             for target, scenarios in PLOT.findall(text):
                 written = Path(scratch) / Path(target).name

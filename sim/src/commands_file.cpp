@@ -108,11 +108,12 @@ ExplainedFile ReadExplained(const std::string& path) {
     } catch (const InputError& error) {
         throw InputError(path + ": " + error.what());
     }
-    // Settings alone hold nothing but settings names; anything else is read as a scenario.
+    // A settings file holds nothing but settings names (and its schema's); anything
+    // else is read as a scenario.
     bool settingsOnly = json.is_object();
     for (const auto& [key, unused] : json.items()) {
         bool known = false;
-        for (const contract::SettingsField& field : contract::kSettingsFields) known = known || key == field.name;
+        for (const char* name : formats::settings_file::kFields) known = known || key == name;
         settingsOnly = settingsOnly && known;
     }
     if (settingsOnly) {

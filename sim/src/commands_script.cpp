@@ -1,6 +1,5 @@
 // torvane script and torvane replay: the host script contract on the command line.
 #include <filesystem>
-#include <string_view>
 
 #include "sim/src/commands.h"
 #include "sim/src/output_files.h"
@@ -18,25 +17,12 @@ auto WithPath(const std::string& path, Read read) {
     }
 }
 
-// The other kinds of file the commands read, by their "format", so a file given
-// to the wrong command gets a pointer to the right one.
-void RefuseHostScriptOrResult(const Json& json) {
-    if (!json.is_object() || !json.contains("format") || !json.at("format").is_string()) return;
-    const std::string format = json.at("format").get<std::string>();
-    if (std::string_view(format).starts_with("torvane-host-script"))
-        throw InputError("a host script, not a scenario; run it with torvane replay SCRIPT.json -o RESULT.json");
-    if (std::string_view(format).starts_with("torvane-replay"))
-        throw InputError("a replay result, not a scenario");
-}
-
 }  // namespace
 
 Scenario LoadScenario(const std::string& path) {
     std::string text = ReadWholeFile(path);
     return WithPath(path, [&] {
-        Json json = ParseJsonText(text);
-        RefuseHostScriptOrResult(json);
-        return ScenarioFromJson(json, std::filesystem::path(path).parent_path());
+        return ScenarioFromJson(ParseJsonText(text), std::filesystem::path(path).parent_path());
     });
 }
 

@@ -60,7 +60,7 @@ void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning
     if (entry.partCount == 1) {
         parts.push_back(PartText(value, path, tuning::kForms[static_cast<int>(entry.parts[0].form)].expected));
     } else {
-        std::vector<std::string> names;
+        std::vector<std::string_view> names;
         for (int32_t i = 0; i < entry.partCount; ++i) names.push_back(entry.parts[i].name);
         CheckObject(value, path, names);
         for (int32_t i = 0; i < entry.partCount; ++i) {
@@ -86,7 +86,7 @@ void ReadGoalsFile(const std::string& path, tuning::Goals* goals, std::vector<st
         std::string message = error.what();
         throw InputError(message.rfind(path, 0) == 0 ? message : path + ": " + message);
     }
-    std::vector<std::string> names = {"$schema", tuning::kToleranceKey.key, tuning::kPreferKey.key};
+    std::vector<std::string_view> names = {"$schema", tuning::kToleranceKey.key, tuning::kPreferKey.key};
     for (const tuning::GoalKey& entry : kGoalKeys) names.push_back(entry.key);
     try {
         CheckObject(json, "", names);

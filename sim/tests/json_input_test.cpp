@@ -2,6 +2,9 @@
 // double and absurd nesting are errors that name where they are.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "tools/json/closest_name.h"
 #include "tools/json/json_input.h"
 
 namespace {
@@ -39,6 +42,39 @@ TEST(StrictJson, MessagesShowShortListsAsWritten) {
     EXPECT_EQ(DescribeJson(Json::parse("[1]")), "[1]");
     EXPECT_EQ(DescribeJson(Json::parse("[1, 2, 3, 4, 5, 6, 7, 8, 9]")), "a list of 9 values");
     EXPECT_EQ(DescribeJson(Json::parse(R"("a very long text that goes on and on and on")")), "\"a very long text that goes on and on...");
+}
+
+// The table the page's helper is held to as well (web/tests/scenario.test.mjs).
+TEST(ClosestName, SuggestsOnlyTheOneNameThatIsClose) {
+    std::ifstream in(std::string(TORVANE_SOURCE_DIR) + "/sim/tests/closest_names.json");
+    Json cases = Json::parse(in);
+    ASSERT_GT(cases.size(), 10u);
+    for (const Json& entry : cases) {
+        std::vector<std::string> names = entry["names"].get<std::vector<std::string>>();
+        std::string written = entry["written"];
+        EXPECT_EQ(ClosestName(written, {names.begin(), names.end()}), entry["closest"].get<std::string>())
+            << written << ": " << entry["why"].get<std::string>();
+    }
+}
+
+TEST(ClosestName, MessagesOfUnknownFieldsAndNamesSayWhichWasMeant) {
+    auto error = [](auto fail) {
+        try {
+            fail();
+        } catch (const InputError& error) {
+            return std::string(error.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(error([] { CheckObject(Json::parse(R"({"thrustpower": 1})"), "settings", {"thrustPower", "player"}); }),
+              "settings.thrustpower: unknown field; did you mean thrustPower? expected one of thrustPower, player");
+    EXPECT_EQ(error([] { CheckObject(Json::parse(R"({"colour": 1})"), "", {"x", "y"}); }),
+              "colour: unknown field; expected one of x, y");
+    EXPECT_EQ(error([] { FailName("hold[0]", "one of up, right", Json("rigth"), formats::kButtonNames); }),
+              "hold[0]: expected one of up, right, got \"rigth\"; did you mean right?");
+    // Only a text can be a misspelt name.
+    EXPECT_EQ(error([] { FailName("hold[0]", "one of up, right", Json(5), formats::kButtonNames); }),
+              "hold[0]: expected one of up, right, got 5");
 }
 
 }  // namespace

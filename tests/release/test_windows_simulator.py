@@ -28,13 +28,15 @@ import sys
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2]))
+from formats.example_files import scenario_files  # noqa: E402
 from wine import Wine  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 LINUX = pathlib.Path(os.environ.get("TORVANE_LINUX", ROOT / "build/native-release/sim/torvane"))
 WINDOWS = pathlib.Path(os.environ.get("TORVANE_WINDOWS", ROOT / "build/windows-sim/sim/torvane.exe"))
 WORK = ROOT / "build/release-test/windows-simulator"
-SCENARIOS = sorted((ROOT / "examples").glob("*.json")) + sorted((ROOT / "emu/scenarios").glob("*.json"))
+SCENARIOS = scenario_files(ROOT / "examples") + scenario_files(ROOT / "emu/scenarios")
 
 WORD_SEPARATORS = re.compile(r"[\s,:()\[\]{}]+")
 
@@ -249,7 +251,7 @@ class WindowsSimulator(unittest.TestCase):
     def test_crlf_scenarios_run_as_written_with_lf(self):
         crlf = WORK / "crlf"
         crlf.mkdir(parents=True)
-        for scenario in (ROOT / "examples").glob("*.json"):
+        for scenario in scenario_files(ROOT / "examples"):
             with self.subTest(scenario=scenario.name):
                 copy = crlf / scenario.name
                 copy.write_bytes(scenario.read_bytes().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n"))

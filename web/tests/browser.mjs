@@ -1,7 +1,7 @@
 // Debian's chromium, headless, driven by playwright-core, with the playground
 // served from the assembled site (or opened as a plain file). Every console error
 // and page error is kept so that a test can insist there were none.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -18,6 +18,13 @@ export const CHROMIUM = process.env.TORVANE_CHROMIUM ?? '/usr/bin/chromium';
 // One of the page's modules as the build assembles them, beside the contract's
 // module it generates.
 export const pageModule = (file) => import(pathToFileURL(join(MODULES_DIR, file)).href);
+
+// The scenarios of a folder of examples: every .json file but the schemas and
+// settings files beside them (formats/example_files.py).
+export function scenarioFiles(dir) {
+  return readdirSync(dir).filter((f) => f.endsWith('.json') && !f.endsWith('.schema.json') && !f.endsWith('.settings.json'))
+    .sort().map((f) => join(dir, f));
+}
 
 // What a new object gets: the module's default settings.
 export const MODULE_DEFAULTS = Object.freeze({

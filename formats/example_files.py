@@ -1,0 +1,16 @@
+"""Which files of a folder of examples are scenarios: every .json file but the
+published schemas (NAME.schema.json) and settings files (NAME.settings.json)
+that stand beside them. web/tests/browser.mjs and scripts/test.d/60-browser.sh
+tell them apart the same way."""
+
+from pathlib import Path
+
+NOT_SCENARIOS = (".schema.json", ".settings.json")
+
+
+def scenario_files(folder):
+    return sorted(path for path in Path(folder).glob("*.json") if not path.name.endswith(NOT_SCENARIOS))
+
+
+def settings_files(folder):
+    return sorted(Path(folder).glob("*.settings.json"))
