@@ -16,8 +16,8 @@ printed figure drifts from the code. In README.md and docs/authors.md:
   <!-- goals-table -->
   | ... |
   <!-- end goals-table -->
-      the goals of tuning/goals_format.toml, each with its option, its name in a
-      goals file and its help
+      the goals of the goals format (formats/author_formats.toml), each with its
+      option, its name in a goals file and its help
 
 Every scenario written out in README.md (a ```json block with "frames") must
 also still run. With --schemas, the JSON Schemas committed beside the examples
@@ -33,16 +33,16 @@ import shlex
 import subprocess
 import sys
 import tempfile
-import tomllib
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(REPO))
+from formats import generate as formats_generate  # noqa: E402
 DOCUMENTS = [REPO / "README.md", REPO / "docs" / "authors.md"]
 PLOT = re.compile(r"<!-- plot: (\S+) from ([^>]+?) -->")
 EXPLAIN = re.compile(r"(<!-- explain: (\S+) -->\n)(.*?)(<!-- end explain -->)", re.S)
 TUNE = re.compile(r"(<!-- tune: ([^>]+?) -->\n)(.*?)(<!-- end tune -->)", re.S)
 GOALS_TABLE = re.compile(r"(<!-- goals-table -->\n)(.*?)(<!-- end goals-table -->)", re.S)
-GOALS_FORMAT = REPO / "tuning" / "goals_format.toml"
 JSON_BLOCK = re.compile(r"```json\n(.*?)```", re.S)
 
 
@@ -75,11 +75,9 @@ def tuned(binary, text, scratch):
 
 def goals_table(text):
     """The goals table from the goals format."""
-    with open(GOALS_FORMAT, "rb") as source:
-        goals_format = tomllib.load(source)
     rows = ["| Option | In a goals file | Takes |", "|---|---|---|"]
-    for goal in goals_format["goals"]:
-        values = " ".join(f"[{part['metavar']}]" if part.get("optional") else part["metavar"] for part in goal["parts"])
+    for goal in formats_generate.load_default()["goals"]:
+        values = " ".join(f"[{part['metavar']}]" if part["optional"] else part["metavar"] for part in goal["parts"])
         option = f"`--{goal['option']}{' ' + values if values else ''}`"
         rows.append(f"| {option} | `{goal['key']}` | {goal['help'].replace('|', '/')} |")
     return GOALS_TABLE.sub(lambda m: f"{m.group(1)}" + "\n".join(rows) + f"\n{m.group(3)}", text)

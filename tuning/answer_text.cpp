@@ -6,6 +6,9 @@
 namespace tuning {
 namespace {
 
+using formats::Unit;
+using formats::Word;
+
 // A value rendered on its own, for a slot of a template.
 struct Piece {
     char text[96];
@@ -13,33 +16,33 @@ struct Piece {
 };
 
 const char* const kGoalTexts[kGoalKindCount] = {
-    texts::goals::HalfTurn,         texts::goals::TurnRate,     texts::goals::StepTime,     texts::goals::Gravity,
-    texts::goals::GravityDirection, texts::goals::Climb,        texts::goals::HoverIdle,    texts::goals::Sideways,
-    texts::goals::Sink,             texts::goals::Reach,        texts::goals::StopTime,     texts::goals::StopDistance,
-    texts::goals::TopSpeed,         texts::goals::InitialSpeed, texts::goals::InitialDirection,
-    texts::goals::Deceleration,     texts::goals::ThrusterButton, texts::goals::Player,
+    formats::answer_texts::goals::HalfTurn,         formats::answer_texts::goals::TurnRate,     formats::answer_texts::goals::StepTime,     formats::answer_texts::goals::Gravity,
+    formats::answer_texts::goals::GravityDirection, formats::answer_texts::goals::Climb,        formats::answer_texts::goals::HoverIdle,    formats::answer_texts::goals::Sideways,
+    formats::answer_texts::goals::Sink,             formats::answer_texts::goals::Reach,        formats::answer_texts::goals::StopTime,     formats::answer_texts::goals::StopDistance,
+    formats::answer_texts::goals::TopSpeed,         formats::answer_texts::goals::InitialSpeed, formats::answer_texts::goals::InitialDirection,
+    formats::answer_texts::goals::Deceleration,     formats::answer_texts::goals::ThrusterButton, formats::answer_texts::goals::Player,
 };
 static_assert(sizeof kGoalTexts / sizeof kGoalTexts[0] == kGoalKindCount);
 
-const char* const kHeadingTexts[] = {texts::headings::up, texts::headings::sideways, texts::headings::down};
+const char* const kHeadingTexts[] = {formats::answer_texts::headings::up, formats::answer_texts::headings::sideways, formats::answer_texts::headings::down};
 
 const char* const kConflictTexts[kRelationCount] = {
-    texts::conflicts::WholeNumbers,           texts::conflicts::OutOfReach,        texts::conflicts::TurnFrames,
-    texts::conflicts::NoTopSpeed,
-    texts::conflicts::NeverStops,             texts::conflicts::StatedSetting,     texts::conflicts::PushIsClimbPlusGravity,
-    texts::conflicts::SinkFollowsThrust,      texts::conflicts::OneRotationSpeed,  texts::conflicts::OneDeceleration,
-    texts::conflicts::Shared,
+    formats::answer_texts::conflicts::WholeNumbers,           formats::answer_texts::conflicts::OutOfReach,        formats::answer_texts::conflicts::TurnFrames,
+    formats::answer_texts::conflicts::NoTopSpeed,
+    formats::answer_texts::conflicts::NeverStops,             formats::answer_texts::conflicts::StatedSetting,     formats::answer_texts::conflicts::PushIsClimbPlusGravity,
+    formats::answer_texts::conflicts::SinkFollowsThrust,      formats::answer_texts::conflicts::OneRotationSpeed,  formats::answer_texts::conflicts::OneDeceleration,
+    formats::answer_texts::conflicts::Shared,
 };
 
 const char* GoalText(const Goal& goal) {
-    if (goal.exact) return texts::goals::Hover;
-    if (goal.isSetting && goal.kind == GoalKind::Gravity) return texts::goals::GravitySetting;
-    if (goal.isSetting && goal.kind == GoalKind::InitialSpeed) return texts::goals::InitialSpeedSetting;
-    if (goal.isSetting && goal.kind == GoalKind::Deceleration) return texts::goals::DecelerationSetting;
+    if (goal.exact) return formats::answer_texts::goals::Hover;
+    if (goal.isSetting && goal.kind == GoalKind::Gravity) return formats::answer_texts::goals::GravitySetting;
+    if (goal.isSetting && goal.kind == GoalKind::InitialSpeed) return formats::answer_texts::goals::InitialSpeedSetting;
+    if (goal.isSetting && goal.kind == GoalKind::Deceleration) return formats::answer_texts::goals::DecelerationSetting;
     return kGoalTexts[static_cast<int>(goal.kind)];
 }
 
-Unit UnitOf(GoalKind kind) { return kKindUnits[static_cast<int>(kind)]; }
+Unit UnitOf(GoalKind kind) { return formats::kKindUnits[static_cast<int>(kind)]; }
 
 const char* WordOf(const Word* words, int32_t count, double value) {
     for (int32_t w = 0; w < count; ++w)
@@ -58,19 +61,19 @@ void PutValue(TextBuffer* out, Unit unit, double value, bool measured, bool with
         case Unit::Time:
             PutFigure(&frames.buffer, value);
             slots[1].text = frames.text;
-            return Fill(out, measured ? texts::units::measuredTime : texts::units::time, slots, 3);
-        case Unit::Rate: return Fill(out, texts::units::rate, slots, 3);
-        case Unit::Acceleration: return Fill(out, texts::units::acceleration, slots, 3);
-        case Unit::Speed: return Fill(out, texts::units::speed, slots, 3);
-        case Unit::Distance: return Fill(out, texts::units::distance, slots, 3);
+            return Fill(out, measured ? formats::answer_texts::units::measuredTime : formats::answer_texts::units::time, slots, 3);
+        case Unit::Rate: return Fill(out, formats::answer_texts::units::rate, slots, 3);
+        case Unit::Acceleration: return Fill(out, formats::answer_texts::units::acceleration, slots, 3);
+        case Unit::Speed: return Fill(out, formats::answer_texts::units::speed, slots, 3);
+        case Unit::Distance: return Fill(out, formats::answer_texts::units::distance, slots, 3);
         case Unit::Direction: {
-            const char* word = WordOf(kDirectionWords, kForms[static_cast<int>(Form::Direction)].wordCount, value);
+            const char* word = WordOf(formats::kDirectionWords, kQuantities[static_cast<int>(Quantity::Direction)].wordCount, value);
             if (word == nullptr) return Put(out, number.text);
             slots[2].text = word;
-            return Fill(out, texts::units::direction, slots, 3);
+            return Fill(out, formats::answer_texts::units::direction, slots, 3);
         }
         case Unit::Button: {
-            const char* word = WordOf(kButtonWords, kForms[static_cast<int>(Form::Button)].wordCount, value);
+            const char* word = WordOf(formats::kButtonWords, kQuantities[static_cast<int>(Quantity::Button)].wordCount, value);
             return Put(out, word != nullptr ? word : number.text);
         }
         case Unit::Player: return Put(out, number.text);
@@ -98,7 +101,7 @@ void PutOutcomes(TextBuffer* out, const Goals& goals, const Conflict& conflict, 
         PutGoalValue(&value.buffer, goal, measured[m], true);
         const Slot slots[] = {{"goal", name.text}, {"measured", value.text}};
         if (m > 0) Put(out, ", ");
-        Fill(out, texts::conflicts::outcome, slots, 2);
+        Fill(out, formats::answer_texts::conflicts::outcome, slots, 2);
     }
 }
 
@@ -136,7 +139,7 @@ void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
         case Relation::NoTopSpeed:
             PutValue(&n[0].buffer, Unit::Acceleration, x[1], false);
             PutValue(&n[1].buffer, Unit::Time, x[0], true);
-            if (!(x[1] > 0)) pattern = texts::conflicts::NoTopSpeedStill;
+            if (!(x[1] > 0)) pattern = formats::answer_texts::conflicts::NoTopSpeedStill;
             break;
         default: break;
     }
@@ -171,8 +174,8 @@ void WriteMeasured(TextBuffer* out, const Goal& goal, const Outcome& outcome) {
 }
 
 void WriteVerdict(TextBuffer* out, const Goal& goal, const Outcome& outcome) {
-    if (goal.isSetting) return Put(out, texts::verdicts::stated);
-    if (!outcome.happens && !outcome.estimated) return Put(out, texts::verdicts::never);
+    if (goal.isSetting) return Put(out, formats::answer_texts::verdicts::stated);
+    if (!outcome.happens && !outcome.estimated) return Put(out, formats::answer_texts::verdicts::never);
     Piece measured, difference, share;
     PutGoalValue(&measured.buffer, goal, outcome.measured, true);
     double off = outcome.measured - goal.target;
@@ -185,10 +188,10 @@ void WriteVerdict(TextBuffer* out, const Goal& goal, const Outcome& outcome) {
     }
     const Slot slots[] = {{"measured", measured.text}, {"difference", difference.text}, {"share", share.text}};
     const char* pattern;
-    if (!outcome.happens) pattern = texts::verdicts::estimated;
-    else if (Abs(off) <= 1e-9 * Max(1, Abs(goal.target))) pattern = texts::verdicts::met;  // the doubles' rounding
-    else if (Met(outcome)) pattern = hasShare ? texts::verdicts::close : texts::verdicts::closeNoShare;
-    else pattern = !hasShare ? texts::verdicts::missNoShare : off > 0 ? texts::verdicts::over : texts::verdicts::under;
+    if (!outcome.happens) pattern = formats::answer_texts::verdicts::estimated;
+    else if (Abs(off) <= 1e-9 * Max(1, Abs(goal.target))) pattern = formats::answer_texts::verdicts::met;  // the doubles' rounding
+    else if (Met(outcome)) pattern = hasShare ? formats::answer_texts::verdicts::close : formats::answer_texts::verdicts::closeNoShare;
+    else pattern = !hasShare ? formats::answer_texts::verdicts::missNoShare : off > 0 ? formats::answer_texts::verdicts::over : formats::answer_texts::verdicts::under;
     Fill(out, pattern, slots, 3);
 }
 
@@ -200,7 +203,7 @@ void WriteCompromise(TextBuffer* out, const Goals& goals, const Answer& answer, 
     Piece outcomes;
     PutOutcomes(&outcomes.buffer, goals, conflict, now);
     const Slot slots[] = {{"outcomes", outcomes.text}};
-    Fill(out, texts::conflicts::compromise, slots, 1);
+    Fill(out, formats::answer_texts::conflicts::compromise, slots, 1);
 }
 
 void WriteIfWins(TextBuffer* out, const Goals& goals, const Conflict& conflict, int32_t winner) {
@@ -208,7 +211,7 @@ void WriteIfWins(TextBuffer* out, const Goals& goals, const Conflict& conflict, 
     PutName(&name.buffer, goals.goal[conflict.goal[winner]]);
     PutOutcomes(&won.buffer, goals, conflict, conflict.ifWins[winner]);
     const Slot slots[] = {{"outcomes", won.text}, {"goal", name.text}};
-    Fill(out, texts::conflicts::wins, slots, 2);
+    Fill(out, formats::answer_texts::conflicts::wins, slots, 2);
 }
 
 }  // namespace tuning

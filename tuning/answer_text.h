@@ -1,4 +1,5 @@
-// The answer in words, from the goals format's texts (texts:: in goals_format.h):
+// The answer in words, from the goals format's texts (formats::answer_texts::,
+// from formats/author_formats.toml):
 // each goal as the author asked for it, what the settings give, the verdict, and
 // each conflict with its reason, its numbers and what each goal would give if it
 // won. The command line prints these; the page shows the same words.

@@ -58,13 +58,13 @@ struct Value {
     bool distance = false;  // written in px
 };
 
-bool InRange(const FormFacts& facts, double written) {
+bool InRange(const formats::QuantityFacts& facts, double written) {
     if (facts.aboveMinimum ? !(written > facts.minimum) : !(written >= facts.minimum)) return false;
     return written <= facts.maximum;
 }
 
-bool ParseValue(Form form, const char* text, Value* value) {
-    const FormFacts& facts = kForms[static_cast<int>(form)];
+bool ParseValue(Quantity quantity, const char* text, Value* value) {
+    const formats::QuantityFacts& facts = kQuantities[static_cast<int>(quantity)];
     while (IsSpace(*text)) ++text;
     int32_t length = 0;
     while (text[length] != '\0') ++length;
@@ -81,8 +81,8 @@ bool ParseValue(Form form, const char* text, Value* value) {
     if (p < text + length && IsSpace(*p)) ++p;  // one blank may stand before the unit
     int32_t rest = static_cast<int32_t>(text + length - p);
     if (rest <= 0) {
-        if (facts.bare == Bare::None || !InRange(facts, written)) return false;
-        bool whole = facts.bare != Bare::Percent;
+        if (facts.bare == formats::Bare::None || !InRange(facts, written)) return false;
+        bool whole = facts.bare != formats::Bare::Percent;
         if (whole && (written != Floor(written) || written > kLargestSetting)) return false;
         value->number = written;
         value->bare = true;
@@ -92,25 +92,25 @@ bool ParseValue(Form form, const char* text, Value* value) {
         if (Spells(p, rest, facts.units[u].text)) {
             if (!InRange(facts, written)) return false;
             value->number = written * facts.units[u].factor;
-            value->distance = SameText(facts.units[u].text, "px");
+            value->distance = SameText(facts.units[u].text, "px");  // a stop within a distance
             return true;
         }
     return false;
 }
 
-ReadResult Fault(ReadStatus status, int32_t part = -1, Form form = Form::Time) {
+ReadResult Fault(ReadStatus status, int32_t part = -1, Quantity quantity = Quantity::Time) {
     ReadResult result;
     result.status = status;
     result.part = part;
-    result.form = form;
+    result.quantity = quantity;
     return result;
 }
 
 }  // namespace
 
-bool ReadFormValue(Form form, const char* text, double* value) {
+bool ReadQuantity(Quantity quantity, const char* text, double* value) {
     Value read;
-    if (!ParseValue(form, text, &read)) return false;
+    if (!ParseValue(quantity, text, &read)) return false;
     *value = read.number;
     return true;
 }
@@ -131,22 +131,23 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
     const GoalKey& entry = kGoalKeys[key];
     int32_t needed = 0;
     for (int32_t i = 0; i < entry.partCount; ++i) needed += entry.parts[i].optional ? 0 : 1;
-    if (partCount < needed) return Fault(ReadStatus::MissingPart, partCount, entry.parts[partCount].form);
+    if (partCount < needed) return Fault(ReadStatus::MissingPart, partCount, entry.parts[partCount].quantity);
     if (partCount > entry.partCount) return Fault(ReadStatus::ExtraPart, entry.partCount);
     for (int32_t g = 0; g < goals->count && !entry.repeats; ++g)
         if (goals->goal[g].key == key) return Fault(ReadStatus::Twice);
     if (goals->count == kMaxGoals) return Fault(ReadStatus::TooMany);
 
-    Value values[kMaxGoalParts];
+    Value values[formats::kMaxGoalParts];
     for (int32_t i = 0; i < partCount; ++i)
-        if (!ParseValue(entry.parts[i].form, parts[i], &values[i])) return Fault(ReadStatus::BadValue, i, entry.parts[i].form);
+        if (!ParseValue(entry.parts[i].quantity, parts[i], &values[i]))
+            return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
 
     Goal goal;
     goal.key = key;
     goal.kind = entry.kind;
     if (partCount > 0) {
         goal.target = values[0].number;
-        goal.isSetting = values[0].bare && kForms[static_cast<int>(entry.parts[0].form)].bare == Bare::Setting;
+        goal.isSetting = values[0].bare && kQuantities[static_cast<int>(entry.parts[0].quantity)].bare == formats::Bare::Setting;
         goal.exact = goal.kind == GoalKind::Climb && values[0].word;  // "hover"
     }
     if (goal.kind == GoalKind::Reach || goal.kind == GoalKind::StopTime) {
@@ -162,8 +163,7 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
 
 ReadResult ReadTolerance(Goals* goals, const char* text) {
     Value value;
-    Form form = kToleranceKey.parts[0].form;
-    if (!ParseValue(form, text, &value)) return Fault(ReadStatus::BadValue, 0, form);
+    if (!ParseValue(formats::kToleranceQuantity, text, &value)) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
     goals->tolerance = value.number / 100;
     return ReadResult{};
 }

@@ -11,7 +11,7 @@ namespace tuning {
 
 enum class ReadStatus : uint8_t {
     Ok,
-    BadValue,     // the part is not of its form: kForms[form].expected says what it takes
+    BadValue,     // the part is no value of its quantity: kQuantities[quantity].expected says what it takes
     MissingPart,  // fewer parts than the goal needs
     ExtraPart,    // more than it takes
     Twice,        // a goal that does not repeat, given again
@@ -20,13 +20,13 @@ enum class ReadStatus : uint8_t {
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
-    int32_t part = -1;  // the part at fault
-    Form form = Form::Time;  // what that part takes
+    int32_t part = -1;                     // the part at fault
+    Quantity quantity = Quantity::Time;  // what that part takes
 };
 
-// A value of `form` as the goals format reads it, in the form's unit (a speed
-// in px/s, a time in frames); false when the text is not one.
-bool ReadFormValue(Form form, const char* text, double* value);
+// A value of a quantity as the goals format writes it, in the quantity's unit
+// (a speed in px/s, a time in frames); false when the text is not one.
+bool ReadQuantity(Quantity quantity, const char* text, double* value);
 
 // The goal key whose file name (or option name) is `name`; -1 for none.
 int32_t GoalKeyOfName(const char* name);

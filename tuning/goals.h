@@ -5,10 +5,18 @@
 #pragma once
 #include <stdint.h>
 
-#include "tuning/goals_format.h"  // GoalKind, generated from tuning/goals_format.toml
+#include "formats/author_formats.h"  // the goals format: goal kinds, quantities, goal keys
 #include "tuning/play_figures.h"
 
 namespace tuning {
+
+using formats::GoalKey;
+using formats::GoalKind;
+using formats::kGoalKeyCount;
+using formats::kGoalKeys;
+using formats::kGoalKindCount;
+using formats::kQuantities;
+using formats::Quantity;
 
 // Each kind's target counts in its unit (kKindUnits): times in frames,
 // accelerations in px/s², speeds in px/s, turning in degrees a second, distances
@@ -27,7 +35,7 @@ struct Goal {
 };
 
 constexpr int kMaxGoals = 24;
-constexpr double kDefaultTolerance = kDefaultTolerancePercent / 100;
+constexpr double kDefaultTolerance = 0.05;
 
 struct Goals {
     Goal goal[kMaxGoals];

@@ -73,8 +73,13 @@ void DeclareTune(CLI::App& app, Parsed& p) {
         for (int i = 0; i < key.partCount; ++i) needed += key.parts[i].optional ? 0 : 1;
         p.tuneCommand->add_option(name, p.goalValues[k], key.help)->expected(needed, key.partCount)->type_name(GoalMetavar(key));
     }
-    p.tuneCommand->add_option("--tolerance", p.tune.tolerance, tuning::kToleranceKey.help)->type_name("PERCENT");
-    p.tuneCommand->add_option("--prefer", p.tune.prefer, tuning::kPreferKey.help)->type_name("GOAL");
+    for (const formats::GoalOption* option : {&formats::kToleranceOption, &formats::kPreferOption}) {
+        std::string name = std::string("--") + option->key;
+        std::string* single = option == &formats::kToleranceOption ? &p.tune.tolerance : nullptr;
+        CLI::Option* added = single != nullptr ? p.tuneCommand->add_option(name, *single, option->help)
+                                               : p.tuneCommand->add_option(name, p.tune.prefer, option->help);
+        added->type_name(option->metavar);
+    }
     p.tuneCommand->add_flag("--strict", p.tune.strict, "exit with status 1 when a goal misses its tolerance (by default 5%)");
     p.tuneCommand->add_option("-o,--output", p.tune.blockPath, "write the settings as a 41-byte settings block to FILE");
     p.tuneCommand->add_option("--settings", p.tune.settingsPath, "write the settings as a settings file (JSON) to FILE");
@@ -134,8 +139,8 @@ int Dispatch(Parsed& p, Console& console) {
         std::vector<double> speeds;
         for (const std::string& text : p.explainSpeeds) {
             double speed = 0;
-            if (!tuning::ReadFormValue(tuning::Form::Speed, text.c_str(), &speed))
-                throw UsageError("--speed " + text + ": expected " + tuning::kForms[static_cast<int>(tuning::Form::Speed)].expected);
+            if (!tuning::ReadQuantity(tuning::Quantity::Speed, text.c_str(), &speed))
+                throw UsageError("--speed " + text + ": expected " + tuning::kQuantities[static_cast<int>(tuning::Quantity::Speed)].expected);
             speeds.push_back(speed);
         }
         console.out += ExplainText(p.explainPaths, speeds);

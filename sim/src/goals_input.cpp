@@ -19,7 +19,7 @@ std::string Quoted(const std::string& text) { return DescribeJson(Json(text)); }
     std::string at = where;
     if (result.part >= 0 && result.part < entry.partCount && entry.partCount > 1)
         at = inFile ? FieldPath(where, entry.parts[result.part].name) : where + " " + entry.parts[result.part].metavar;
-    std::string expected = tuning::kForms[static_cast<int>(result.form)].expected;
+    std::string expected = tuning::kQuantities[static_cast<int>(result.quantity)].expected;
     switch (result.status) {
         case tuning::ReadStatus::BadValue: throw InputError(at + ": expected " + expected + ", got " + Quoted(parts[result.part]));
         case tuning::ReadStatus::MissingPart: throw InputError(at + ": missing; expected " + expected);
@@ -52,20 +52,20 @@ std::string PartText(const Json& value, const std::string& path, const char* exp
 void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning::Goals* goals) {
     const tuning::GoalKey& entry = kGoalKeys[key];
     if (entry.partCount == 0) {
-        if (!value.is_boolean()) FailField(path, tuning::kForms[static_cast<int>(tuning::Form::Flag)].expected, value);
+        if (!value.is_boolean()) FailField(path, "true or false", value);
         if (value.get<bool>()) Add(path, key, {}, goals, true);
         return;
     }
     std::vector<std::string> parts;
     if (entry.partCount == 1) {
-        parts.push_back(PartText(value, path, tuning::kForms[static_cast<int>(entry.parts[0].form)].expected));
+        parts.push_back(PartText(value, path, tuning::kQuantities[static_cast<int>(entry.parts[0].quantity)].expected));
     } else {
         std::vector<std::string_view> names;
         for (int32_t i = 0; i < entry.partCount; ++i) names.push_back(entry.parts[i].name);
         CheckObject(value, path, names);
         for (int32_t i = 0; i < entry.partCount; ++i) {
             std::string partPath = FieldPath(path, entry.parts[i].name);
-            const char* expected = tuning::kForms[static_cast<int>(entry.parts[i].form)].expected;
+            const char* expected = tuning::kQuantities[static_cast<int>(entry.parts[i].quantity)].expected;
             if (!value.contains(entry.parts[i].name)) {
                 if (entry.parts[i].optional) break;
                 throw InputError(partPath + ": missing; expected " + expected);
@@ -86,10 +86,8 @@ void ReadGoalsFile(const std::string& path, tuning::Goals* goals, std::vector<st
         std::string message = error.what();
         throw InputError(message.rfind(path, 0) == 0 ? message : path + ": " + message);
     }
-    std::vector<std::string_view> names = {"$schema", tuning::kToleranceKey.key, tuning::kPreferKey.key};
-    for (const tuning::GoalKey& entry : kGoalKeys) names.push_back(entry.key);
     try {
-        CheckObject(json, "", names);
+        CheckObject(json, "", std::vector<std::string_view>(formats::goals::kFields.begin(), formats::goals::kFields.end()));
         for (int32_t key = 0; key < tuning::kGoalKeyCount; ++key) {
             const char* name = kGoalKeys[key].key;
             if (!json.contains(name)) continue;
@@ -100,16 +98,16 @@ void ReadGoalsFile(const std::string& path, tuning::Goals* goals, std::vector<st
                 AddFileGoal(value, name, key, goals);
             }
         }
-        if (json.contains(tuning::kToleranceKey.key)) {
-            const Json& value = json.at(tuning::kToleranceKey.key);
-            const char* expected = tuning::kForms[static_cast<int>(tuning::kToleranceKey.parts[0].form)].expected;
-            ReadToleranceText(tuning::kToleranceKey.key, PartText(value, tuning::kToleranceKey.key, expected), goals);
+        const char* tolerance = formats::kToleranceOption.key;
+        if (json.contains(tolerance)) {
+            const char* expected = tuning::kQuantities[static_cast<int>(formats::kToleranceQuantity)].expected;
+            ReadToleranceText(tolerance, PartText(json.at(tolerance), tolerance, expected), goals);
         }
-        if (json.contains(tuning::kPreferKey.key)) {
-            const Json& list = json.at(tuning::kPreferKey.key);
-            CheckArray(list, tuning::kPreferKey.key, "a list of goal names");
-            for (size_t i = 0; i < list.size(); ++i)
-                preferred->push_back(ReadString(list[i], ElementPath(tuning::kPreferKey.key, i)));
+        const char* prefer = formats::kPreferOption.key;
+        if (json.contains(prefer)) {
+            CheckArray(json.at(prefer), prefer, formats::goals::kPrefer.expected);
+            for (size_t i = 0; i < json.at(prefer).size(); ++i)
+                preferred->push_back(ReadString(json.at(prefer)[i], ElementPath(prefer, i)));
         }
     } catch (const InputError& error) {
         throw InputError(path + ": " + error.what());
@@ -123,7 +121,8 @@ void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals) {
 void ReadToleranceText(const std::string& where, const std::string& text, tuning::Goals* goals) {
     tuning::ReadResult result = tuning::ReadTolerance(goals, text.c_str());
     if (result.status != tuning::ReadStatus::Ok)
-        throw InputError(where + ": expected " + tuning::kForms[static_cast<int>(result.form)].expected + ", got " + Quoted(text));
+        throw InputError(where + ": expected " + tuning::kQuantities[static_cast<int>(result.quantity)].expected + ", got " +
+                         Quoted(text));
 }
 
 void PreferGoals(const std::string& where, const std::vector<std::string>& keys, tuning::Goals* goals) {

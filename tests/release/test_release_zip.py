@@ -67,14 +67,14 @@ class ReleaseZip(unittest.TestCase):
                          "RELEASE-NOTES.html", "docs/authors.md", "docs/authors.html", "SHA256SUMS",
                          "playground/index.html", "playground/playground.js", "playground/style.css"):
             self.assertIn(required, names)
-        examples = {p.relative_to(ROOT / "examples").as_posix() for p in (ROOT / "examples").rglob("*.json")}
+        examples = {p.name for p in (ROOT / "examples").glob("*.json")}
         self.assertEqual({n[len("examples/"):] for n in names if n.startswith("examples/")}, examples)
         self.assertTrue(all(e.filename.startswith(TOP) for e in self.entries), "everything inside one folder")
         # Each example names its JSON Schema, which stands beside it, for the author's editor.
         for name in (n for n in names if n.startswith("examples/") and not n.endswith(".schema.json")):
             schema = json.loads(self.files[name])["$schema"]
             self.assertIn(f"examples/{schema}", names, name)
-        self.assertTrue({"examples/scenario.schema.json", "examples/settings.schema.json"} <= names)
+        self.assertTrue({"examples/scenario.schema.json", "examples/settings.schema.json", "examples/goals.schema.json"} <= names)
         # The module and the simulator are the builds' own files.
         self.assertEqual(self.files["Torvane.mvx"], (ROOT / "build/windows/Torvane.mvx").read_bytes())
         self.assertEqual(self.files["torvane.exe"], (ROOT / "build/windows-sim/sim/torvane.exe").read_bytes())

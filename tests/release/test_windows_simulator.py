@@ -2,7 +2,7 @@
 against the Linux build of the same sources: every scenario of examples/ and
 emu/scenarios/ through sim (CSV and JSON traces, the plot as a picture and as a
 page, saved states, summary), explain, inspect and block; tune of every goals
-file of examples/goals/ and of goals on the command line, explain of its answer
+file of examples/ and of goals on the command line, explain of its answer
 and of the presets' settings files, alone and side by side; every output
 compared byte for byte; paths with drive letters and backslashes; scenario files
 with CRLF line ends.
@@ -29,7 +29,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2]))
-from formats.example_files import scenario_files  # noqa: E402
+from formats.example_files import goals_files, scenario_files, settings_files  # noqa: E402
 from wine import Wine  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -183,7 +183,7 @@ class WindowsSimulator(unittest.TestCase):
     def test_tune_and_explain_give_the_same_answers(self):
         """The tuning searches and measures on the movement in doubles: the same
         settings, figures and words from both builds, and the same files."""
-        goals = sorted((ROOT / "examples/goals").glob("*.json"))
+        goals = goals_files(ROOT / "examples")
         command_line = ["--half-turn", "1s", "--gravity", "10", "--climb", "15px/s2", "--sideways", "60px/s2"]
         runs = [[goal.relative_to(ROOT).as_posix()] for goal in goals] + [command_line]
         outputs = {}
@@ -203,7 +203,7 @@ class WindowsSimulator(unittest.TestCase):
                     self.same_file(ROOT / outputs["linux"] / f"{number}.{suffix}", ROOT / outputs["windows"] / f"{number}.{suffix}")
                 linux, windows = self.both(["explain", f"{outputs['linux']}/{number}.block", "--speed", "90px/s"])
                 self.assertEqual(windows, linux)
-        presets = [p.relative_to(ROOT).as_posix() for p in sorted((ROOT / "examples/settings").glob("*.json"))]
+        presets = [p.relative_to(ROOT).as_posix() for p in settings_files(ROOT / "examples")]
         for preset in presets:
             linux, windows = self.both(["explain", preset])
             self.assertEqual(windows, linux)

@@ -118,11 +118,11 @@ TEST(GoalReader, RefusalsSayWhatThePartTakes) {
     Goals goals;
     const char* climb[] = {"fast"};
     ReadResult result = AddGoal(&goals, GoalKeyOfName("climb"), climb, 1);
-    EXPECT_STREQ(kForms[static_cast<int>(result.form)].expected, "an acceleration such as 15px/s2, or hover");
+    EXPECT_STREQ(kQuantities[static_cast<int>(result.quantity)].expected, "an acceleration such as 15px/s2, or hover");
     const char* stop[] = {"300px/s", "soon"};
     result = AddGoal(&goals, GoalKeyOfOption("stop"), stop, 2);
     EXPECT_EQ(result.part, 1);
-    EXPECT_STREQ(kForms[static_cast<int>(result.form)].expected,
+    EXPECT_STREQ(kQuantities[static_cast<int>(result.quantity)].expected,
                  "a time such as 0.5s, 30f or 500ms, or a distance such as 80px");
     EXPECT_EQ(goals.count, 0);
 }

@@ -58,10 +58,10 @@ TORVANE_EXPORT(GoalsClear) void GoalsClear() {
 }
 
 // Adds goal `key` from `partCount` texts in the input buffer. Returns a
-// ReadStatus (0 for success); GoalsFaultPart and GoalsFaultForm say more.
+// ReadStatus (0 for success); GoalsFaultPart and GoalsFaultQuantity say more.
 TORVANE_EXPORT(GoalsAdd) int32_t GoalsAdd(int32_t key, int32_t partCount) {
-    if (key < 0 || key >= kGoalKeyCount || partCount < 0 || partCount > kMaxGoalParts) return static_cast<int32_t>(ReadStatus::ExtraPart);
-    const char* parts[kMaxGoalParts];
+    if (key < 0 || key >= kGoalKeyCount || partCount < 0 || partCount > formats::kMaxGoalParts) return static_cast<int32_t>(ReadStatus::ExtraPart);
+    const char* parts[formats::kMaxGoalParts];
     lastRead = AddGoal(&goals, key, parts, SplitParts(partCount, parts));
     return static_cast<int32_t>(lastRead.status);
 }
@@ -73,7 +73,7 @@ TORVANE_EXPORT(GoalsSetTolerance) int32_t GoalsSetTolerance() {
 }
 
 TORVANE_EXPORT(GoalsFaultPart) int32_t GoalsFaultPart() { return lastRead.part; }
-TORVANE_EXPORT(GoalsFaultForm) int32_t GoalsFaultForm() { return static_cast<int32_t>(lastRead.form); }
+TORVANE_EXPORT(GoalsFaultQuantity) int32_t GoalsFaultQuantity() { return static_cast<int32_t>(lastRead.quantity); }
 
 TORVANE_EXPORT(GoalsPrefer) void GoalsPrefer(int32_t key) {
     if (key >= 0 && key < kGoalKeyCount) PreferKey(&goals, key);

@@ -154,12 +154,12 @@ describe('Goals panel', () => {
     const { page } = browser;
     await page.click('#clear-goals');
     const before = await page.evaluate(() => window.playground.values());
-    await page.fill('#goals input[name="climb.climb"]', 'fast');
+    await page.fill('#goals input[name="climb"]', 'fast');
     await page.click('#tune');
     const { status } = await panelAnswer(page);
     assert.equal(status, 'Climb: expected an acceleration such as 15px/s2, or hover, got "fast"');
     assert.deepEqual(await page.evaluate(() => window.playground.values()), before);
-    await page.fill('#goals input[name="climb.climb"]', '');
+    await page.fill('#goals input[name="climb"]', '');
     await page.fill('#goals .goal[data-key="reach"] input[name="reach.to"]', '300px/s');
     await page.click('#tune');
     assert.equal((await panelAnswer(page)).status, 'Reach: in: missing; expected a time such as 1s, 500ms or 60f (frames)');

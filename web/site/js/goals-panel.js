@@ -3,14 +3,15 @@
 // (tuner.js), the same answer `torvane tune` gives. Tune applies the answer's
 // settings to the flight and shows beside each goal what they really give,
 // measured on the movement, and below, what cannot all be met and why.
-import { GOAL_FORMS, GOAL_KEYS } from './goals-format.js';
+import { GOAL_KEYS, QUANTITIES } from './author-formats.js';
 import { emptyGoals, isAsked, tunerRequest } from './goals.js';
 
-const formOf = (name) => GOAL_FORMS.find((form) => form.name === name);
+const quantityOf = (name) => QUANTITIES.find((quantity) => quantity.name === name);
 
-// A control for one part: a choice for a form of words only, else a text field.
+// A control for one part: a choice for a quantity of words only, else a text
+// field. A goal of one part is named by its key, a part of several by both.
 function partControl(goal, part) {
-  const form = formOf(part.form);
+  const form = quantityOf(part.quantity);
   const label = `${goal.label}${goal.parts.length > 1 ? ` (${part.name})` : ''}`;
   let control;
   if (form.units.length === 0 && form.bare === 'none') {
@@ -21,7 +22,7 @@ function partControl(goal, part) {
     control = Object.assign(document.createElement('input'), { type: 'text', placeholder: form.example });
     control.spellcheck = false;
   }
-  control.name = `${goal.key}.${part.name}`;
+  control.name = goal.parts.length > 1 ? `${goal.key}.${part.name}` : goal.key;
   control.setAttribute('aria-label', label);
   control.title = form.expected;
   return control;

@@ -3,7 +3,7 @@
 // flag "true"), the tolerance and the goals that win a conflict. They live in
 // the page's link beside the settings:
 //   #...&goal.halfTurn=1s&goal.climb=15px%2Fs2&goal.reach=300px%2Fs,1s,up&goal.tolerance=10%25&goal.prefer=climb
-import { GOAL_KEYS } from './goals-format.js';
+import { GOAL_KEYS } from './author-formats.js';
 
 export const GOAL_LINK_PREFIX = 'goal.';
 const TOLERANCE = 'tolerance';

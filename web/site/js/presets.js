@@ -1,12 +1,12 @@
 // Characters an author can start from. Each preset is a whole tuning: the
-// settings, from the settings file of its name in examples/settings/ (any left
-// out keep the module's defaults; the simulator reads the same files), and the
-// page's edge mode. The first is the module's defaults, exactly as a new object
+// settings, from the settings file of its name beside the examples,
+// examples/NAME.settings.json (any left out keep the module's defaults; the
+// simulator reads the same files), and the page's edge mode. The first is the module's defaults, exactly as a new object
 // gets them.
 import { PRESET_SETTINGS } from './preset-settings.js';
 
 const settingsOf = (file) => {
-  if (!PRESET_SETTINGS[file]) throw new Error(`no settings file examples/settings/${file}.json`);
+  if (!PRESET_SETTINGS[file]) throw new Error(`no settings file examples/${file}.settings.json`);
   return PRESET_SETTINGS[file];
 };
 
@@ -15,7 +15,7 @@ export const PRESETS = [
     id: 'defaults',
     name: 'Module defaults',
     line: 'Thrust 20 exactly cancels gravity 20 (each adds 20/150 a frame), so holding the thruster hovers but never climbs.',
-    settings: settingsOf('module-defaults'),
+    settings: settingsOf('defaults'),
     edges: 'floor',
   },
   {

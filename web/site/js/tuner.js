@@ -4,7 +4,7 @@
 // command line and a goals file write them; the answer comes back as settings,
 // each goal's measured figure and verdict, and each conflict in words.
 import { decodeSettingsBlock } from './core.js';
-import { GOAL_FORMS, GOAL_KEYS } from './goals-format.js';
+import { GOAL_KEYS, QUANTITIES } from './author-formats.js';
 import { SETTINGS_BLOCK_SIZE } from './host-contract.js';
 
 // GoalsAdd's answers, in the order of the reader's ReadStatus.
@@ -36,7 +36,7 @@ export class Tuner {
     }
     if (tolerance.trim() !== '') {
       this.#writeParts([tolerance]);
-      if (x.GoalsSetTolerance() !== 0) return { error: { key: 'tolerance', message: this.#expected(x.GoalsFaultForm(), tolerance) } };
+      if (x.GoalsSetTolerance() !== 0) return { error: { key: 'tolerance', message: this.#expected(x.GoalsFaultQuantity(), tolerance) } };
     }
     for (const key of prefer) {
       const index = GOAL_KEYS.findIndex((goal) => goal.key === key);
@@ -87,8 +87,8 @@ export class Tuner {
     return this.#decoder.decode(new Uint8Array(x.memory.buffer, x.TextOutput(), length));
   }
 
-  #expected(form, text) {
-    return `expected ${GOAL_FORMS[form].expected}, got "${text}"`;
+  #expected(quantity, text) {
+    return `expected ${QUANTITIES[quantity].expected}, got "${text}"`;
   }
 
   // The reader's refusal in words, naming the part of a goal of several.
@@ -97,8 +97,8 @@ export class Tuner {
     const goal = GOAL_KEYS[index];
     const part = x.GoalsFaultPart();
     const named = goal.parts.length > 1 && goal.parts[part] ? ` ${goal.parts[part].name}` : '';
-    if (REFUSALS[status] === 'bad value') return `${named.trim() ? `${named.trim()}: ` : ''}${this.#expected(x.GoalsFaultForm(), parts[part])}`;
-    if (REFUSALS[status] === 'missing part') return `${named.trim()}: missing; expected ${GOAL_FORMS[x.GoalsFaultForm()].expected}`;
+    if (REFUSALS[status] === 'bad value') return `${named.trim() ? `${named.trim()}: ` : ''}${this.#expected(x.GoalsFaultQuantity(), parts[part])}`;
+    if (REFUSALS[status] === 'missing part') return `${named.trim()}: missing; expected ${QUANTITIES[x.GoalsFaultQuantity()].expected}`;
     if (REFUSALS[status] === 'extra part') return `takes at most ${goal.parts.length} values, got ${parts.length}`;
     return REFUSALS[status] ?? 'not read';
   }
