@@ -5,7 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openPlayground, SITE_DIR } from './browser.mjs';
@@ -148,6 +148,33 @@ describe('Goals panel', () => {
     // Undo goes back past the answer, goals and settings together.
     await page.click('#undo');
     assert.notEqual(await page.evaluate(() => location.hash), hash);
+  });
+
+  test('goals files: the page saves the file torvane tune reads, and opens the examples', async () => {
+    const { page, errors } = browser;
+    await fillGoals(page, GOAL_SETS[1]);
+    await page.click('#tune');
+    const [saved] = await Promise.all([page.waitForEvent('download'), page.click('#save-goals')]);
+    const file = join(OUT, 'saved.goals.json');
+    await saved.saveAs(file);
+    assert.equal(JSON.parse(readFileSync(file, 'utf8')).$schema, 'goals.schema.json');
+    const fromFile = tuneOnCommandLine({ args: [file] }, join(OUT, 'saved.settings.json'));
+    assert.deepEqual(await page.evaluate(() => window.playground.values()), fromFile.settings);
+
+    await page.click('#clear-goals');
+    const example = join(ROOT, 'examples/new-author.goals.json');
+    await page.setInputFiles('#goals-file', example);
+    await page.waitForFunction(() => document.getElementById('goals-status').textContent !== '');
+    const expected = tuneOnCommandLine({ args: [example] }, join(OUT, 'new-author.settings.json'));
+    assert.deepEqual(await page.evaluate(() => window.playground.values()), expected.settings);
+    assert.deepEqual(await page.evaluate(() => window.playground.goals().parts.sideways), ['60px/s2']);
+
+    const bad = join(OUT, 'bad.goals.json');
+    writeFileSync(bad, '{"climb": "15px/s2", "clim": "hover"}');
+    await page.setInputFiles('#goals-file', bad);
+    await page.waitForFunction(() => document.getElementById('goals-status').classList.contains('error'));
+    assert.match((await panelAnswer(page)).status, /^bad\.goals\.json: clim: unknown field; did you mean climb\? expected one of /);
+    assert.deepEqual(errors, []);
   });
 
   test('a value the goals format does not take is refused at its goal, and nothing changes', async () => {

@@ -4,6 +4,8 @@
 // settings to the flight and shows beside each goal what they really give,
 // measured on the movement, and below, what cannot all be met and why.
 import { GOAL_KEYS, QUANTITIES } from './author-formats.js';
+import { download } from './downloads.js';
+import { goalsFileText, goalsOfFileText } from './goals-file.js';
 import { emptyGoals, isAsked, tunerRequest } from './goals.js';
 
 const quantityOf = (name) => QUANTITIES.find((quantity) => quantity.name === name);
@@ -57,10 +59,19 @@ export class GoalsPanel {
     tune.title = 'Settings for these goals, measured on the movement, applied to the flight';
     const clear = Object.assign(document.createElement('button'), { type: 'button', id: 'clear-goals', textContent: 'Clear' });
     extras.append(toleranceLabel, tune, clear);
+    // Goals files, as torvane tune reads them.
+    const files = document.createElement('div');
+    files.className = 'goal-extras';
+    const save = Object.assign(document.createElement('button'), { type: 'button', id: 'save-goals', textContent: 'Save goals' });
+    save.title = 'A goals file for torvane tune GOALS.json';
+    const open = Object.assign(document.createElement('label'), { className: 'file-button', textContent: 'Open goals…' });
+    const input = Object.assign(document.createElement('input'), { type: 'file', id: 'goals-file', accept: '.json,application/json' });
+    open.append(input);
+    files.append(save, open);
     this.#status = Object.assign(document.createElement('p'), { className: 'status', id: 'goals-status' });
     this.#status.setAttribute('role', 'status');
     this.#conflicts = Object.assign(document.createElement('div'), { id: 'goal-conflicts', className: 'conflicts' });
-    form.append(extras, this.#status, this.#conflicts);
+    form.append(extras, files, this.#status, this.#conflicts);
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       this.tune();
@@ -68,6 +79,12 @@ export class GoalsPanel {
     clear.addEventListener('click', () => {
       this.show(emptyGoals());
       this.#clearResults();
+    });
+    save.addEventListener('click', () => download('my.goals.json', goalsFileText(this.goals()), 'application/json'));
+    input.addEventListener('change', async () => {
+      const [file] = input.files;
+      input.value = '';
+      if (file) this.openFile(file.name, await file.text());
     });
   }
 
@@ -94,6 +111,21 @@ export class GoalsPanel {
     }
     this.#tolerance.value = goals.tolerance;
     if (GOAL_KEYS.some((goal) => goal.more && isAsked(goals, goal.key))) this.#more.open = true;
+  }
+
+  // A goals file's goals into the fields, answered and applied; a file that is
+  // no goals file is named with what is wrong.
+  openFile(name, text) {
+    this.#clearResults();
+    let goals;
+    try {
+      goals = goalsOfFileText(text);
+    } catch (error) {
+      this.#say(`${name}: ${error.message}`, 'error');
+      return;
+    }
+    this.show(goals);
+    this.tune();
   }
 
   // Answers the goals in the fields; applies the settings unless `applying` is false.
