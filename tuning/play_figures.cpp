@@ -83,6 +83,9 @@ void FramesToReachEach(const MovementSettings& settings, Heading heading, const 
     for (int32_t frame = 1; frame <= kMeasureFrames && waiting > 0; ++frame) {
         StepFlight(&rig, kThrusterInputs);
         double along = Along(rig, direction);
+        // Thrust and gravity are constant: what has not got going along the
+        // heading in a second never does.
+        if (frame == kAccelerationFrames && !(along > 0)) break;
         for (int32_t i = 0; i < count; ++i) {
             if (frames[i] != -1 || along < SpeedOfPxPerSecond(pxPerSecond[i]) * (1 - kReachedShare)) continue;
             frames[i] = frame;
@@ -108,6 +111,8 @@ int32_t FramesToCap(const MovementSettings& settings, Heading heading) {
 }
 
 Stop MeasureStop(const MovementSettings& settings, double pxPerSecond) {
+    // Where gravity moves it from rest, it cannot stay stopped.
+    if (MeasureIdleFall(settings) > 0) return {-1, 0};
     PlayRig rig;
     StartFlight(&rig, settings, HeadingDirection(settings, Heading::Sideways), SpeedOfPxPerSecond(pxPerSecond));
     int32_t stoppedOn = -1;

@@ -51,8 +51,9 @@ void FramesToReachEach(const MovementSettings& settings, Heading heading, const 
 int32_t FramesToCap(const MovementSettings& settings, Heading heading);
 
 // Moving across gravity's pull at `pxPerSecond` with nothing held: the frame
-// after which the speed is 0 and stays 0 (-1 when not within kMeasureFrames),
-// and the pixels from the start to where it stopped.
+// after which the speed is 0 and stays 0 (-1 when not within kMeasureFrames, or
+// never: where gravity moves it from rest it cannot stay stopped), and the pixels
+// from the start to where it stopped.
 struct Stop {
     int32_t frames;
     double pixels;
