@@ -61,7 +61,8 @@ std::string GoalMetavar(const tuning::GoalKey& key) {
 void DeclareTune(CLI::App& app, Parsed& p) {
     p.tuneCommand = app.add_subcommand(
         "tune", "settings from goals in play's terms, each goal measured on the movement, and what cannot be met");
-    p.tuneCommand->add_option("goals", p.tune.goalsPath, "a goals file (JSON), with or instead of goal options");
+    p.tuneCommand->add_option("goals", p.tune.goalsPath, "a goals file (JSON), with or instead of goal options")
+        ->type_name("GOALS.json");
     for (int k = 0; k < tuning::kGoalKeyCount; ++k) {
         const tuning::GoalKey& key = tuning::kGoalKeys[k];
         std::string name = std::string("--") + key.option;
@@ -69,9 +70,8 @@ void DeclareTune(CLI::App& app, Parsed& p) {
             p.tuneCommand->add_flag(name, p.goalFlags[k], key.help);
             continue;
         }
-        int needed = 0;
-        for (int i = 0; i < key.partCount; ++i) needed += key.parts[i].optional ? 0 : 1;
-        p.tuneCommand->add_option(name, p.goalValues[k], key.help)->expected(needed, key.partCount)->type_name(GoalMetavar(key));
+        // The goals' reader says which part is missing, as it does for a goals file.
+        p.tuneCommand->add_option(name, p.goalValues[k], key.help)->expected(1, key.partCount)->type_name(GoalMetavar(key));
     }
     for (const formats::GoalOption* option : {&formats::kToleranceOption, &formats::kPreferOption}) {
         std::string name = std::string("--") + option->key;
@@ -81,8 +81,10 @@ void DeclareTune(CLI::App& app, Parsed& p) {
         added->type_name(option->metavar);
     }
     p.tuneCommand->add_flag("--strict", p.tune.strict, "exit with status 1 when a goal misses its tolerance (by default 5%)");
-    p.tuneCommand->add_option("-o,--output", p.tune.blockPath, "write the settings as a 41-byte settings block to FILE");
-    p.tuneCommand->add_option("--settings", p.tune.settingsPath, "write the settings as a settings file (JSON) to FILE");
+    p.tuneCommand->add_option("-o,--output", p.tune.blockPath, "write the settings as a 41-byte settings block to FILE")
+        ->type_name("FILE");
+    p.tuneCommand->add_option("--settings", p.tune.settingsPath, "write the settings as a settings file (JSON) to FILE")
+        ->type_name("FILE");
 }
 
 void Declare(CLI::App& app, Parsed& p) {
