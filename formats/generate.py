@@ -19,9 +19,16 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from contract import generate as contract_generate  # noqa: E402
 
 NOTICE = "Generated from formats/author_formats.toml by formats/generate.py: do not edit."
-TYPES = ("integer", "number", "text", "name", "object", "list", "any")
+TYPES = ("integer", "number", "text", "name", "object", "list", "any", "quantity", "boolean")
 FIELD_KEYS = {"name", "type", "range", "enum", "object", "items", "min_items", "alternatives", "expected",
-              "missing", "default", "description", "refuse_prefix", "contract"}
+              "missing", "default", "description", "refuse_prefix", "contract", "quantity", "metavar", "goal"}
+# A goal's facts for `torvane tune`: the tuning's kind, the command line's option,
+# the page's label, whether the page keeps it out of the way, whether it repeats.
+GOAL_KEYS = {"kind", "option", "label", "more", "repeats"}
+# What a quantity's bare number is, and the units of the goal kinds.
+BARE_MEANINGS = ("none", "setting", "direction", "player", "percent")
+GOAL_UNITS = ("time", "rate", "acceleration", "speed", "distance", "direction", "button", "player")
+QUANTITY_NUMBER = r"([0-9]+([.][0-9]*)?|[.][0-9]+)"
 CONTRACT_ENUMS = ("input_buttons", "control_codes", "operations")
 DRAFT = "https://json-schema.org/draft/2020-12/schema"
 PLACEHOLDER = re.compile(r"\{([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\}")
@@ -51,10 +58,12 @@ def resolve(source, contract):
     f = copy.deepcopy(source)
     f["contract"] = contract
     f["ranges"] = {name: resolve_range(name, r, contract) for name, r in f.get("ranges", {}).items()}
-    f["enums"] = resolve_enums(f.get("enums", {}), contract)
+    f["enums"] = resolve_enums(f.get("enums", {}), contract, f.get("objects", {}))
     f.setdefault("constants", {})
     f.setdefault("texts", {})
     f["operations"] = resolve_operations(f, contract)
+    f["quantities"] = {name: resolve_quantity(f, name, q) for name, q in f.get("quantities", {}).items()}
+    f["goal_kinds"] = resolve_goal_kinds(f.get("goal_kinds", {}))
     f["source_objects"] = f.get("objects", {})
     f["objects"] = {name: resolve_object(f, name, rows) for name, rows in f.get("objects", {}).items()}
     for name, form in f.get("formats", {}).items():
@@ -71,6 +80,8 @@ def resolve(source, contract):
             raise FormatError(f"format {name}: its root {form['root']} is another format's root too")
     f["variants"] = {name: resolve_variants(f, name, rows) for name, rows in f.get("variants", {}).items()}
     f["refused_arguments"] = [resolve_refusal(f, entry) for entry in f.get("refused_arguments", [])]
+    f["goals"] = resolve_goals(f)
+    f["answer_texts"] = resolve_answer_texts(f.get("answer_texts", {}))
     for key, text in f["texts"].items():
         f["texts"][key] = expand(f, text, f"texts.{key}")
     return f
@@ -99,12 +110,15 @@ def contract_enum(kind, contract):
     return [entry["name"] for entry in contract_generate.operations(contract)], {}
 
 
-def resolve_enums(enums, contract):
+def resolve_enums(enums, contract, source_objects=None):
+    source_objects = source_objects or {}
     resolved = {}
     for name, e in enums.items():  # in file order, so `also` sees the ones above
         if "contract" in e and e["contract"] not in CONTRACT_ENUMS:
             raise FormatError(f"enum {name}: the contract has no {e['contract']!r}; it has {', '.join(CONTRACT_ENUMS)}")
         names, codes = contract_enum(e["contract"], contract) if "contract" in e else (list(e.get("values", [])), {})
+        if "goals_of" in e:  # the goals of an object of the source, by name
+            names = [row["name"] for row in source_objects.get(e["goals_of"], []) if "goal" in row]
         prefix = e.get("unlisted_prefix")
         listed = [n for n in names if not (prefix and n.startswith(prefix))]
         if "also" in e:
@@ -175,6 +189,10 @@ def resolve_value(f, value, where):
         v["range_values"] = f["ranges"][value["range"]]
     if kind == "name" and value.get("enum") not in f["enums"]:
         raise FormatError(f"{where}: no enum {value.get('enum')!r}")
+    if kind == "quantity":
+        if value.get("quantity") not in f["quantities"]:
+            raise FormatError(f"{where}: no quantity {value.get('quantity')!r}")
+        v["expected"] = value.get("expected", f["quantities"][value["quantity"]]["expected"])
     if kind == "object" and value.get("object") not in f["source_objects"]:
         raise FormatError(f"{where}: no object {value.get('object')!r}")
     if kind == "list":
@@ -209,7 +227,87 @@ def accepts(f, v, x):
         return x in f["enums"][v["enum"]]["names"]
     if kind == "any":
         return any(accepts(f, a, x) for a in v["alternatives"])
+    if kind == "boolean":
+        return isinstance(x, bool)
     return False
+
+
+def resolve_quantity(f, name, q):
+    """A quantity: its units with their factors, its words, what a bare number is
+    and the numbers it takes."""
+    where = f"quantities.{name}"
+    unknown = set(q) - {"expected", "example", "units", "words", "bare", "minimum", "maximum", "above"}
+    if unknown:
+        raise FormatError(f"{where}: unknown keys {sorted(unknown)}")
+    if "expected" not in q or "example" not in q:
+        raise FormatError(f"{where}: needs `expected` and `example`")
+    bare = q.get("bare", "none")
+    if bare not in BARE_MEANINGS:
+        raise FormatError(f"{where}: bare {bare!r} is not one of {', '.join(BARE_MEANINGS)}")
+    units, words = q.get("units", []), q.get("words", [])
+    if not units and not words and bare == "none":
+        raise FormatError(f"{where}: takes no unit, no word and no bare number")
+    for unit, factor in units:
+        if not unit or not isinstance(factor, (int, float)) or factor <= 0:
+            raise FormatError(f"{where}: unit {unit!r} with factor {factor!r}")
+    if "minimum" in q and "above" in q:
+        raise FormatError(f"{where}: a minimum or a number it must be above, not both")
+    return {"name": name, "expected": expand(f, q["expected"], where), "example": q["example"], "units": units,
+            "words": words, "bare": bare, "minimum": q.get("minimum", q.get("above")), "maximum": q.get("maximum"),
+            "above": "above" in q}
+
+
+def resolve_goal_kinds(kinds):
+    for kind, unit in kinds.items():
+        if unit not in GOAL_UNITS:
+            raise FormatError(f"goal_kinds.{kind}: unit {unit!r} is not one of {', '.join(GOAL_UNITS)}")
+    return kinds
+
+
+def resolve_goals(f):
+    """The goals of every object whose fields carry `goal`: each goal's parts are
+    its own quantity, the fields of its object (for a goal of several), or none
+    (a flag)."""
+    goals = []
+    for object_name, fields in f["objects"].items():
+        for field in fields:
+            if "goal" not in field:
+                continue
+            where = f"object {object_name}, field {field['name']}"
+            goal = field["goal"]
+            if set(goal) - GOAL_KEYS or not {"kind", "option", "label"} <= set(goal):
+                raise FormatError(f"{where}: goal takes {', '.join(sorted(GOAL_KEYS))}, with kind, option and label")
+            if goal["kind"] not in f["goal_kinds"]:
+                raise FormatError(f"{where}: no goal kind {goal['kind']!r}")
+            if field["type"] == "quantity":
+                parts = [{"name": field["name"], "metavar": field.get("metavar"), "quantity": field["quantity"],
+                          "optional": False}]
+            elif field["type"] == "boolean":
+                parts = []
+            else:
+                objects = [a["object"] for a in field.get("alternatives", []) if a["type"] == "object"]
+                if len(objects) != 1:
+                    raise FormatError(f"{where}: a goal of several parts is one object of them")
+                parts = [{"name": part["name"], "metavar": part.get("metavar"), "quantity": part.get("quantity"),
+                          "optional": "missing" not in part} for part in f["objects"][objects[0]]]
+            for part in parts:
+                if part["quantity"] is None or not part["metavar"]:
+                    raise FormatError(f"{where}: each of its parts needs a quantity and a metavar")
+            if len(parts) > 3:
+                raise FormatError(f"{where}: more than 3 parts")
+            goals.append({"key": field["name"], "option": goal["option"], "kind": goal["kind"], "parts": parts,
+                          "repeats": bool(goal.get("repeats")), "more": bool(goal.get("more")), "label": goal["label"],
+                          "help": field.get("description", ""), "object": object_name})
+    if len({g["option"] for g in goals}) != len(goals):
+        raise FormatError("goals: two goals share a command-line option")
+    return goals
+
+
+def resolve_answer_texts(groups):
+    for group, texts in groups.items():
+        if not isinstance(texts, dict) or not all(isinstance(t, str) for t in texts.values()):
+            raise FormatError(f"answer_texts.{group}: a table of texts")
+    return groups
 
 
 def resolve_object(f, name, rows):
@@ -443,8 +541,122 @@ def cpp_header(f):
                       for field, text in variant["required"].items()]
             lines += [f"}}  // namespace {variant['name']}"]
         lines += [f"}}  // namespace {name}"]
+    lines += cpp_goals(f)
     lines += ["", "}  // namespace formats", ""]
     return "\n".join(lines)
+
+
+def camel(name):
+    """acceleration_or_setting, half-turn -> AccelerationOrSetting, HalfTurn."""
+    return "".join(part[:1].upper() + part[1:] for part in re.split(r"[^A-Za-z0-9]+", name) if part)
+
+
+def cpp_number(x, none):
+    return none if x is None else repr(float(x))
+
+
+CPP_GOAL_TYPES = """enum class Bare : uint8_t { None, Setting, Direction, Player, Percent };
+struct UnitFactor {
+    const char* text;
+    double factor;  // to the quantity's own unit
+};
+struct Word {
+    const char* text;
+    double value;
+};
+// How a quantity is written: its units, its words, what a bare number is, and
+// the numbers it takes (as written, before a unit's factor).
+struct QuantityFacts {
+    const char* name;
+    const char* expected;  // what a message says it takes
+    const char* example;
+    const UnitFactor* units;
+    int unitCount;
+    const Word* words;
+    int wordCount;
+    Bare bare;
+    double minimum;
+    double maximum;
+    bool aboveMinimum;  // the minimum itself excluded
+};
+constexpr int kMaxGoalParts = 3;
+struct GoalPart {
+    const char* name;     // in a goals file
+    const char* metavar;  // on the command line
+    Quantity quantity;
+    bool optional;
+};
+// A goal of the goals format: its name in a file and the page's link, its
+// command-line option, the kind the tuning measures, its parts.
+struct GoalKey {
+    const char* key;
+    const char* option;
+    GoalKind kind;
+    GoalPart parts[kMaxGoalParts];
+    int partCount;
+    bool repeats;  // a file may give a list, the command line the option again
+    bool more;     // the page keeps it under "More goals"
+    const char* label;
+    const char* help;
+};
+// A field of the goals file beside the goals: the tolerance, the preferred goals.
+struct GoalOption {
+    const char* key;
+    const char* metavar;
+    const char* help;
+};"""
+
+
+def cpp_goals(f):
+    """The goals of `torvane tune`: kinds, quantities, goal keys and the answer's texts."""
+    if not f["goals"]:
+        return []
+    kinds = list(f["goal_kinds"])
+    lines = ["", "// ---- The goals of torvane tune: what the tuning measures, how values are written ----",
+             "enum class GoalKind : uint8_t { " + ", ".join(kinds) + " };",
+             f"inline constexpr int kGoalKindCount = {len(kinds)};",
+             "enum class Unit : uint8_t { " + ", ".join(camel(u) for u in GOAL_UNITS) + " };",
+             "// The unit of each kind's target and measured figure.",
+             "inline constexpr Unit kKindUnits[] = {" + ", ".join(f"Unit::{camel(f['goal_kinds'][k])}" for k in kinds) + "};",
+             "enum class Quantity : uint8_t { " + ", ".join(camel(q) for q in f["quantities"]) + " };",
+             CPP_GOAL_TYPES]
+    for name, q in f["quantities"].items():
+        units = ", ".join(f"{{{cpp_string(u)}, {float(factor)!r}}}" for u, factor in q["units"]) or "{nullptr, 0}"
+        words = ", ".join(f"{{{cpp_string(w)}, {float(value)!r}}}" for w, value in q["words"]) or "{nullptr, 0}"
+        lines.append(f"inline constexpr UnitFactor k{camel(name)}Units[] = {{{units}}};")
+        lines.append(f"inline constexpr Word k{camel(name)}Words[] = {{{words}}};")
+    lines.append("inline constexpr QuantityFacts kQuantities[] = {")
+    for name, q in f["quantities"].items():
+        lines.append(f"    {{{cpp_string(name)}, {cpp_string(q['expected'])}, {cpp_string(q['example'])}, k{camel(name)}Units, "
+                     f"{len(q['units'])}, k{camel(name)}Words, {len(q['words'])}, Bare::{camel(q['bare'])}, "
+                     f"{cpp_number(q['minimum'], '-1e300')}, {cpp_number(q['maximum'], '1e300')}, "
+                     f"{'true' if q['above'] else 'false'}}},")
+    lines += ["};", "inline constexpr GoalKey kGoalKeys[] = {"]
+    for g in f["goals"]:
+        parts = ", ".join(f"{{{cpp_string(p['name'])}, {cpp_string(p['metavar'])}, Quantity::{camel(p['quantity'])}, "
+                          f"{'true' if p['optional'] else 'false'}}}" for p in g["parts"])
+        lines.append(f"    {{{cpp_string(g['key'])}, {cpp_string(g['option'])}, GoalKind::{g['kind']}, {{{parts}}}, "
+                     f"{len(g['parts'])}, {'true' if g['repeats'] else 'false'}, {'true' if g['more'] else 'false'}, "
+                     f"{cpp_string(g['label'])}, {cpp_string(g['help'])}}},")
+    lines += ["};", f"inline constexpr int kGoalKeyCount = {len(f['goals'])};"]
+    for field in goal_options(f):
+        lines.append(f"inline constexpr GoalOption {cpp_name(field['name'])}Option = {{{cpp_string(field['name'])}, "
+                     f"{cpp_string(field['metavar'])}, {cpp_string(field.get('description', ''))}}};")
+        if field["type"] == "quantity":
+            lines.append(f"inline constexpr Quantity {cpp_name(field['name'])}Quantity = Quantity::{camel(field['quantity'])};")
+    lines += ["", "// The answer's words: templates the tuning fills (tuning/answer_text.h).", "namespace answer_texts {"]
+    for group, texts in f["answer_texts"].items():
+        lines.append(f"namespace {group} {{")
+        lines += [f"inline constexpr const char* {name} = {cpp_string(text)};" for name, text in texts.items()]
+        lines.append(f"}}  // namespace {group}")
+    lines.append("}  // namespace answer_texts")
+    return lines
+
+
+def goal_options(f):
+    """The fields beside the goals of the objects that hold goals, those the command line takes."""
+    holders = {g["object"] for g in f["goals"]}
+    return [field for name in holders for field in f["objects"][name] if "goal" not in field and "metavar" in field]
 
 
 def resolve_kind(f, kind):
@@ -502,6 +714,15 @@ def javascript_module(f):
         "OBJECTS": objects,
         "OPERATION_ARGUMENTS": {o["name"]: o["expected"] for o in f["operations"]},
         "REFUSED_ARGUMENTS": f["refused_arguments"],
+        # The goals of `torvane tune`, for the page's Goals panel; quantities in
+        # the order tune.wasm's answers count them.
+        "QUANTITIES": [dict(q, units=[u for u, _ in q["units"]], words=[w for w, _ in q["words"]])
+                       for q in f["quantities"].values()],
+        "GOAL_KEYS": [{key: g[key] for key in ("key", "option", "kind", "parts", "repeats", "more", "label", "help")}
+                      for g in f["goals"]],
+        "GOAL_OPTIONS": {field["name"]: {"metavar": field["metavar"], "help": field.get("description", ""),
+                                          **({"quantity": field["quantity"]} if "quantity" in field else {})}
+                         for field in goal_options(f)},
     }
     lines = [f"// {NOTICE}", "// The files authors write, as tables for the page's reader.", ""]
     lines += [f"export const {name} = Object.freeze({json.dumps(value, ensure_ascii=False)});"
@@ -525,6 +746,10 @@ def schema_value(f, v):
         s = {"enum": f["enums"][v["enum"]]["names"]}
     elif kind == "object":
         s = {"$ref": f"#/$defs/{v['object']}"}
+    elif kind == "quantity":
+        s = schema_quantity(f["quantities"][v["quantity"]])
+    elif kind == "boolean":
+        s = {"type": "boolean"}
     elif kind == "list":
         s = {"type": "array", "items": schema_value(f, v["items"])}
         if "min_items" in v:
@@ -536,6 +761,26 @@ def schema_value(f, v):
     if "default" in v and kind != "object":
         s["default"] = v["default"]
     return s
+
+
+def schema_quantity(q):
+    """A quantity as a text of a number and its unit, or a word; or a bare number."""
+    number = QUANTITY_NUMBER if (q["minimum"] is not None and q["minimum"] >= 0) else "[+-]?" + QUANTITY_NUMBER
+    choices = []
+    if q["units"]:
+        choices.append(f"{number} ?({'|'.join(re.escape(u) for u, _ in q['units'])})")
+    if q["bare"] != "none":
+        choices.append(number)
+    choices += [re.escape(w) for w, _ in q["words"]]
+    text = {"type": "string", "pattern": "^ *(" + "|".join(choices) + ") *$"}
+    if q["bare"] == "none":
+        return text
+    bare = {"type": "number" if q["bare"] == "percent" else "integer"}
+    if q["minimum"] is not None:
+        bare["exclusiveMinimum" if q["above"] else "minimum"] = q["minimum"]
+    if q["maximum"] is not None:
+        bare["maximum"] = q["maximum"]
+    return {"anyOf": [bare, text]}
 
 
 def schema_object(f, name):

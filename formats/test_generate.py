@@ -97,6 +97,38 @@ class FormatCheckTest(unittest.TestCase):
                 with self.assertRaisesRegex(generate.FormatError, re.escape(message)):
                     generate.resolve(source, contract)
 
+    def test_goals_that_contradict_themselves_are_refused_by_name(self):
+        goal = lambda s, name: field(s, "goals", name)  # noqa: E731
+        cases = [
+            ("a goal of no kind", lambda s: goal(s, "climb")["goal"].update(kind="Climbing"), "no goal kind 'Climbing'"),
+            ("a goal without its option", lambda s: goal(s, "climb")["goal"].pop("option"), "with kind, option and label"),
+            ("two goals on one option", lambda s: goal(s, "sink")["goal"].update(option="climb"),
+             "two goals share a command-line option"),
+            ("a part without its metavar", lambda s: field(s, "reach", "to").pop("metavar"),
+             "each of its parts needs a quantity and a metavar"),
+            ("an unknown quantity", lambda s: goal(s, "climb").update(quantity="slope"), "no quantity 'slope'"),
+            ("a quantity of nothing", lambda s: s["quantities"]["rate"].update(units=[]), "takes no unit, no word"),
+            ("a unit of no factor", lambda s: s["quantities"]["rate"].update(units=[["deg/s", 0]]), "with factor 0"),
+            ("a kind of an unknown unit", lambda s: s["goal_kinds"].update(Climb="height"), "unit 'height'"),
+        ]
+        for what, change, message in cases:
+            with self.subTest(what):
+                with self.assertRaises(generate.FormatError) as raised:
+                    generate.resolve(*broken(change))
+                self.assertIn(message, str(raised.exception))
+
+    def test_the_goals_tables(self):
+        formats = generate.resolve(copy.deepcopy(SOURCE), CONTRACT)
+        header = generate.cpp_header(formats)
+        # A goal of several parts takes its object's fields; prefer takes the goals' names.
+        self.assertIn('{"reach", "reach", GoalKind::Reach, {{"to", "SPEED", Quantity::Speed, false}, '
+                      '{"in", "TIME", Quantity::Time, false}, {"heading", "HEADING", Quantity::Heading, true}}, 3, true', header)
+        self.assertIn('{"hoverIdle", "hover-idle", GoalKind::HoverIdle, {}, 0, false', header)
+        self.assertEqual(formats["enums"]["goal"]["names"][:3], ["halfTurn", "turnRate", "stepTime"])
+        goals = json.loads(generate.schemas(formats)["goals.schema.json"])
+        self.assertEqual(goals["properties"]["prefer"]["items"]["enum"], formats["enums"]["goal"]["names"])
+        self.assertEqual(goals["properties"]["gravity"]["anyOf"][0], {"type": "integer", "minimum": 0})
+
     def test_every_text_is_filled_and_every_placeholder_known(self):
         formats = generate.resolve(copy.deepcopy(SOURCE), CONTRACT)
         header = generate.cpp_header(formats)

@@ -1,8 +1,8 @@
 """The published schemas and `torvane` agree: a schema validator (Debian's
 python3-jsonschema, draft 2020-12) and the simulator give the same verdict on
-every example, every scenario of emu/scenarios/ and every case of the malformed
-table (sim/tests/malformed_scenarios.json), the files read strictly as torvane
-reads them. A few cases are beyond what any schema can say; they are listed below
+every example, every scenario of emu/scenarios/, every case of the malformed
+table (sim/tests/malformed_scenarios.json) and a table of bad goals files, the
+files read strictly as torvane reads them. A few cases are beyond what any schema can say; they are listed below
 with the reason, and the test fails when one of them stops being needed.
 
     TORVANE_SIM=build/native/sim/torvane TORVANE_SCHEMAS=build/native/generated/formats \\
@@ -18,7 +18,7 @@ from pathlib import Path
 
 from jsonschema import Draft202012Validator
 
-from formats.example_files import scenario_files, settings_files
+from formats.example_files import goals_files, scenario_files, settings_files
 
 ROOT = Path(__file__).resolve().parents[1]
 SIM = Path(os.environ.get("TORVANE_SIM", ROOT / "build/native/sim/torvane"))
@@ -34,6 +34,39 @@ BEYOND_SCHEMA = {
     '{"operations": [{"frame": 3, "do": "load", "path": "missing.state"}]}': "the state file does not exist",
     '{"operations": [{"frame": 3, "do": "load", "path": "."}]}': "the state file is a folder",
     '{"inputs": [{"from": 10, "to": 5, "hold": ["up"]}]}': '"to" comes before "from"',
+}
+
+
+# Goals files: each refused by `torvane tune`, and by the schema unless listed in
+# GOALS_BEYOND_SCHEMA with the reason.
+BAD_GOALS = [
+    '{"climb": "fast"}',
+    '{"halfTurn": 60}',
+    '{"halfTurn": "60"}',
+    '{"halfTurn": "-1s"}',
+    '{"gravity": -1}',
+    '{"gravity": 2.5}',
+    '{"gravityDirection": 32}',
+    '{"player": 4}',
+    '{"sideways": "60px/s"}',
+    '{"clim": "hover"}',
+    '{"hoverIdle": "yes"}',
+    '{"reach": {"to": "300px/s"}}',
+    '{"reach": {"to": "300px/s", "in": "1s", "heading": "left"}}',
+    '{"reach": [{"to": "300px/s", "in": "1s", "speed": 3}]}',
+    '{"stop": {"from": "300px/s", "in": "soon"}}',
+    '{"climb": "15px/s2", "prefer": ["climbing"]}',
+    '{"climb": "15px/s2", "tolerance": "much"}',
+    '{"climb": "15px/s2", "tolerance": "150%"}',
+    '{"gravityDirection": "32"}',
+    '{"climb": "15px/s2", "prefer": ["sideways"]}',
+    '{}',
+]
+GOALS_BEYOND_SCHEMA = {
+    '{"climb": "15px/s2", "tolerance": "150%"}': "a pattern cannot hold a number written with its unit to a range",
+    '{"gravityDirection": "32"}': "a pattern cannot hold a number written as a text to a range",
+    '{"climb": "15px/s2", "prefer": ["sideways"]}': "a preferred goal must be one asked for: a relation between fields",
+    '{}': "a file with no goal is well formed, but asks tune for nothing",
 }
 
 
@@ -77,6 +110,7 @@ class SchemaAgreesWithTorvane(unittest.TestCase):
             raise unittest.SkipTest(f"no {SIM}: build the native preset's torvane")
         cls.scenario = validator("scenario.schema.json")
         cls.settings = validator("settings.schema.json")
+        cls.goals = validator("goals.schema.json")
         cls.work = tempfile.TemporaryDirectory(prefix="torvane-schemas-")
 
     @classmethod
@@ -88,7 +122,7 @@ class SchemaAgreesWithTorvane(unittest.TestCase):
         path.write_text(text)
         done = subprocess.run([str(SIM), command, str(path), "-o", str(Path(self.work.name) / "out")],
                               capture_output=True, text=True)
-        self.assertIn(done.returncode, (0, 1), done.stderr)
+        self.assertIn(done.returncode, (0, 1, 2) if command == "tune" else (0, 1), done.stderr)
         return done.returncode == 0
 
     def schema_accepts(self, validator, text):
@@ -128,6 +162,20 @@ class SchemaAgreesWithTorvane(unittest.TestCase):
                 else:
                     self.assertFalse(self.schema_accepts(self.scenario, text), "the schema accepts it")
         self.assertEqual(set(BEYOND_SCHEMA) - met, set(), "listed cases that the table no longer holds")
+
+    def test_goals_files_agree_too(self):
+        examples = goals_files(ROOT / "examples")
+        self.assertGreaterEqual(len(examples), 2)
+        for file in examples:
+            with self.subTest(file=file.name):
+                self.assertEqual(strict(file.read_text()).get("$schema"), "goals.schema.json")
+                self.assertTrue(self.schema_accepts(self.goals, file.read_text()))
+                self.assertTrue(self.torvane_accepts("tune", file.read_text()))
+        for text in BAD_GOALS:
+            with self.subTest(goals=text):
+                self.assertFalse(self.torvane_accepts("tune", text), "torvane accepts it")
+                self.assertEqual(self.schema_accepts(self.goals, text), text in GOALS_BEYOND_SCHEMA,
+                                 GOALS_BEYOND_SCHEMA.get(text, "the schema accepts it"))
 
     def test_settings_files_agree_too(self):
         """A scenario's bad settings written as a settings file: refused by both

@@ -14,6 +14,16 @@ printed figure drifts from the code. In README.md and docs/authors.md:
       the block between is what `torvane ARGS` prints, warnings and all, as a
       terminal shows it; run in a scratch folder beside examples/, so the files
       it writes go nowhere
+  <!-- tune: ARGUMENTS -->
+  ```text ... ```
+  <!-- end tune -->
+      the block between is what `torvane tune ARGUMENTS` prints (a `-o FILE`
+      among them writes to a scratch folder, and the block shows FILE as given)
+  <!-- goals-table -->
+  | ... |
+  <!-- end goals-table -->
+      the goals of the goals format (formats/author_formats.toml), each with its
+      option, its name in a goals file and its help
 
 Every scenario written out in README.md (a ```json block with "frames") must
 also still run. With --schemas, the JSON Schemas committed beside the examples
@@ -25,16 +35,21 @@ exits 1 if any is (the test suite runs it so)."""
 
 import argparse
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(REPO))
+from formats import generate as formats_generate  # noqa: E402
 DOCUMENTS = [REPO / "README.md", REPO / "docs" / "authors.md"]
 PLOT = re.compile(r"<!-- plot: (\S+) from ([^>]+?) -->")
 EXPLAIN = re.compile(r"(<!-- explain: (\S+) -->\n)(.*?)(<!-- end explain -->)", re.S)
 RUN = re.compile(r"(<!-- run: ([^>]+?) -->\n)(.*?)(<!-- end run -->)", re.S)
+TUNE = re.compile(r"(<!-- tune: ([^>]+?) -->\n)(.*?)(<!-- end tune -->)", re.S)
+GOALS_TABLE = re.compile(r"(<!-- goals-table -->\n)(.*?)(<!-- end goals-table -->)", re.S)
 JSON_BLOCK = re.compile(r"```json\n(.*?)```", re.S)
 
 
@@ -67,6 +82,27 @@ def ran(binary, text, scratch):
             sys.exit(f"torvane {' '.join(args)} failed: {done.stdout.strip()}")
         return f"{match.group(1)}```text\n{done.stdout}```\n{match.group(4)}"
     return RUN.sub(block, text)
+def tuned(binary, text, scratch):
+    """Each tune block as `torvane tune` prints it; files it writes go to the scratch folder."""
+    def block(match):
+        args = shlex.split(match.group(2))
+        run = [str(Path(scratch) / Path(a).name) if i > 0 and args[i - 1] in ("-o", "--settings") else a
+               for i, a in enumerate(args)]
+        output = torvane(binary, "tune", *run)
+        for given, written in zip(args, run):
+            output = output.replace(written, given)
+        return f"{match.group(1)}```text\n{output}```\n{match.group(4)}"
+    return TUNE.sub(block, text)
+
+
+def goals_table(text):
+    """The goals table from the goals format."""
+    rows = ["| Option | In a goals file | Takes |", "|---|---|---|"]
+    for goal in formats_generate.load_default()["goals"]:
+        values = " ".join(f"[{part['metavar']}]" if part["optional"] else part["metavar"] for part in goal["parts"])
+        option = f"`--{goal['option']}{' ' + values if values else ''}`"
+        rows.append(f"| {option} | `{goal['key']}` | {goal['help'].replace('|', '/')} |")
+    return GOALS_TABLE.sub(lambda m: f"{m.group(1)}" + "\n".join(rows) + f"\n{m.group(3)}", text)
 
 
 def stale_schemas(generated, check):
@@ -114,7 +150,7 @@ def main():
                     scenario = Path(scratch) / f"written-out-{number}.json"
                     scenario.write_text(block)
                     torvane(options.torvane, "sim", scenario)
-            updated = ran(options.torvane, explained(options.torvane, text), scratch)
+            updated = goals_table(tuned(options.torvane, ran(options.torvane, explained(options.torvane, text), scratch), scratch))
             if updated != text:
                 stale.append(str(document.relative_to(REPO)))
                 if not options.check:

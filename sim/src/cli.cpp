@@ -7,6 +7,7 @@
 #include "contract/host_contract.h"
 #include "sim/src/output_files.h"
 #include "tools/json/closest_name.h"
+#include "tuning/goal_reader.h"
 
 namespace {
 
@@ -24,7 +25,13 @@ struct Parsed {
     std::string input, output, helpTopic;
     SimOptions sim;
     int frames = 0;
+    TuneOptions tune;
+    std::vector<std::string> explainPaths, explainSpeeds;
+    // Each goal option's values, every time it was given; a flag's count.
+    std::vector<std::vector<std::string>> goalValues[tuning::kGoalKeyCount];
+    bool goalFlags[tuning::kGoalKeyCount] = {};
     CLI::App* simCommand;
+    CLI::App* tuneCommand;
     CLI::App* explainCommand;
     CLI::App* inspectCommand;
     CLI::App* blockCommand;
@@ -63,6 +70,48 @@ CLI::Option* AddOutput(CLI::App* command, std::string& into, const std::string& 
     return command->add_option("-o,--output", into, description)->type_name("FILE")->required();
 }
 
+// "SPEED TIME [HEADING]" for a goal's parts.
+std::string GoalMetavar(const tuning::GoalKey& key) {
+    std::string metavar;
+    for (int i = 0; i < key.partCount; ++i) {
+        std::string name = key.parts[i].metavar;
+        metavar += (i > 0 ? " " : "") + (key.parts[i].optional ? "[" + name + "]" : name);
+    }
+    return metavar;
+}
+
+// tune's options: one per goal of the goals format, then how to judge and what to write.
+void DeclareTune(CLI::App& app, Parsed& p) {
+    p.tuneCommand = app.add_subcommand(
+        "tune", "settings from goals in play's terms, each goal measured on the movement, and what cannot be met");
+    p.tuneCommand->add_option("FILE", p.tune.goalsPath, "a goals file (JSON), with or instead of goal options")->type_name("");
+    for (int k = 0; k < tuning::kGoalKeyCount; ++k) {
+        const tuning::GoalKey& key = tuning::kGoalKeys[k];
+        std::string name = std::string("--") + key.option;
+        if (key.partCount == 0) {
+            p.tuneCommand->add_flag(name, p.goalFlags[k], key.help);
+            continue;
+        }
+        // The goals' reader says which part is missing, as it does for a goals file.
+        p.tuneCommand->add_option(name, p.goalValues[k], key.help)->expected(1, key.partCount)->type_name(GoalMetavar(key));
+    }
+    for (const formats::GoalOption* option : {&formats::kToleranceOption, &formats::kPreferOption}) {
+        std::string name = std::string("--") + option->key;
+        std::string* single = option == &formats::kToleranceOption ? &p.tune.tolerance : nullptr;
+        CLI::Option* added = single != nullptr ? p.tuneCommand->add_option(name, *single, option->help)
+                                               : p.tuneCommand->add_option(name, p.tune.prefer, option->help);
+        added->type_name(option->metavar);
+    }
+    p.tuneCommand->add_flag("--strict", p.tune.strict, "exit with status 1 when a goal misses its tolerance (by default 5%)");
+    p.tuneCommand->add_option("-o,--output", p.tune.blockPath, "write the settings as a 41-byte settings block to FILE")
+        ->type_name("FILE");
+    p.tuneCommand->add_option("--settings", p.tune.settingsPath, "write the settings as a settings file (JSON) to FILE")
+        ->type_name("FILE");
+    p.tuneCommand->footer(Examples({"tune --half-turn 1s --gravity 10 --climb 15px/s2 --sideways 60px/s2 -o ship.block",
+                                    "tune examples/new-author.goals.json --settings ship.settings.json",
+                                    "tune --half-turn 1s --hover --prefer climb"}));
+}
+
 void Declare(CLI::App& app, Parsed& p) {
     // Unknown options and stray arguments are collected and named after parsing,
     // with the option meant; a path that starts with '/' is a path on every system.
@@ -94,9 +143,18 @@ void Declare(CLI::App& app, Parsed& p) {
                                    "sim examples/turn-rate-10.json examples/turn-rate-20.json --plot compare.svg",
                                    "sim my-ship.json --plot my-ship.svg"}));
 
+    DeclareTune(app, p);
+
     p.explainCommand = app.add_subcommand("explain", "what settings mean in pixels, seconds and degrees, and values that surprise");
-    AddFile(p.explainCommand, p.input, "settings or a scenario in JSON, or a 41-byte settings block");
-    p.explainCommand->footer(Examples({"explain my-ship.json", "explain examples/hover.json", "explain ship.bin"}));
+    AddFile(p.explainCommand, p.explainPaths,
+            "settings or a scenario in JSON, or a 41-byte settings block; two are set side by side")
+        ->expected(1, 2);
+    p.explainCommand
+        ->add_option("--speed", p.explainSpeeds, "time the climb, the push and the stop to SPEED (300px/s; again for more) "
+                                                 "instead of 60, 150, 300 and 600 px/s")
+        ->type_name("SPEED");
+    p.explainCommand->footer(Examples({"explain my-ship.json", "explain examples/hover.json --speed 300px/s",
+                                       "explain ship.bin my-ship.json"}));
 
     p.inspectCommand = app.add_subcommand("inspect", "show what a 41-byte settings block or a 104-byte saved state holds, as JSON");
     AddFile(p.inspectCommand, p.input, "a settings block or a saved state; or settings or a scenario, for the settings they make");
@@ -247,17 +305,36 @@ std::string ParseErrorMessage(const CLI::App& app, const CLI::App* command, cons
     std::string what = error.what();
     std::string name = what.substr(0, what.find(':'));
     const CLI::Option* option = command->get_option_no_throw(name);
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option != nullptr && option->get_positional())
+        return where + "takes at most " + std::to_string(option->get_expected_max()) + " files (" +
+               option->get_description() + "); " + HelpHint(app, command) + " says what it takes";
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option != nullptr)
         return where + ShownName(option) + ": expected " + option->get_type_name() + " after it (" + option->get_description() + ")";
     return where + what;
 }
 
-void Dispatch(const CLI::App& app, Parsed& p, Console& console) {
+// The exit status: 0, or 1 when tune --strict finds a goal missed.
+int Dispatch(const CLI::App& app, Parsed& p, Console& console) {
     if (p.simCommand->parsed()) {
         if (p.framesOption->count() > 0) p.sim.frames = p.frames;
         RunSimCommand(p.sim, console);
+    } else if (p.tuneCommand->parsed()) {
+        for (int k = 0; k < tuning::kGoalKeyCount; ++k) {
+            if (p.goalFlags[k]) p.tune.goals.push_back({k, {}});
+            for (const std::vector<std::string>& values : p.goalValues[k]) p.tune.goals.push_back({k, values});
+        }
+        if (!RunTuneCommand(p.tune, console) && p.tune.strict) return kExitContent;
     } else if (p.explainCommand->parsed()) {
-        console.out += ExplainText(p.input);
+        std::vector<double> speeds;
+        for (const std::string& text : p.explainSpeeds) {
+            double speed = 0;
+            if (!tuning::ReadQuantity(tuning::Quantity::Speed, text.c_str(), &speed))
+                throw UsageError("explain: --speed: expected " +
+                                 std::string(tuning::kQuantities[static_cast<int>(tuning::Quantity::Speed)].expected) +
+                                 ", got " + text);
+            speeds.push_back(speed);
+        }
+        console.out += ExplainText(p.explainPaths, speeds);
     } else if (p.inspectCommand->parsed()) {
         console.out += InspectText(p.input);
     } else if (p.blockCommand->parsed()) {
@@ -274,6 +351,7 @@ void Dispatch(const CLI::App& app, Parsed& p, Console& console) {
         throw UsageError(std::string("no command given; expected one of ") + Listed(CommandNames(app)) + " (" + kProgram +
                          " help says what each does)");
     }
+    return 0;
 }
 
 }  // namespace
@@ -309,7 +387,7 @@ int RunCommandLine(const std::vector<std::string>& args, Console& console) {
         }
         command = GivenCommand(app);
         if (auto extra = LeftOver(app, command)) throw UsageError(Unexpected(app, extra->first, extra->second));
-        Dispatch(app, parsed, console);
+        return Dispatch(app, parsed, console);
     } catch (const UsageError& error) {
         console.err += OneLine(std::string(kProgram) + ": " + error.what()) + "\n";
         return kExitUsage;

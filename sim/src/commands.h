@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/src/goals_input.h"
 #include "sim/src/scenario.h"
 
 struct Console {
@@ -37,8 +38,9 @@ struct SimOptions {
 // Prints warnings to err, the summary of every run to out, and what it wrote.
 void RunSimCommand(const SimOptions& options, Console& console);
 
-// Settings, a scenario or a 41-byte block: figures in pixels and seconds.
-std::string ExplainText(const std::string& path);
+// Settings JSON, a scenario or a 41-byte block: figures in pixels and seconds,
+// in play timed at `speeds` (px/s; empty for the defaults). Two files: side by side.
+std::string ExplainText(const std::vector<std::string>& paths, const std::vector<double>& speeds);
 
 // The file decoded as JSON: the settings a block, a settings file or a scenario
 // makes, as `block` and a scenario's `settings` read them; a saved state by the
@@ -52,3 +54,16 @@ inline constexpr const char* kStandardOutput = "-";
 std::string RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
 std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
 std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);
+
+struct TuneOptions {
+    std::string goalsPath;  // a goals file; empty for none
+    std::vector<GoalArguments> goals;  // goal options, in the order given
+    std::string tolerance;  // empty: the format's default
+    std::vector<std::string> prefer;
+    bool strict = false;
+    std::string blockPath;     // -o: the 41-byte block; empty for none
+    std::string settingsPath;  // --settings: a settings file; empty for none
+};
+// Prints the settings that meet the goals best, each goal measured, and what
+// cannot all be met; returns whether every goal is met within its tolerance.
+bool RunTuneCommand(const TuneOptions& options, Console& console);

@@ -5,6 +5,7 @@
 #include "platform/little_endian.h"
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"
+#include "sim/src/explain_play.h"
 #include "sim/src/file_kinds.h"
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
@@ -65,20 +66,43 @@ std::string RunBlockCommand(const std::string& settingsPath, const std::string& 
     return "wrote " + outputPath + ": a " + std::to_string(kSettingsBlockSize) + "-byte settings block" + from + "\n";
 }
 
-std::string ExplainText(const std::string& path) {
+namespace {
+
+// What explain reads from a file of any kind that holds settings.
+struct ExplainedFile {
+    std::string heading;  // the path and the kind of file it is
+    MovementSettings settings;
+    StartValues start;
+    std::vector<std::string> warnings;
+    std::string note;
+};
+
+ExplainedFile ReadExplained(const std::string& path) {
     KnownFile file = ReadKnownFile(path);
-    const std::string named = path + " (" + KindName(file.kind) + ")";
+    std::string heading = path + " (" + KindName(file.kind) + ")";
     if (file.kind != FileKind::Scenario) {
         uint8_t block[kSettingsBlockSize];
         SettingsBlockOf(file, block);
         MovementSettings settings = SettingsOfBlock(block);
-        return ExplainSettingsText(named, settings, StartOf(block), SettingsWarnings(settings, ""));
+        return {heading, settings, StartOf(block), SettingsWarnings(settings, ""), ""};
     }
     Scenario scenario = ScenarioOf(file);
     MovementSettings settings = SettingsOfBlock(scenario.settingsBlock);
     std::string note;
     if (!scenario.timeCoefficients.empty())
         note = "This scenario scales time: each frame's figures are multiplied by the host's coefficient; below, at 1.";
-    return ExplainSettingsText(named, settings, StartOf(scenario.settingsBlock, scenario.pickPolicy, scenario.pickSeed),
-                               ScenarioWarnings(scenario), note);
+    return {heading, settings, StartOf(scenario.settingsBlock, scenario.pickPolicy, scenario.pickSeed),
+            ScenarioWarnings(scenario), note};
+}
+
+}  // namespace
+
+std::string ExplainText(const std::vector<std::string>& paths, const std::vector<double>& speeds) {
+    const std::vector<double>& timed = speeds.empty() ? DefaultPlaySpeeds() : speeds;
+    ExplainedFile first = ReadExplained(paths.at(0));
+    if (paths.size() == 1)
+        return ExplainSettingsText(first.heading, first.settings, first.start, first.warnings, timed, first.note);
+    ExplainedFile second = ReadExplained(paths.at(1));
+    return CompareSettingsText(first.heading, first.settings, first.start, second.heading, second.settings,
+                               second.start, timed);
 }

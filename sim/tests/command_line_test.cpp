@@ -73,8 +73,8 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
     std::string scenario = directory.Write("ok.json", R"({"frames": 3})");
     std::string settings = directory.Write("settings.json", R"({"thrustPower": 30})");
     const WrongUse cases[] = {
-        {{}, "no command given; expected one of sim, explain, inspect, block, script, replay, help (torvane help says what each does)"},
-        {{"frobnicate"}, "unknown command \"frobnicate\"; expected one of sim, explain, inspect, block, script, replay, help (torvane help says what each does)"},
+        {{}, "no command given; expected one of sim, tune, explain, inspect, block, script, replay, help (torvane help says what each does)"},
+        {{"frobnicate"}, "unknown command \"frobnicate\"; expected one of sim, tune, explain, inspect, block, script, replay, help (torvane help says what each does)"},
         {{"simm", "OK"}, "unknown command \"simm\"; did you mean sim?"},
         {{"expalin", "OK"}, "unknown command \"expalin\"; did you mean explain?"},
         {{"Inspect", "OK"}, "unknown command \"Inspect\"; did you mean inspect?"},
@@ -87,7 +87,8 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "--colour"}, "sim: unknown option --colour; torvane help sim lists the options"},
         {{"explain", "OK", "--plot", "DIR/plot.svg"}, "explain: unknown option --plot; it belongs to torvane sim, after the command's name"},
         {{"--plot", "DIR/plot.svg", "sim", "OK"}, "unknown option --plot; it belongs to torvane sim, after the command's name"},
-        {{"explain", "OK", "OK"}, "explain: unexpected argument \"OK\"; torvane help explain says what it takes"},
+        {{"explain", "OK", "OK", "OK"}, "explain: takes at most 2 files (settings or a scenario in JSON, or a 41-byte settings block; two are set side by side); torvane help explain says what it takes"},
+        {{"inspect", "OK", "OK"}, "inspect: unexpected argument \"OK\"; torvane help inspect says what it takes"},
         {{"sim"}, "sim: missing FILE (a scenario in JSON, or settings in JSON or a 41-byte block to fly on the standard test flight; "
                   "several are compared in one plot); torvane help sim shows examples"},
         {{"sim", "OK", "--frames", "abc"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got abc"},

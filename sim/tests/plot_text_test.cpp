@@ -213,13 +213,14 @@ void ExpectNothingCut(const std::vector<std::string>& scenarios, const std::stri
     EXPECT_TRUE(faults.empty()) << name << ": " << faults.size() << " texts cut off or covered:" << listed;
 }
 
-// Every .json file but the schemas and settings files that stand beside the
-// scenarios (formats/example_files.py tells them apart the same way).
+// Every .json file but the schemas, settings files and goals files that stand
+// beside the scenarios (formats/example_files.py tells them apart the same way).
 std::vector<std::string> ScenariosIn(const std::string& folder) {
     std::vector<std::string> paths;
     for (const fs::directory_entry& entry : fs::directory_iterator(Source(folder))) {
         std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".json" && !name.ends_with(".schema.json") && !name.ends_with(".settings.json"))
+        bool beside = name.ends_with(".schema.json") || name.ends_with(".settings.json") || name.ends_with(".goals.json");
+        if (entry.path().extension() == ".json" && !beside)
             paths.push_back(entry.path().string());
     }
     std::sort(paths.begin(), paths.end());

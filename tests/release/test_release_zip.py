@@ -76,7 +76,7 @@ class ReleaseZip(unittest.TestCase):
         for name in (n for n in names if n.startswith("examples/") and not n.endswith(".schema.json")):
             schema = json.loads(self.files[name])["$schema"]
             self.assertIn(posixpath.normpath(posixpath.join(posixpath.dirname(name), schema)), names, name)
-        self.assertTrue({"examples/scenario.schema.json", "examples/settings.schema.json"} <= names)
+        self.assertTrue({"examples/scenario.schema.json", "examples/settings.schema.json", "examples/goals.schema.json"} <= names)
         # The module and the simulator are the builds' own files.
         self.assertEqual(self.files["Torvane.mvx"], (ROOT / "build/windows/Torvane.mvx").read_bytes())
         self.assertEqual(self.files["torvane.exe"], (ROOT / "build/windows-sim/sim/torvane.exe").read_bytes())

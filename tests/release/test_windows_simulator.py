@@ -1,9 +1,11 @@
 """torvane.exe, the simulator cross-built for 64-bit Windows, run under wine64
 against the Linux build of the same sources: every scenario of examples/ and
 emu/scenarios/ through sim (CSV and JSON traces, the plot as a picture and as a
-page, saved states, summary), explain, inspect and block, every output compared
-byte for byte; paths with drive letters and backslashes; scenario files with
-CRLF line ends.
+page, saved states, summary), explain, inspect and block; tune of every goals
+file of examples/ and of goals on the command line, explain of its answer
+and of the presets' settings files, alone and side by side; every output
+compared byte for byte; paths with drive letters and backslashes; scenario files
+with CRLF line ends.
 
 The one difference allowed is a NaN's sign in a trace: which of two NaNs an
 operation passes on is the compiler's choice (GCC builds torvane.exe, clang the
@@ -27,7 +29,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2]))
-from formats.example_files import scenario_files  # noqa: E402
+from formats.example_files import goals_files, scenario_files, settings_files  # noqa: E402
 from wine import Wine  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -178,6 +180,36 @@ class WindowsSimulator(unittest.TestCase):
                          (linux[0], linux[1].replace(blocks["linux"].encode(), b"BLOCK"), linux[2]))
         self.same_file(ROOT / blocks["linux"], ROOT / blocks["windows"])
         linux, windows = self.both(["inspect", blocks["linux"]], windows_args=["inspect", blocks["windows"]])
+        self.assertEqual(windows, linux)
+
+    def test_tune_and_explain_give_the_same_answers(self):
+        """The tuning searches and measures on the movement in doubles: the same
+        settings, figures and words from both builds, and the same files."""
+        goals = goals_files(ROOT / "examples")
+        command_line = ["--half-turn", "1s", "--gravity", "10", "--climb", "15px/s2", "--sideways", "60px/s2"]
+        runs = [[goal.relative_to(ROOT).as_posix()] for goal in goals] + [command_line]
+        outputs = {}
+        for side in ("linux", "windows"):
+            out = WORK / "tune" / side
+            out.mkdir(parents=True, exist_ok=True)
+            outputs[side] = out.relative_to(ROOT).as_posix()
+        for number, run in enumerate(runs):
+            with self.subTest(goals=run):
+                args = ["tune", *run, "-o", f"OUT/{number}.block", "--settings", f"OUT/{number}.json"]
+                linux, windows = self.both([a.replace("OUT", outputs["linux"]) for a in args],
+                                           windows_args=[a.replace("OUT", outputs["windows"]) for a in args])
+                self.assertEqual(linux[0], 0, linux[2])
+                self.assertEqual(windows[1].replace(outputs["windows"].encode(), b"OUT"),
+                                 linux[1].replace(outputs["linux"].encode(), b"OUT"))
+                for suffix in ("block", "json"):
+                    self.same_file(ROOT / outputs["linux"] / f"{number}.{suffix}", ROOT / outputs["windows"] / f"{number}.{suffix}")
+                linux, windows = self.both(["explain", f"{outputs['linux']}/{number}.block", "--speed", "90px/s"])
+                self.assertEqual(windows, linux)
+        presets = [p.relative_to(ROOT).as_posix() for p in settings_files(ROOT / "examples")]
+        for preset in presets:
+            linux, windows = self.both(["explain", preset])
+            self.assertEqual(windows, linux)
+        linux, windows = self.both(["explain", presets[0], presets[-1]])
         self.assertEqual(windows, linux)
 
     def test_drive_letters_and_backslashes(self):

@@ -19,10 +19,11 @@ export const CHROMIUM = process.env.TORVANE_CHROMIUM ?? '/usr/bin/chromium';
 // module it generates.
 export const pageModule = (file) => import(pathToFileURL(join(MODULES_DIR, file)).href);
 
-// The scenarios of a folder of examples: every .json file but the schemas and
-// settings files beside them (formats/example_files.py).
+// The scenarios of a folder of examples: every .json file but the schemas,
+// settings files and goals files beside them (formats/example_files.py).
+const NOT_SCENARIOS = ['.schema.json', '.settings.json', '.goals.json'];
 export function scenarioFiles(dir) {
-  return readdirSync(dir).filter((f) => f.endsWith('.json') && !f.endsWith('.schema.json') && !f.endsWith('.settings.json'))
+  return readdirSync(dir).filter((f) => f.endsWith('.json') && !NOT_SCENARIOS.some((end) => f.endsWith(end)))
     .sort().map((f) => join(dir, f));
 }
 
