@@ -1,8 +1,7 @@
 #include "bench/frame_scenarios.h"
 
-#include "bench/c_library_motion.h"
-#include "benchmark/benchmark.h"
-#include "core/motion/motion_state_record.h"
+#include "bench/allocation_counter.h"
+#include "bench/benchmark_names.h"
 
 MovementSettings TypicalSettings() {
     MovementSettings settings;
@@ -22,7 +21,7 @@ void SetUpTypicalHost(StandInHost& host) {
     host.SetTimeScaling(true, 1.0);
 }
 
-FrameScenario::FrameScenario(FrameKind kind, FrameMath math) : settings_(TypicalSettings()) {
+FrameScenario::FrameScenario(FrameKind kind) : settings_(TypicalSettings()) {
     SetUpTypicalHost(host_);
     object_ = &host_.object();
     object_->x = 320;
@@ -35,25 +34,18 @@ FrameScenario::FrameScenario(FrameKind kind, FrameMath math) : settings_(Typical
     if (kind == FrameKind::HugeCredit) movement_.rotationSpeed = 0x7FFFFFFF;
     startInstance_ = movement_;
     startObject_ = *object_;
-    if (math == FrameMath::CLibrary) {
-        peer_ = NewCLibraryInstance();
-        instance_ = peer_;
-        benchmark::DoNotOptimize(instance_);
-        Restart();
-    }
-}
-
-FrameScenario::~FrameScenario() {
-    if (peer_ != nullptr) peer_->Destroy();
 }
 
 void FrameScenario::Restart() {
     movement_ = startInstance_;
     *object_ = startObject_;
-    if (peer_ != nullptr) {
-        uint8_t record[kMotionStateRecordSize];
-        EncodeMotionState(startInstance_, record);
-        SetCLibraryInstanceState(peer_, record);
-    }
     frame_ = 0;
+}
+
+void StepOneObject(benchmark::State& state, FrameKind kind) {
+    FrameScenario scenario(kind);
+    const uint64_t before = HeapAllocationCount();
+    for (auto _ : state) scenario.Step();
+    state.counters[kAllocationsPerFrame] =
+        static_cast<double>(HeapAllocationCount() - before) / static_cast<double>(state.iterations());
 }

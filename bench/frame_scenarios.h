@@ -2,18 +2,18 @@
 // frame takes a chosen road through the frame step. Every kScenarioFrames frames
 // the run goes back to its starting state, so that a long run keeps stepping the
 // same frames (and the floor can replay the very same math calls).
+//
+// Built into both benchmark programs: torvane_bench steps the core as it ships,
+// torvane_bench_c_library the same core built on the C library's math.
 #pragma once
 #include <stdint.h>
 
+#include "benchmark/benchmark.h"
 #include "core/motion/movement_instance.h"
 #include "core/settings/movement_settings.h"
 #include "tools/standin/stand_in_host.h"
 
 constexpr int kScenarioFrames = 1024;
-
-// Whose sine, cosine and arc cosine the frame runs on: the movement's own, or the
-// C library's (the same motion code compiled again: bench/c_library_motion.h).
-enum class FrameMath { Own, CLibrary };
 
 enum class FrameKind {
     Typical,     // turning, thrust, gravity, deceleration and time scaling all at work
@@ -24,8 +24,7 @@ enum class FrameKind {
 
 class FrameScenario {
 public:
-    explicit FrameScenario(FrameKind kind, FrameMath math = FrameMath::Own);
-    ~FrameScenario();
+    explicit FrameScenario(FrameKind kind);
     FrameScenario(const FrameScenario&) = delete;
     FrameScenario& operator=(const FrameScenario&) = delete;
 
@@ -36,7 +35,6 @@ public:
     }
     void Restart();
 
-    // The instance of the movement's own math (the peer's is not reachable by type).
     MovementInstance& instance() { return movement_; }
     HostObject& object() { return *object_; }
     const HostRunContext& context() { return host_.context(); }
@@ -45,8 +43,7 @@ private:
     StandInHost host_;
     MovementSettings settings_;
     MovementInstance movement_;
-    MovementInstanceBase* peer_ = nullptr;  // the C library's instance, when asked for
-    MovementInstanceBase* instance_;        // the one stepped, reached as the host reaches it
+    MovementInstanceBase* instance_;  // movement_, reached as the host reaches it
     HostObject* object_;
     MovementInstance startInstance_;
     HostObject startObject_;
@@ -56,3 +53,6 @@ private:
 // The typical frame's settings and host, for any number of objects.
 void SetUpTypicalHost(StandInHost& host);
 MovementSettings TypicalSettings();
+
+// Steps one object through frames of a kind, counting heap allocations per frame.
+void StepOneObject(benchmark::State& state, FrameKind kind);

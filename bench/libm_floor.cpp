@@ -15,7 +15,6 @@ namespace {
 FrameMathArguments ArgumentsOf(const MovementInstance& before, const HostObject& after, double k,
                                double* vxOut, double* vyOut) {
     FrameMathArguments a;
-    a.heading = DirectionAngle(after.direction);
     const SinCosPair heading = DirectionSinCos(after.direction);
     const double power = before.thrust * k;
     double vx = before.vx + heading.cos * power * kAccelerationScale;

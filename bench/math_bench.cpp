@@ -2,7 +2,7 @@
 // natively), in ns per call, on the arguments the movement passes: the rebuild
 // angle in [0, 6.283185307], int32 direction angles up to about 4.2e8, and
 // cosines in [-1, 1]. "throughput" makes independent calls; "latency" makes each
-// call wait for the one before, as the frame's arithmetic does. Last, a typical
+// call wait for the one before, as the frame's arithmetic does. And a typical
 // frame's math calls made with the own functions, beside LibmFloor/typical_frame.
 #include <math.h>
 #include <stdint.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/libm_floor.h"
+#include "bench/math_bench.h"
 #include "benchmark/benchmark.h"
 #include "core/motion/direction.h"
 #include "math/movement_math.h"
@@ -74,34 +75,35 @@ void Latency(benchmark::State& state) {
     benchmark::DoNotOptimize(last);
 }
 
-// The typical frame's math on its captured arguments, as LibmFloor/typical_frame
-// makes it with the C library's six calls, but with one SinCos for each angle.
+// The typical frame's own math calls on its captured arguments (sqrt, Acos and
+// one SinCos), beside LibmFloor/typical_frame's C library calls.
 void OwnTypicalFrameCalls(benchmark::State& state) {
     const std::vector<FrameMathArguments> arguments = CaptureTypicalFrameArguments();
     size_t frame = 0;
     for (auto _ : state) {
         const FrameMathArguments& a = arguments[frame];
-        benchmark::DoNotOptimize(movement_math::SinCos(a.heading));
         benchmark::DoNotOptimize(__builtin_sqrt(a.sumOfSquares));
         benchmark::DoNotOptimize(movement_math::Acos(a.cosine));
         benchmark::DoNotOptimize(movement_math::SinCos(a.polarAngle));
         if (++frame == arguments.size()) frame = 0;
     }
 }
-BENCHMARK(OwnTypicalFrameCalls)->Name("Math/typical_frame_calls/own");
-
-#define TORVANE_MATH_BENCH(kind, name, function, make)                               \
-    BENCHMARK_TEMPLATE(kind, Own##function, make)->Name("Math/" name "/own/" #kind); \
-    BENCHMARK_TEMPLATE(kind, Lib##function, make)->Name("Math/" name "/libc/" #kind)
-
-TORVANE_MATH_BENCH(Throughput, "sin/rebuild_angle", Sin, RebuildAngle);
-TORVANE_MATH_BENCH(Throughput, "cos/rebuild_angle", Cos, RebuildAngle);
-TORVANE_MATH_BENCH(Throughput, "sincos/rebuild_angle", SinCos, RebuildAngle);
-TORVANE_MATH_BENCH(Latency, "sincos/rebuild_angle", SinCos, RebuildAngle);
-TORVANE_MATH_BENCH(Throughput, "sin/direction_angle", Sin, AnyDirectionAngle);
-TORVANE_MATH_BENCH(Throughput, "cos/direction_angle", Cos, AnyDirectionAngle);
-TORVANE_MATH_BENCH(Throughput, "sincos/direction_angle", SinCos, AnyDirectionAngle);
-TORVANE_MATH_BENCH(Throughput, "acos/cosine", Acos, Cosine);
-TORVANE_MATH_BENCH(Latency, "acos/cosine", Acos, Cosine);
 
 }  // namespace
+
+#define TORVANE_MATH_BENCH(kind, name, function, make)                                   \
+    benchmark::RegisterBenchmark("Math/" name "/own/" #kind, kind<Own##function, make>); \
+    benchmark::RegisterBenchmark("Math/" name "/libc/" #kind, kind<Lib##function, make>)
+
+void RegisterMathBenchmarks() {
+    benchmark::RegisterBenchmark("Math/typical_frame_calls/own", OwnTypicalFrameCalls);
+    TORVANE_MATH_BENCH(Throughput, "sin/rebuild_angle", Sin, RebuildAngle);
+    TORVANE_MATH_BENCH(Throughput, "cos/rebuild_angle", Cos, RebuildAngle);
+    TORVANE_MATH_BENCH(Throughput, "sincos/rebuild_angle", SinCos, RebuildAngle);
+    TORVANE_MATH_BENCH(Latency, "sincos/rebuild_angle", SinCos, RebuildAngle);
+    TORVANE_MATH_BENCH(Throughput, "sin/direction_angle", Sin, AnyDirectionAngle);
+    TORVANE_MATH_BENCH(Throughput, "cos/direction_angle", Cos, AnyDirectionAngle);
+    TORVANE_MATH_BENCH(Throughput, "sincos/direction_angle", SinCos, AnyDirectionAngle);
+    TORVANE_MATH_BENCH(Throughput, "acos/cosine", Acos, Cosine);
+    TORVANE_MATH_BENCH(Latency, "acos/cosine", Acos, Cosine);
+}

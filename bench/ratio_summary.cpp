@@ -2,11 +2,21 @@
 
 #include <stdio.h>
 
+#include <math.h>
+
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "bench/benchmark_names.h"
+#include "nlohmann/json.hpp"
 
 namespace {
 
-constexpr double kOwnOverCLibraryTarget = 0.8;
+// The own math must be no slower than the C library on the calls a frame makes
+// at run time (the peer shares the compile-time direction table).
+constexpr double kOwnOverCLibraryTarget = 1.0;
 constexpr double kHugeCreditOverTypicalTarget = 1.5;
 
 double Median(std::vector<double> values) {
@@ -19,22 +29,73 @@ double Nanoseconds(const benchmark::BenchmarkReporter::Run& run) {
     return run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }
 
+// Nanoseconds in one of the time units Google Benchmark writes; 0 if unknown.
+double NanosecondsPer(const std::string& unit) {
+    static const std::map<std::string, double> kUnits = {{"ns", 1}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
+    auto found = kUnits.find(unit);
+    return found == kUnits.end() ? 0 : found->second;
+}
+
+// Google Benchmark writes NaN and Infinity bare (a counter's cv over five zeros is
+// 0/0), which JSON has no words for: they are read as null.
+nlohmann::json ParseBenchmarkJson(std::istream& in) {
+    std::stringstream text;
+    text << in.rdbuf();
+    static const std::regex kBareNumber(R"((:\s*)-?(NaN|Infinity))");
+    return nlohmann::json::parse(std::regex_replace(text.str(), kBareNumber, "$1null"), nullptr, false);
+}
+
+// A number of one run; NaN if it is missing or not a number.
+double NumberOf(const nlohmann::json& run, const char* key) {
+    auto found = run.find(key);
+    return found != run.end() && found->is_number() ? found->get<double>() : NAN;
+}
+
 }  // namespace
+
+void RatioSummary::Add(const std::string& name, const std::string& aggregate, double nanoseconds,
+                       const double* allocations) {
+    if (aggregate == "stddev" || aggregate == "cv") return;
+    Figures& f = figures_[name];
+    if (aggregate == "median") f.median = nanoseconds;
+    if (aggregate.empty()) f.cpuTimes.push_back(nanoseconds);
+    if (allocations != nullptr) {
+        f.allocations = std::max(f.allocations, *allocations);
+        f.allocationsCounted = true;
+    }
+}
 
 void RatioSummary::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
-        Figures& f = figures_[run.run_name.function_name];
         const bool aggregate = run.run_type == Run::RT_Aggregate;
-        if (aggregate && (run.aggregate_name == "stddev" || run.aggregate_name == "cv")) continue;
-        if (aggregate && run.aggregate_name == "median") f.median = Nanoseconds(run);
-        if (!aggregate) f.cpuTimes.push_back(Nanoseconds(run));
         auto allocations = run.counters.find(kAllocationsPerFrame);
-        if (allocations != run.counters.end()) {
-            f.allocations = std::max(f.allocations, allocations->second.value);
-            f.allocationsCounted = true;
-        }
+        Add(run.run_name.function_name, aggregate ? run.aggregate_name : "", Nanoseconds(run),
+            allocations == run.counters.end() ? nullptr : &allocations->second.value);
     }
     ConsoleReporter::ReportRuns(runs);
+}
+
+bool RatioSummary::ReadResults(const char* jsonFile) {
+    std::ifstream in(jsonFile);
+    if (!in) {
+        fprintf(stderr, "%s: cannot be read\n", jsonFile);
+        return false;
+    }
+    // Google Benchmark leaves the file empty when the filter matched none of its runs.
+    if (in.peek() == std::ifstream::traits_type::eof()) return true;
+    const nlohmann::json results = ParseBenchmarkJson(in);
+    if (results.is_discarded() || !results.contains("benchmarks")) {
+        fprintf(stderr, "%s: not Google Benchmark's JSON output\n", jsonFile);
+        return false;
+    }
+    for (const nlohmann::json& run : results["benchmarks"]) {
+        const bool aggregate = run.value("run_type", "") == "aggregate";
+        const double nanoseconds = NumberOf(run, "cpu_time") * NanosecondsPer(run.value("time_unit", ""));
+        const double allocations = NumberOf(run, kAllocationsPerFrame);
+        Add(run.value("run_name", ""), aggregate ? run.value("aggregate_name", "") : "", nanoseconds,
+            isnan(allocations) ? nullptr : &allocations);
+    }
+    return true;
 }
 
 double RatioSummary::Time(const char* name) const {
@@ -61,13 +122,13 @@ bool RatioSummary::PrintTargets() const {
     const double huge = Time(kHugeCreditFrame);
     printf("\nFrame step against its targets (median CPU time, this run):\n");
     double overPeer = typical / peer;
-    line("typical frame: own math / C library", overPeer, "<= 0.8", overPeer <= kOwnOverCLibraryTarget,
+    line("typical frame: own math / C library", overPeer, "<= 1.0", overPeer <= kOwnOverCLibraryTarget,
          typical > 0 && peer > 0);
     double overTypical = huge / typical;
     line("huge-credit frame / typical frame", overTypical, "<= 1.5", overTypical <= kHugeCreditOverTypicalTarget,
          huge > 0 && typical > 0);
-    line("typical frame / six-call libm floor", typical / floor, "(info)", true, typical > 0 && floor > 0);
-    line("C library frame / six-call libm floor", peer / floor, "(info)", true, peer > 0 && floor > 0);
+    line("typical frame / libm floor", typical / floor, "(info)", true, typical > 0 && floor > 0);
+    line("C library frame / libm floor", peer / floor, "(info)", true, peer > 0 && floor > 0);
     const double chained = Time(kLibmChainedFloor);
     line("C library frame / chained libm floor", peer / chained, "(info)", true, peer > 0 && chained > 0);
     const double noInput = Time(kNoInputFrame);

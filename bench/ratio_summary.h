@@ -1,5 +1,6 @@
-// Collects the benchmark results as they are reported and, at the end of the run,
-// prints the figures the frame step is held to, as ratios taken within one run.
+// Collects the benchmark results as they are reported (and the peer's, read from
+// the file its own program wrote) and, at the end of the run, prints the figures
+// the frame step is held to, as ratios taken within one run of scripts/bench.sh.
 #pragma once
 #include <map>
 #include <string>
@@ -7,21 +8,12 @@
 
 #include "benchmark/benchmark.h"
 
-// Benchmark names the summary reads.
-inline constexpr const char* kTypicalFrame = "StepFrame/typical";
-inline constexpr const char* kTypicalFrameCLibrary = "StepFrame/typical_c_library";
-inline constexpr const char* kNoInputFrame = "StepFrame/no_input";
-inline constexpr const char* kHaltedFrame = "StepFrame/halted";
-inline constexpr const char* kHugeCreditFrame = "StepFrame/huge_credit";
-inline constexpr const char* kManyObjects = "StepFrame/10000_objects";
-inline constexpr const char* kLibmFloor = "LibmFloor/typical_frame";
-inline constexpr const char* kLibmChainedFloor = "LibmFloor/typical_frame_chained";
-// The counter each frame benchmark reports its heap allocations per frame in.
-inline constexpr const char* kAllocationsPerFrame = "allocs_per_frame";
-
 class RatioSummary : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
+    // Adds the runs of another benchmark program from its JSON output
+    // (--benchmark_out_format=json); false, with a message, if it cannot be read.
+    bool ReadResults(const char* jsonFile);
     // Prints the ratios; returns false when a target was missed.
     bool PrintTargets() const;
 
@@ -32,6 +24,9 @@ private:
         double allocations = 0;        // the most per frame seen in any repetition
         bool allocationsCounted = false;
     };
+    // One run: `aggregate` is empty for a repetition, else "median", "mean", ...
+    void Add(const std::string& name, const std::string& aggregate, double nanoseconds,
+             const double* allocations);
     double Time(const char* name) const;
     std::map<std::string, Figures> figures_;
 };

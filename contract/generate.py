@@ -171,10 +171,18 @@ def cpp_header(c):
               "enum class FieldKind { " + ", ".join(k.capitalize() for k in KINDS) + " };",
               "struct SettingsField {", "    const char* name;", "    int offset;", "    bool isSigned;",
               "    int64_t defaultValue;", "    int label;  // string ids, 0 for none", "    int hint;",
-              "    FieldKind kind;", "};", "inline constexpr SettingsField kSettingsFields[] = {"]
+              "    FieldKind kind;", "    const int* choices;  // the string id of each value, or null", "    int choiceCount;",
+              "};"]
     for f in c["settings_fields"]:
+        if "choices" in f:
+            lines.append(f"inline constexpr int k{f['name'][0].upper() + f['name'][1:]}Choices[] = "
+                         f"{{{', '.join(str(choice) for choice in f['choices'])}}};")
+    lines.append("inline constexpr SettingsField kSettingsFields[] = {")
+    for f in c["settings_fields"]:
+        choices = (f"k{f['name'][0].upper() + f['name'][1:]}Choices, {len(f['choices'])}" if "choices" in f
+                   else "nullptr, 0")
         lines.append(f'    {{"{f["name"]}", {f["offset"]}, {"true" if f["signed"] else "false"}, {f["default"]}, '
-                     f'{f.get("label", 0)}, {f.get("hint", 0)}, FieldKind::{f["kind"].capitalize()}}},')
+                     f'{f.get("label", 0)}, {f.get("hint", 0)}, FieldKind::{f["kind"].capitalize()}, {choices}}},')
     lines += ["};", f"inline constexpr int kSettingsFieldCount = {len(c['settings_fields'])};",
               "// Each field's default, typed as the settings hold it.", "namespace settings_default {"]
     for f in c["settings_fields"]:

@@ -1,8 +1,9 @@
 // Any bytes as a scenario file, through the torvane command line as a user runs
 // it: `sim` with a trace and a plot, and `explain`. Whatever the bytes, the
-// command answers: exit status 0 with a summary, or 1 with one message that
-// starts with the file's path and names what is wrong. Nothing may throw past
-// the command line, abort or trip a sanitizer.
+// command answers: exit status 0 with a summary (after a line saying so when the
+// bytes were settings alone, flown on the standard test flight), or 1 with one
+// message that starts with the file's path and names what is wrong. Nothing may
+// throw past the command line, abort or trip a sanitizer.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -48,7 +49,10 @@ void CheckAnswer(int status, const Console& console, const std::string& path, bo
     for (size_t at = 0; at < err.size() && err.substr(at).starts_with(warning); at = err.find('\n', at) + 1) ++warnings;
     if (status == 0) {
         FUZZ_CHECK(Lines(console.err) == warnings);
-        if (summaryExpected) FUZZ_CHECK(console.out.starts_with("frames: "));
+        // Settings alone are flown on the standard test flight, which a line says first.
+        std::string_view out = console.out;
+        if (out.starts_with(path + ": ") && out.find('\n') != std::string_view::npos) out.remove_prefix(out.find('\n') + 1);
+        if (summaryExpected) FUZZ_CHECK(out.starts_with("frames: "));
         return;
     }
     // One message after the warnings, naming the file and then what is wrong in it.

@@ -8,25 +8,48 @@ printed figure drifts from the code. In README.md and docs/authors.md:
   ```text ... ```
   <!-- end explain -->
       the block between is what `torvane explain examples/A.json` prints
+  <!-- run: ARGS -->
+  ```text ... ```
+  <!-- end run -->
+      the block between is what `torvane ARGS` prints, warnings and all, as a
+      terminal shows it; run in a scratch folder beside examples/, so the files
+      it writes go nowhere
+  <!-- tune: ARGUMENTS -->
+  ```text ... ```
+  <!-- end tune -->
+      the block between is what `torvane tune ARGUMENTS` prints (a `-o FILE`
+      among them writes to a scratch folder, and the block shows FILE as given)
+  <!-- goals-table -->
+  | ... |
+  <!-- end goals-table -->
+      the goals of the goals format (formats/author_formats.toml), each with its
+      option, its name in a goals file and its help
 
 Every scenario written out in README.md (a ```json block with "frames") must
-also still run.
+also still run. With --schemas, the JSON Schemas committed beside the examples
+(examples/NAME.schema.json) are the ones the build generated into that folder.
 
-usage: update_docs.py --torvane PATH [--check]
+usage: update_docs.py [--torvane PATH] [--schemas GENERATED_FORMATS_DIR] [--check]
 With --check nothing is written: the script says which files are out of date and
 exits 1 if any is (the test suite runs it so)."""
 
 import argparse
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(REPO))
+from formats import generate as formats_generate  # noqa: E402
 DOCUMENTS = [REPO / "README.md", REPO / "docs" / "authors.md"]
 PLOT = re.compile(r"<!-- plot: (\S+) from ([^>]+?) -->")
 EXPLAIN = re.compile(r"(<!-- explain: (\S+) -->\n)(.*?)(<!-- end explain -->)", re.S)
+RUN = re.compile(r"(<!-- run: ([^>]+?) -->\n)(.*?)(<!-- end run -->)", re.S)
+TUNE = re.compile(r"(<!-- tune: ([^>]+?) -->\n)(.*?)(<!-- end tune -->)", re.S)
+GOALS_TABLE = re.compile(r"(<!-- goals-table -->\n)(.*?)(<!-- end goals-table -->)", re.S)
 JSON_BLOCK = re.compile(r"```json\n(.*?)```", re.S)
 
 
@@ -44,14 +67,73 @@ def explained(binary, text):
     return EXPLAIN.sub(block, text)
 
 
+def ran(binary, text, scratch):
+    """Each run block as the terminal shows the command: standard error and output
+    in the order the program writes them."""
+    folder = Path(scratch) / "run"
+    folder.mkdir(exist_ok=True)
+    if not (folder / "examples").exists():
+        (folder / "examples").symlink_to(REPO / "examples")
+
+    def block(match):
+        args = match.group(2).split()
+        done = subprocess.run([str(Path(binary).resolve()), *args], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if done.returncode != 0:
+            sys.exit(f"torvane {' '.join(args)} failed: {done.stdout.strip()}")
+        return f"{match.group(1)}```text\n{done.stdout}```\n{match.group(4)}"
+    return RUN.sub(block, text)
+def tuned(binary, text, scratch):
+    """Each tune block as `torvane tune` prints it; files it writes go to the scratch folder."""
+    def block(match):
+        args = shlex.split(match.group(2))
+        run = [str(Path(scratch) / Path(a).name) if i > 0 and args[i - 1] in ("-o", "--settings") else a
+               for i, a in enumerate(args)]
+        output = torvane(binary, "tune", *run)
+        for given, written in zip(args, run):
+            output = output.replace(written, given)
+        return f"{match.group(1)}```text\n{output}```\n{match.group(4)}"
+    return TUNE.sub(block, text)
+
+
+def goals_table(text):
+    """The goals table from the goals format."""
+    rows = ["| Option | In a goals file | Takes |", "|---|---|---|"]
+    for goal in formats_generate.load_default()["goals"]:
+        values = " ".join(f"[{part['metavar']}]" if part["optional"] else part["metavar"] for part in goal["parts"])
+        option = f"`--{goal['option']}{' ' + values if values else ''}`"
+        rows.append(f"| {option} | `{goal['key']}` | {goal['help'].replace('|', '/')} |")
+    return GOALS_TABLE.sub(lambda m: f"{m.group(1)}" + "\n".join(rows) + f"\n{m.group(3)}", text)
+
+
+def stale_schemas(generated, check):
+    """The committed schemas that differ from the generated ones, or that the build
+    no longer makes."""
+    stale = []
+    made = {path.name: path.read_bytes() for path in Path(generated).glob("*.schema.json")}
+    if not made:
+        sys.exit(f"no schemas in {generated}: build first")
+    for name in sorted(set(made) | {path.name for path in (REPO / "examples").glob("*.schema.json")}):
+        committed = REPO / "examples" / name
+        if made.get(name) == (committed.read_bytes() if committed.exists() else None):
+            continue
+        stale.append(f"examples/{name}")
+        if not check:
+            if name in made:
+                committed.write_bytes(made[name])
+            else:
+                committed.unlink()
+    return stale
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--torvane", required=True)
+    parser.add_argument("--torvane")
+    parser.add_argument("--schemas")
     parser.add_argument("--check", action="store_true")
     options = parser.parse_args()
-    stale = []
+    stale = stale_schemas(options.schemas, options.check) if options.schemas else []
     with tempfile.TemporaryDirectory(prefix="torvane-docs-") as scratch:
-        for document in DOCUMENTS:
+        for document in DOCUMENTS if options.torvane else []:
             text = document.read_text()
             for target, scenarios in PLOT.findall(text):
                 written = Path(scratch) / Path(target).name
@@ -68,7 +150,7 @@ def main():
                     scenario = Path(scratch) / f"written-out-{number}.json"
                     scenario.write_text(block)
                     torvane(options.torvane, "sim", scenario)
-            updated = explained(options.torvane, text)
+            updated = goals_table(tuned(options.torvane, ran(options.torvane, explained(options.torvane, text), scratch), scratch))
             if updated != text:
                 stale.append(str(document.relative_to(REPO)))
                 if not options.check:

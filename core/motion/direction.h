@@ -20,7 +20,6 @@ constexpr double DirectionAngle(int32_t direction) {
     return AngleOfDoubled(static_cast<double>(twice));
 }
 
-#ifndef TORVANE_C_LIBRARY_MATH
 // sin and cos of the directions 0 to 31, filled at compile time by the very
 // SinCos the frame calls, so each entry has the bits of the call (a test checks
 // all 32). Constant data: the module runs no initialiser to fill it.
@@ -42,9 +41,6 @@ inline SinCosPair DirectionSinCos(int32_t direction) {
     if (static_cast<uint32_t>(direction) < static_cast<uint32_t>(kDirections)) return kDirectionSinCos.entry[direction];
     return SinCos(DirectionAngle(direction));
 }
-#else
-inline SinCosPair DirectionSinCos(int32_t direction) { return SinCos(DirectionAngle(direction)); }
-#endif
 
 inline Vector2 VectorAlongSinCos(SinCosPair unit, double length) { return {unit.cos * length, unit.sin * (-length)}; }
 

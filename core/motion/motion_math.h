@@ -4,22 +4,16 @@
 // built with -fno-math-errno, so it never becomes a library call. Every build, the
 // native one, the 32-bit module and WebAssembly, therefore computes the same bits
 // from the same doubles, whatever C library or script engine is around it.
-//
-// TORVANE_C_LIBRARY_MATH builds the same motion code on the C library's cos, sin
-// and acos instead: the peer the benchmarks measure the frame against. No build
-// that ships or is tested defines it.
+// The benchmarks build the core a second time on the C library's math, with a
+// header of this name ahead of this one (bench/c_library_math/): what is added
+// here is added there too.
 #pragma once
 #include "math/movement_math.h"
 
 using movement_math::SinCosPair;
 
-#ifndef TORVANE_C_LIBRARY_MATH
 inline SinCosPair SinCos(double v) { return movement_math::SinCos(v); }
 inline double Acos(double v) { return movement_math::Acos(v); }
-#else
-inline SinCosPair SinCos(double v) { return {__builtin_sin(v), __builtin_cos(v)}; }
-inline double Acos(double v) { return __builtin_acos(v); }
-#endif
 
 inline double Sqrt(double v) { return __builtin_sqrt(v); }
 // Splits v into an integral part (stored in *whole) and a fraction with v's sign.

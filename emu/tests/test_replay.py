@@ -16,6 +16,7 @@ from emu.pe_image import load_pe
 from emu import raw_blocks
 from emu.settings_block import encode
 from emu.tests.support import DLL
+from formats.example_files import scenario_files
 
 SCENARIO_DIRECTORIES = [paths.REPO / "examples", paths.REPO / "emu" / "scenarios"]
 NATIVE = paths.native_torvane_path()
@@ -106,7 +107,7 @@ def _host_script_test(name, build):
 
 
 for directory in SCENARIO_DIRECTORIES:
-    for scenario in sorted(directory.glob("*.json")):
+    for scenario in scenario_files(directory):
         setattr(ReplayTest, f"test_{directory.name}_{scenario.stem}", _scenario_test(scenario))
 for script_name, builder in host_scripts.SCRIPTS.items():
     setattr(ReplayTest, f"test_host_script_{script_name}", _host_script_test(script_name, builder))

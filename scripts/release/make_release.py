@@ -27,6 +27,7 @@ CONTENTS = [
     ("RELEASE-NOTES.md", "RELEASE-NOTES.md"),
     ("docs/authors.md", "docs/authors.md"),
     ("docs/authors", "docs/authors"),
+    ("docs/reference.md", "docs/reference.md"),
     ("docs/host-script.md", "docs/host-script.md"),
     ("docs/demo.svg", "docs/demo.svg"),
     ("docs/playground.png", "docs/playground.png"),
@@ -35,7 +36,7 @@ CONTENTS = [
     ("examples", "examples"),
 ]
 # The documents that also come as an HTML page beside them.
-DOCUMENTS = ["README.md", "RELEASE-NOTES.md", "docs/authors.md", "docs/host-script.md"]
+DOCUMENTS = ["README.md", "RELEASE-NOTES.md", "docs/authors.md", "docs/reference.md", "docs/host-script.md"]
 CHECKSUMS = "SHA256SUMS"
 ZIP_EARLIEST = 315532800  # 1980-01-01, the first time a zip entry can hold
 

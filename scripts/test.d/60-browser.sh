@@ -21,6 +21,8 @@ mkdir -p "$replays"
 shopt -s nullglob
 scenarios=(examples/*.json emu/scenarios/*.json)
 for scenario in "${scenarios[@]}"; do
+    # The schemas, settings and goals files beside the examples are no scenarios (formats/example_files.py).
+    [[ $scenario == *.schema.json || $scenario == *.settings.json || $scenario == *.goals.json ]] && continue
     name="$(basename "$(dirname "$scenario")")-$(basename "$scenario" .json)"
     "$torvane" script "$scenario" -o "$replays/$name.script.json"
     "$torvane" replay "$replays/$name.script.json" -o "$replays/$name.result.json"

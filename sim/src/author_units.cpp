@@ -1,5 +1,9 @@
 #include "sim/src/author_units.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include "contract/host_contract.h"
 
 namespace {
@@ -28,6 +32,16 @@ int64_t FramesForSteps(int64_t steps, int64_t rotationSpeed) {
 
 double DegreesOfDirection(double direction) { return direction * 360.0 / kDirections; }
 double SecondsOfFrames(double frames) { return frames / kFps; }
+
+std::string Figure(double value) {
+    if (value == 0) return "0";
+    double size = std::fabs(value);
+    if (size >= 1e9) return fmt::format("{:.3g}", value);
+    if (size >= 1000) return fmt::format("{:.0f}", value);
+    return fmt::format("{:.4g}", value);
+}
+
+std::string Seconds(double frames) { return Figure(std::round(SecondsOfFrames(frames) * 100) / 100) + " s"; }
 
 const char* DirectionWord(int32_t direction) {
     constexpr int32_t kQuarter = kDirections / 4;

@@ -33,6 +33,12 @@ int64_t FramesForSteps(int64_t steps, int64_t rotationSpeed);
 double DegreesOfDirection(double direction);
 double SecondsOfFrames(double frames);
 
+// Numbers for people: four significant digits, whole numbers from 1000 on, and
+// powers of ten only where the numbers are past reading.
+std::string Figure(double value);
+// Frames as seconds to the hundredth: "2.67 s".
+std::string Seconds(double frames);
+
 // "right", "up", "left", "down" for 0, 8, 16, 24; "" otherwise.
 const char* DirectionWord(int32_t direction);
 // "8 (up)" where the direction has a word, "5" otherwise.

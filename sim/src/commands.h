@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/src/goals_input.h"
 #include "sim/src/scenario.h"
 
 struct Console {
@@ -21,7 +22,9 @@ public:
 };
 
 // Reads and checks a scenario or a host script; messages start with the file's path.
-Scenario LoadScenario(const std::string& path);
+// Settings alone (a settings file or a block) become the standard test flight with
+// those settings, and `flown` then says so.
+Scenario LoadScenario(const std::string& path, std::string* flown = nullptr);
 HostScript LoadHostScript(const std::string& path);
 
 struct SimOptions {
@@ -30,16 +33,37 @@ struct SimOptions {
     std::string plotPath;                    // .svg; empty for none
     std::string statesDirectory;             // every save as a 104-byte file; empty for none
     std::optional<int> frames;
+    bool exact = false;  // the internal position with every digit, not rounded for authors
 };
 // Prints warnings to err, the summary of every run to out, and what it wrote.
 void RunSimCommand(const SimOptions& options, Console& console);
 
-// Settings JSON, a scenario or a 41-byte block: figures in pixels and seconds.
-std::string ExplainText(const std::string& path);
+// Settings JSON, a scenario or a 41-byte block: figures in pixels and seconds,
+// in play timed at `speeds` (px/s; empty for the defaults). Two files: side by side.
+std::string ExplainText(const std::vector<std::string>& paths, const std::vector<double>& speeds);
 
-// The file decoded as JSON: settings as `block` and a scenario's `settings` read
-// them, a saved state by the record's field names.
+// The file decoded as JSON: the settings a block, a settings file or a scenario
+// makes, as `block` and a scenario's `settings` read them; a saved state by the
+// record's field names.
 std::string InspectText(const std::string& path);
-void RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
-void RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
-void RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);
+
+// The commands that write one file return what they print: the line saying what
+// they wrote, or, given the output "-", the text itself (a block, which is binary,
+// refuses "-").
+inline constexpr const char* kStandardOutput = "-";
+std::string RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
+std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
+std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);
+
+struct TuneOptions {
+    std::string goalsPath;  // a goals file; empty for none
+    std::vector<GoalArguments> goals;  // goal options, in the order given
+    std::string tolerance;  // empty: the format's default
+    std::vector<std::string> prefer;
+    bool strict = false;
+    std::string blockPath;     // -o: the 41-byte block; empty for none
+    std::string settingsPath;  // --settings: a settings file; empty for none
+};
+// Prints the settings that meet the goals best, each goal measured, and what
+// cannot all be met; returns whether every goal is met within its tolerance.
+bool RunTuneCommand(const TuneOptions& options, Console& console);

@@ -1,9 +1,10 @@
 // torvane script and torvane replay: the host script contract on the command line.
 #include <filesystem>
-#include <string_view>
 
 #include "sim/src/commands.h"
+#include "sim/src/file_kinds.h"
 #include "sim/src/output_files.h"
+#include "sim/src/test_flight.h"
 #include "tools/hostscript/replay.h"
 
 namespace {
@@ -18,26 +19,16 @@ auto WithPath(const std::string& path, Read read) {
     }
 }
 
-// The other kinds of file the commands read, by their "format", so a file given
-// to the wrong command gets a pointer to the right one.
-void RefuseHostScriptOrResult(const Json& json) {
-    if (!json.is_object() || !json.contains("format") || !json.at("format").is_string()) return;
-    const std::string format = json.at("format").get<std::string>();
-    if (std::string_view(format).starts_with("torvane-host-script"))
-        throw InputError("a host script, not a scenario; run it with torvane replay SCRIPT.json -o RESULT.json");
-    if (std::string_view(format).starts_with("torvane-replay"))
-        throw InputError("a replay result, not a scenario");
-}
-
 }  // namespace
 
-Scenario LoadScenario(const std::string& path) {
-    std::string text = ReadWholeFile(path);
-    return WithPath(path, [&] {
-        Json json = ParseJsonText(text);
-        RefuseHostScriptOrResult(json);
-        return ScenarioFromJson(json, std::filesystem::path(path).parent_path());
-    });
+Scenario LoadScenario(const std::string& path, std::string* flown) {
+    KnownFile file = ReadKnownFile(path);
+    if (file.kind == FileKind::Scenario) return ScenarioOf(file);
+    uint8_t block[kSettingsBlockSize];
+    SettingsBlockOf(file, block);
+    if (flown != nullptr)
+        *flown = path + ": " + KindName(file.kind) + ", flown on the standard test flight (" + kTestFlightSource + ")";
+    return TestFlight(block, std::filesystem::path(path).stem().string() + " on the standard test flight");
 }
 
 HostScript LoadHostScript(const std::string& path) {
@@ -51,13 +42,19 @@ HostScript LoadHostScript(const std::string& path) {
     });
 }
 
-void RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath) {
+std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath) {
     HostScript script = LowerScenario(LoadScenario(scenarioPath));
-    WriteOutputs({{outputPath, HostScriptToJson(script).dump(1) + "\n"}});
+    std::string text = HostScriptToJson(script).dump(1) + "\n";
+    if (outputPath == kStandardOutput) return text;
+    WriteOutputs({{outputPath, text}});
+    return "wrote " + outputPath + ": a host script of " + std::to_string(script.steps.size()) + " steps\n";
 }
 
-void RunReplayCommand(const std::string& scriptPath, const std::string& outputPath) {
+std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath) {
     HostScript script = LoadHostScript(scriptPath);
     ReplayResult result = WithPath(scriptPath, [&] { return Replay(script); });
-    WriteOutputs({{outputPath, ReplayResultToJson(result).dump(1) + "\n"}});
+    std::string text = ReplayResultToJson(result).dump(1) + "\n";
+    if (outputPath == kStandardOutput) return text;
+    WriteOutputs({{outputPath, text}});
+    return "wrote " + outputPath + ": the replay result of " + std::to_string(result.trace.size()) + " frames\n";
 }

@@ -9,6 +9,7 @@
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"
 #include "sim/src/output_files.h"
+#include "sim/src/plot_page.h"
 #include "sim/src/summary.h"
 #include "sim/src/svg_plot.h"
 #include "sim/src/trace_writer.h"
@@ -37,6 +38,7 @@ std::string SafeFileName(const std::string& name) {
 
 struct Run {
     std::string path;
+    std::string flown;  // settings alone: that they were flown on the standard test flight
     Scenario scenario;
     HostScript script;
     ReplayResult result;
@@ -49,8 +51,9 @@ void CheckOutputNames(const SimOptions& options) {
         throw UsageError("--states writes the saved states of one scenario; give one");
     if (!options.tracePath.empty() && !TraceFormatOf(options.tracePath))
         throw UsageError("--trace " + options.tracePath + ": expected a file name ending in .csv or .json");
-    if (!options.plotPath.empty() && std::filesystem::path(options.plotPath).extension() != ".svg")
-        throw UsageError("--plot " + options.plotPath + ": expected a file name ending in .svg");
+    std::filesystem::path plot(options.plotPath);
+    if (!options.plotPath.empty() && plot.extension() != ".svg" && plot.extension() != ".html")
+        throw UsageError("--plot " + options.plotPath + ": expected a file name ending in .svg (a picture) or .html (a page that plays the flight)");
 }
 
 }  // namespace
@@ -59,7 +62,8 @@ void RunSimCommand(const SimOptions& options, Console& console) {
     CheckOutputNames(options);
     std::vector<Run> runs;
     for (const std::string& path : options.scenarioPaths) {
-        Run run{path, LoadScenario(path), {}, {}};
+        Run run{path, {}, {}, {}, {}};
+        run.scenario = LoadScenario(path, &run.flown);
         if (options.frames) run.scenario.frames = *options.frames;
         runs.push_back(std::move(run));
     }
@@ -87,7 +91,8 @@ void RunSimCommand(const SimOptions& options, Console& console) {
             std::string title = run.scenario.title.empty() ? std::filesystem::path(run.path).stem().string() : run.scenario.title;
             plotted.push_back({&run.script, &run.result, title, TimeScalingText(run.scenario)});
         }
-        outputs.push_back({options.plotPath, PlotSvg(plotted)});
+        bool page = std::filesystem::path(options.plotPath).extension() == ".html";
+        outputs.push_back({options.plotPath, page ? PlotPageHtml(plotted) : PlotSvg(plotted)});
         wrote.push_back("wrote " + options.plotPath);
     }
     if (!options.statesDirectory.empty()) {
@@ -102,8 +107,9 @@ void RunSimCommand(const SimOptions& options, Console& console) {
     WriteOutputs(outputs, options.statesDirectory);
 
     for (const Run& run : runs) {
-        if (runs.size() > 1) console.out += run.path + ":\n";
-        console.out += SummaryText(run.script, run.result);
+        if (!run.flown.empty()) console.out += run.flown + "\n";
+        else if (runs.size() > 1) console.out += run.path + ":\n";
+        console.out += SummaryText(run.script, run.result, options.exact);
     }
     for (const std::string& line : wrote) console.out += line + "\n";
 }

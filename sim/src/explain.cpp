@@ -1,5 +1,6 @@
 #include "sim/src/explain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -7,7 +8,9 @@
 #include "contract/host_contract.h"
 #include "core/motion/movement_instance.h"
 #include "sim/src/author_units.h"
+#include "sim/src/explain_play.h"
 #include "sim/src/settings_fields.h"
+#include "sim/src/wrapped_lines.h"
 
 namespace {
 
@@ -20,17 +23,6 @@ std::optional<double> FramesToCap(double gainPerFrame) {
     return std::ceil(kSpeedCap / gainPerFrame);
 }
 
-// Numbers for people: four significant digits, whole numbers from 1000 on, and
-// powers of ten only where the numbers are past reading.
-std::string Figure(double value) {
-    if (value == 0) return "0";
-    double size = std::fabs(value);
-    if (size >= 1e9) return fmt::format("{:.3g}", value);
-    if (size >= 1000) return fmt::format("{:.0f}", value);
-    return fmt::format("{:.4g}", value);
-}
-
-std::string Seconds(double frames) { return Figure(std::round(SecondsOfFrames(frames) * 100) / 100) + " s"; }
 
 std::string FramesAndSeconds(double frames) {
     return fmt::format("{} frame{} ({})", Figure(frames), frames == 1 ? "" : "s", Seconds(frames));
@@ -100,29 +92,6 @@ std::string CoastingText(const DerivedFigures& f) {
     if (!f.coastFrames) return "no deceleration: once moving, it never slows down by itself";
     return fmt::format("from the cap, no thrust, gravity aside: stops after {}, {} px on", FramesAndSeconds(*f.coastFrames),
                        Figure(f.coastPixels));
-}
-
-// The text wrapped at spaces to lines of at most 100 characters (counting ² and
-// the like as one), the first after `first`, the others after `next`.
-std::string WrappedLines(const std::string& first, const std::string& next, const std::string& text) {
-    constexpr size_t kWidth = 100;
-    auto shown = [](const std::string& s) {  // characters, not UTF-8 bytes
-        size_t count = 0;
-        for (unsigned char c : s) count += (c & 0xC0) != 0x80;
-        return count;
-    };
-    std::string out = first, line;
-    for (size_t start = 0; start < text.size();) {
-        size_t space = text.find(' ', start);
-        std::string word = text.substr(start, space == std::string::npos ? std::string::npos : space - start);
-        start = space == std::string::npos ? text.size() : space + 1;
-        if (!line.empty() && next.size() + shown(line) + 1 + shown(word) > kWidth) {
-            out += line + "\n" + next;
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    return out + line + "\n";
 }
 
 }  // namespace
@@ -234,7 +203,8 @@ std::vector<std::string> ScenarioWarnings(const Scenario& scenario) {
 }
 
 std::string ExplainSettingsText(const std::string& heading, const MovementSettings& settings, const StartValues& start,
-                                const std::vector<std::string>& warnings, const std::string& note) {
+                                const std::vector<std::string>& warnings, const std::vector<double>& speeds,
+                                const std::string& note) {
     DerivedFigures f = DeriveFigures(settings, start.gravityDirection);
     std::string gravity =
         f.gravityPerFrame == 0
@@ -253,19 +223,73 @@ std::string ExplainSettingsText(const std::string& heading, const MovementSettin
         {"Thrust", fmt::format("thrustPower {}: +{} along the heading", settings.thrustPower, SpeedChange(f.thrustPerFrame))},
         {"Gravity", gravity},
         {"Deceleration", deceleration},
+    };
+    const std::pair<const char*, std::string> capLines[] = {
         {"Climb", ClimbText(f)},
         {"Top speed", TopSpeedText(f)},
         {"Falling", FallingText(f)},
         {"Coasting", CoastingText(f)},
     };
+    auto labelled = [](const std::string& label, const std::string& line) {
+        return WrappedLines(fmt::format("{:<14}", label), std::string(14, ' '), line);
+    };
     std::string text = fmt::format("{}: at {} frames a second; 1 speed unit = {} px a frame = {} px/s\n", heading,
                                    kFramesPerSecond, Figure(PixelsPerFrame(1)), Figure(PixelsPerSecond(1)));
     if (!note.empty()) text += note + "\n";
     text += "\n";
-    for (const auto& [label, line] : lines) text += WrappedLines(fmt::format("{:<14}", label), std::string(14, ' '), line);
+    for (const auto& [label, line] : lines) text += labelled(label, line);
+    PlayFigures play = MeasurePlay(settings, speeds);
+    for (const PlayLine& line : PlayLines(play)) text += labelled(line.label, line.text);
+    text += "\n" + PlayTable(play) + "\nToward the host's speed cap:\n";
+    for (const auto& [label, line] : capLines) text += labelled(label, line);
     if (!warnings.empty()) {
         text += "\nValues that read otherwise than they look:\n";
         for (const std::string& warning : warnings) text += WrappedLines("  ", "      ", warning);
+    }
+    return text;
+}
+
+namespace {
+
+// Every figure of one tuning as rows of short values, in the order both columns share.
+std::vector<PlayLine> FigureRows(const MovementSettings& settings, const StartValues& start, const std::vector<double>& speeds) {
+    std::vector<PlayLine> rows;
+    OrderedJson fields = SettingsToJson(settings);
+    for (const auto& [name, value] : fields.items()) {
+        std::string text = value.dump();
+        if (value.is_string()) text = value.get<std::string>();
+        rows.push_back({name, text});
+    }
+    DerivedFigures f = DeriveFigures(settings, start.gravityDirection);
+    rows.push_back({"start", fmt::format("facing {}, {} px/s", DirectionLabel(start.direction), Figure(PixelsPerSecond(start.speed)))});
+    rows.push_back({"half a turn", f.halfTurnFrame ? fmt::format("frame {} ({})", *f.halfTurnFrame,
+                                                                  Seconds(static_cast<double>(*f.halfTurnFrame)))
+                                                   : std::string("never")});
+    rows.push_back({"turning", Figure(f.degreesPerSecond) + " degrees/s"});
+    for (const PlayLine& row : PlayRows(MeasurePlay(settings, speeds))) rows.push_back(row);
+    rows.push_back({"cap, thrust alone", f.thrustAloneFramesToCap ? FramesAndSeconds(*f.thrustAloneFramesToCap) : "never"});
+    rows.push_back({"coast from the cap", f.coastFrames ? FramesAndSeconds(*f.coastFrames) : "never stops"});
+    return rows;
+}
+
+}  // namespace
+
+std::string CompareSettingsText(const std::string& headingA, const MovementSettings& a, const StartValues& startA,
+                                const std::string& headingB, const MovementSettings& b, const StartValues& startB,
+                                const std::vector<double>& speeds) {
+    std::vector<PlayLine> left = FigureRows(a, startA, speeds), right = FigureRows(b, startB, speeds);
+    size_t labelWidth = 0, valueWidth = ShownWidth(headingA);
+    for (const PlayLine& row : left) {
+        labelWidth = std::max(labelWidth, ShownWidth(row.label));
+        valueWidth = std::max(valueWidth, ShownWidth(row.text));
+    }
+    auto padded = [](const std::string& text, size_t width) { return text + std::string(width - ShownWidth(text), ' '); };
+    std::string text = fmt::format("Two tunings at {} frames a second; * marks the figures that differ\n\n", kFramesPerSecond);
+    text += "  " + padded("", labelWidth) + "  " + padded(headingA, valueWidth) + "  " + headingB + "\n";
+    for (size_t i = 0; i < left.size(); ++i) {
+        bool differs = left[i].text != right[i].text;
+        text += std::string(differs ? "* " : "  ") + padded(left[i].label, labelWidth) + "  " + padded(left[i].text, valueWidth) +
+                "  " + right[i].text + "\n";
     }
     return text;
 }

@@ -63,6 +63,13 @@ std::vector<std::string> SettingsWarnings(const MovementSettings& settings, cons
 // The settings' warnings, then operations and inputs that can never take effect.
 std::vector<std::string> ScenarioWarnings(const Scenario& scenario);
 
-// The whole text `torvane explain` prints: a heading, the figures, the warnings.
+// The whole text `torvane explain` prints: a heading, the figures (in play at
+// `speeds`, px/s, then toward the cap), the warnings.
 std::string ExplainSettingsText(const std::string& heading, const MovementSettings& settings, const StartValues& start,
-                                const std::vector<std::string>& warnings, const std::string& note = "");
+                                const std::vector<std::string>& warnings, const std::vector<double>& speeds,
+                                const std::string& note = "");
+
+// Two tunings side by side, every figure of each and a mark where they differ.
+std::string CompareSettingsText(const std::string& headingA, const MovementSettings& a, const StartValues& startA,
+                                const std::string& headingB, const MovementSettings& b, const StartValues& startB,
+                                const std::vector<double>& speeds);

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
 #endif
     Console console;
     int status = RunCommandLine(std::vector<std::string>(argv, argv + argc), console);
-    std::fwrite(console.out.data(), 1, console.out.size(), stdout);
-    std::fflush(stdout);
+    // Warnings first, as they are found before the run, then what the run printed:
+    // in a terminal they read in that order.
     std::fwrite(console.err.data(), 1, console.err.size(), stderr);
+    std::fflush(stderr);
+    std::fwrite(console.out.data(), 1, console.out.size(), stdout);
     return status;
 }

@@ -7,6 +7,8 @@
 
 #include "contract/host_contract.h"
 #include "sim/src/author_units.h"
+#include "sim/src/plot_font.h"
+#include "sim/src/plot_path.h"
 #include "sim/src/plot_style.h"
 #include "sim/src/plot_view.h"
 
@@ -55,6 +57,16 @@ std::string LinePath(const std::vector<double>& values, const FrameAxis& x, cons
     return d;
 }
 
+// The runs whose `field` is the same on every frame.
+std::vector<std::vector<size_t>> SameSeries(const std::vector<PlottedRun>& runs, int32_t ReplayRow::*field) {
+    return GroupsOfSame(runs.size(), [&](size_t a, size_t b) {
+        const std::vector<ReplayRow>& first = runs[a].result->trace;
+        const std::vector<ReplayRow>& second = runs[b].result->trace;
+        return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                          [&](const ReplayRow& p, const ReplayRow& q) { return p.*field == q.*field; });
+    });
+}
+
 struct SpeedRange {
     double low = 0, high = 10;
     double internalHighest = 0;
@@ -84,8 +96,7 @@ SpeedRange RangeOf(const std::vector<PlottedRun>& runs) {
 
 }  // namespace
 
-void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs) {
-    const Box& box = layout::kSpeed;
+void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs, const Box& box) {
     DrawChartFrame(svg, box, "Speed");
     FrameAxis x{box, static_cast<double>(MostFrames(runs))};
     SpeedRange range = RangeOf(runs);
@@ -111,6 +122,8 @@ void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs) {
     }
 
     bool single = runs.size() == 1;
+    // Runs of the very same speeds share one line, dashed in turn.
+    std::vector<std::vector<size_t>> groups = SameSeries(runs, &ReplayRow::speed);
     for (size_t i = 0; i < runs.size(); ++i) {
         std::vector<double> host, internal;
         for (const ReplayRow& row : runs[i].result->trace) {
@@ -122,8 +135,8 @@ void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs) {
         svg += fmt::format("<path id=\"speed-internal-{}\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"1.6\" "
                            "stroke-dasharray=\"6 3\"/>\n",
                            i + 1, LinePath(internal, x, y), internalColour);
-        svg += fmt::format("<path id=\"speed-host-{}\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"/>\n", i + 1,
-                           LinePath(host, x, y), hostColour);
+        svg += fmt::format("<path id=\"speed-host-{}\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"{}/>\n", i + 1,
+                           LinePath(host, x, y), hostColour, SharedLineDashes(groups, i, 6));
     }
     // The legend of the lines, on the title's line.
     double lx = box.left + 62, ly = box.top - 8;
@@ -131,13 +144,20 @@ void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs) {
     svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"2\"/>"
                        "<text x=\"{:.1f}\" y=\"{:.1f}\">the host's speed (capped)</text>\n",
                        lx, ly - 4, lx + 20, ly - 4, single ? colour::kHostSpeed : colour::kText, lx + 25, ly);
-    std::string internalText = "internal speed |v| (not capped)";
+    // Where the internal speed went off the chart: on the legend's line while that
+    // fits, else on a line of its own above it.
+    std::string internalText = "internal speed |v| (not capped)", offChart;
     if (range.internalOffChart)
-        internalText += fmt::format(", up to {:.0f} ({:.0f} px/s) off the chart", range.internalHighest, PixelsPerSecond(range.internalHighest));
+        offChart = fmt::format("up to {:.0f} ({:.0f} px/s) off the chart", range.internalHighest, PixelsPerSecond(range.internalHighest));
     lx += 175;
+    if (!offChart.empty() && lx + 25 + TextWidth(internalText + ", " + offChart, 11) <= box.right()) {
+        internalText += ", " + offChart;
+        offChart.clear();
+    }
     svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"1.6\" "
                        "stroke-dasharray=\"6 3\"/><text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n",
                        lx, ly - 4, lx + 20, ly - 4, single ? colour::kInternalSpeed : colour::kText, lx + 25, ly, Escaped(internalText));
+    if (!offChart.empty()) svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n", lx + 25, ly - 14, Escaped(offChart));
     svg += "</g>\n";
     svg += fmt::format("<text x=\"18\" y=\"{0:.1f}\" font-size=\"11\" fill=\"{1}\" text-anchor=\"middle\" "
                        "transform=\"rotate(-90 18 {0:.1f})\">speed units</text>\n",
@@ -145,8 +165,7 @@ void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs) {
     DrawFrameLabels(svg, x, box);
 }
 
-void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs) {
-    const Box& box = layout::kDirection;
+void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs, const Box& box) {
     DrawChartFrame(svg, box, "Direction (32 steps a turn)");
     FrameAxis x{box, static_cast<double>(MostFrames(runs))};
     Axis y{0, kDirections, box.top, box.bottom()};
@@ -171,6 +190,7 @@ void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs) {
             svg += fmt::format("<path id=\"thrust-frames\" d=\"{}\" stroke=\"{}\" stroke-width=\"6\" stroke-opacity=\"0.6\"/>\n", strip,
                                colour::kThrust);
     }
+    std::vector<std::vector<size_t>> groups = SameSeries(runs, &ReplayRow::direction);
     for (size_t i = 0; i < runs.size(); ++i) {
         // A step line: each frame's direction held across the frame's width.
         std::string d;
@@ -178,8 +198,8 @@ void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs) {
             double level = y(std::clamp<double>(row.direction, -1, kDirections + 1));
             d += fmt::format("{}{:.2f} {:.2f}H{:.2f}", d.empty() ? "M" : " L", x(row.frame - 0.5), level, x(row.frame + 0.5));
         }
-        svg += fmt::format("<path id=\"direction-{}\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"/>\n", i + 1, d,
-                           single ? colour::kHeading : RunColour(i));
+        svg += fmt::format("<path id=\"direction-{}\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"{}/>\n", i + 1, d,
+                           single ? colour::kHeading : RunColour(i), SharedLineDashes(groups, i, 6));
     }
     svg += "</g>\n";
     DrawFrameLabels(svg, x, box);

@@ -6,5 +6,7 @@
 
 #include "sim/src/svg_plot.h"
 
-void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs);
-void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs);
+#include "sim/src/plot_view.h"
+
+void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs, const Box& box);
+void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs, const Box& box);

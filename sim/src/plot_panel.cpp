@@ -1,5 +1,6 @@
 #include "sim/src/plot_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -8,6 +9,8 @@
 #include "core/settings/movement_settings.h"
 #include "sim/src/author_units.h"
 #include "sim/src/explain.h"
+#include "sim/src/plot_font.h"
+#include "sim/src/plot_path.h"
 #include "sim/src/plot_style.h"
 #include "sim/src/plot_view.h"
 #include "sim/src/settings_fields.h"
@@ -15,8 +18,10 @@
 namespace {
 
 constexpr double kLeft = layout::kPanelLeft;
+constexpr double kRight = layout::kWidth - layout::kMargin;
 constexpr double kValueLeft = kLeft + 118;
 constexpr double kLine = 17;
+constexpr double kSize = 12;
 
 // Rounds away the -0.00 that a component of about -1e-15 would print as.
 double Tidy(double value) { return std::fabs(value) < 0.005 ? 0.0 : value; }
@@ -40,19 +45,27 @@ struct Row {
     bool heading = false;
 };
 
+// Lines of text one under the other from baseline y, wrapped to end by kRight;
+// returns the baseline after the last.
+double DrawLines(std::string& svg, double x, double y, const std::string& text, const char* fill, bool bold = false) {
+    for (const std::string& line : WrapText(text, kRight - x, kSize, bold)) {
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\"{} fill=\"{}\">{}</text>\n", x, y, bold ? " font-weight=\"bold\"" : "", fill,
+                           Escaped(line));
+        y += kLine;
+    }
+    return y;
+}
+
 double DrawRows(std::string& svg, const std::vector<Row>& rows, double top, const char* id) {
-    svg += fmt::format("<g id=\"{}\" font-size=\"12\">\n", id);
+    svg += fmt::format("<g id=\"{}\" font-size=\"{:g}\">\n", id, kSize);
     double y = top;
     for (const Row& row : rows) {
         if (row.heading) {
-            y += 8;
-            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"{}\">{}</text>\n", kLeft, y, colour::kText,
-                               Escaped(row.name));
+            y = DrawLines(svg, kLeft, y + 8, row.name, colour::kText, true);
         } else {
-            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"{}\">{}</text><text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"{}\">{}</text>\n",
-                               kLeft + 8, y, colour::kMuted, Escaped(row.name), kValueLeft, y, colour::kText, Escaped(row.value));
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"{}\">{}</text>", kLeft + 8, y, colour::kMuted, Escaped(row.name));
+            y = DrawLines(svg, kValueLeft, y, row.value, colour::kText);
         }
-        y += kLine;
     }
     svg += "</g>\n";
     return y;
@@ -84,12 +97,11 @@ double DrawGravity(std::string& svg, const ReplayResult& result, double top) {
             text = fmt::format("gravity ({:.2f}, {:.2f}), {:.4g} px/s²", Tidy(first.gx), Tidy(first.gy), AccelerationPxPerSecond2(strength));
         if (changed) later = fmt::format("at the end ({:.2f}, {:.2f}), dashed", Tidy(last.gx), Tidy(last.gy));
     }
-    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">{}</text>\n", cx + radius + 10, cy - 4,
-                       colour::kGravity, Escaped(text));
-    if (!later.empty())
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">{}</text>\n", cx + radius + 10, cy + 14,
-                           colour::kGravity, Escaped(later));
-    return top + 2 * radius + 14;
+    svg += fmt::format("<g font-size=\"{:g}\">\n", kSize);
+    double y = DrawLines(svg, cx + radius + 10, cy - 4, text, colour::kGravity);
+    if (!later.empty()) y = DrawLines(svg, cx + radius + 10, y + 1, later, colour::kGravity);
+    svg += "</g>\n";
+    return std::max(top + 2 * radius + 14, y);
 }
 
 std::vector<Row> SettingsRows(const PlottedRun& run) {
@@ -129,52 +141,43 @@ std::vector<Row> HostRows(const PlottedRun& run) {
     };
 }
 
-// What tells the compared runs apart: each setting whose starting value is not the
-// same in all of them, and the start, frames and time scaling when they differ.
-std::vector<std::string> Differences(const std::vector<PlottedRun>& runs, size_t index) {
-    std::vector<OrderedJson> settings;
-    for (const PlottedRun& run : runs) {
-        MovementSettings loaded;
-        loaded.LoadBlock(run.script->settingsBlock, kSettingsBlockSize, 0);
-        settings.push_back(SettingsToJson(loaded));
-    }
-    std::vector<std::string> differences;
-    for (const auto& [name, value] : settings[index].items()) {
-        bool same = true;
-        for (const OrderedJson& other : settings) same = same && other[name] == value;
-        if (!same) differences.push_back(name + " " + (value.is_string() ? value.get<std::string>() : value.dump()));
-    }
-    auto differs = [&](auto field) {
-        for (const PlottedRun& run : runs)
-            if (field(run) != field(runs[index])) return true;
-        return false;
-    };
-    const PlottedRun& run = runs[index];
-    if (differs([](const PlottedRun& r) { return std::make_pair(r.script->objectX, r.script->objectY); }))
-        differences.push_back(fmt::format("start ({}, {})", run.script->objectX, run.script->objectY));
-    if (differs([](const PlottedRun& r) { return r.timeScaling; })) differences.push_back("time scaling " + run.timeScaling);
-    if (differs([](const PlottedRun& r) { return r.result->trace.size(); }))
-        differences.push_back(fmt::format("{} frames", run.result->trace.size()));
-    return differences;
+std::string ValueText(const OrderedJson& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (!value.is_array()) return value.dump();
+    std::string text;
+    for (const OrderedJson& item : value) text += (text.empty() ? "" : " ") + item.dump();
+    return text.empty() ? "none" : text;
+}
+
+// The runs' numbers in words: "1 and 2", "1, 2 and 3".
+std::string NumbersInWords(const std::vector<size_t>& runs) {
+    std::string words;
+    for (size_t i = 0; i < runs.size(); ++i)
+        words += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + std::to_string(runs[i] + 1);
+    return words;
 }
 
 double DrawLegend(std::string& svg, const std::vector<PlottedRun>& runs, double top) {
-    constexpr size_t kMostChars = 36;
-    svg += fmt::format("<g id=\"legend\" font-size=\"12\">\n<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"{}\">Runs</text>\n",
-                       kLeft, top, colour::kText);
+    constexpr size_t kMostTitleLines = 4;
+    svg += fmt::format("<g id=\"legend\" font-size=\"{:g}\">\n<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"{}\">Runs</text>\n",
+                       kSize, kLeft, top, colour::kText);
+    std::vector<Difference> differences = Differences(runs);
     double y = top + 20;
     for (size_t i = 0; i < runs.size(); ++i) {
-        std::string title = runs[i].title.size() > kMostChars ? runs[i].title.substr(0, kMostChars - 3) + "..." : runs[i].title;
-        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"3\"/>"
-                           "<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"{}\">{}. {}</text>\n",
-                           kLeft, y - 4, kLeft + 20, y - 4, RunColour(i), kLeft + 26, y, RunColour(i), i + 1, Escaped(title));
-        y += kLine;
-        for (const std::string& difference : Differences(runs, i)) {
-            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"{}\">{}</text>\n", kLeft + 26, y, colour::kMuted, Escaped(difference));
+        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"3\"/>\n", kLeft,
+                           y - 4, kLeft + 20, y - 4, RunColour(i));
+        std::string title = fmt::format("{}. {}", i + 1, runs[i].title);
+        for (const std::string& line : WrapText(title, kRight - kLeft - 26, kSize, true, kMostTitleLines)) {
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"bold\" fill=\"{}\">{}</text>\n", kLeft + 26, y,
+                               RunColour(i), Escaped(line));
             y += kLine;
         }
+        for (const Difference& difference : differences)
+            y = DrawLines(svg, kLeft + 26, y, difference.name + " " + difference.values[i], colour::kMuted);
         y += 6;
     }
+    for (const std::vector<size_t>& group : SamePathGroups(runs))
+        y = DrawLines(svg, kLeft, y, NumbersInWords(group) + " fly the same path, drawn in dashes of each colour in turn", colour::kText) + 6;
     svg += "</g>\n";
     return y;
 }
@@ -232,8 +235,33 @@ double DrawKey(std::string& svg, bool single, double top) {
 
 }  // namespace
 
-void DrawSidePanel(std::string& svg, const std::vector<PlottedRun>& runs) {
-    double y = layout::kPath.top;
+std::vector<Difference> Differences(const std::vector<PlottedRun>& runs) {
+    std::vector<OrderedJson> settings;
+    for (const PlottedRun& run : runs) {
+        MovementSettings loaded;
+        loaded.LoadBlock(run.script->settingsBlock, kSettingsBlockSize, 0);
+        settings.push_back(SettingsToJson(loaded));
+    }
+    std::vector<Difference> differences;
+    auto add = [&](const std::string& name, auto text) {
+        Difference difference{name, {}};
+        for (size_t i = 0; i < runs.size(); ++i) difference.values.push_back(text(i));
+        if (std::any_of(difference.values.begin(), difference.values.end(), [&](const std::string& v) { return v != difference.values[0]; }))
+            differences.push_back(std::move(difference));
+    };
+    if (runs.empty()) return differences;
+    for (const auto& item : settings[0].items()) {
+        const std::string& name = item.key();
+        add(name, [&](size_t i) { return ValueText(settings[i][name]); });
+    }
+    add("start", [&](size_t i) { return fmt::format("({}, {})", runs[i].script->objectX, runs[i].script->objectY); });
+    add("time scaling", [&](size_t i) { return runs[i].timeScaling; });
+    add("frames", [&](size_t i) { return std::to_string(runs[i].result->trace.size()); });
+    return differences;
+}
+
+double DrawSidePanel(std::string& svg, const std::vector<PlottedRun>& runs, double top) {
+    double y = top;
     if (runs.size() == 1) {
         y = DrawGravity(svg, *runs[0].result, y);
         y = DrawRows(svg, SettingsRows(runs[0]), y + 4, "settings");
@@ -241,5 +269,5 @@ void DrawSidePanel(std::string& svg, const std::vector<PlottedRun>& runs) {
     } else {
         y = DrawLegend(svg, runs, y + 10);
     }
-    DrawKey(svg, runs.size() == 1, y + 4);
+    return DrawKey(svg, runs.size() == 1, y + 4);
 }

@@ -7,4 +7,14 @@
 
 #include "sim/src/svg_plot.h"
 
-void DrawSidePanel(std::string& svg, const std::vector<PlottedRun>& runs);
+// Drawn from `top` down; returns where it ends.
+double DrawSidePanel(std::string& svg, const std::vector<PlottedRun>& runs, double top);
+
+// What tells compared runs apart: each setting whose starting value is not the
+// same in all of them, and the start, time scaling and frames where they differ;
+// with each run's value, in the runs' order.
+struct Difference {
+    std::string name;
+    std::vector<std::string> values;
+};
+std::vector<Difference> Differences(const std::vector<PlottedRun>& runs);

@@ -5,6 +5,11 @@
 
 bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+PlotLayout LayoutBelowTitle(size_t titleLines) {
+    double drop = layout::kTitleLine * static_cast<double>(std::max<size_t>(titleLines, 1) - 1);
+    return {drop, {70, 56 + drop, 620, 520}, {70, 648 + drop, 620, 150}, {70, 850 + drop, 620, 84}};
+}
+
 View FitView(const std::vector<Point>& points, Box box) {
     double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
     for (Point p : points) {
@@ -13,8 +18,8 @@ View FitView(const std::vector<Point>& points, Box box) {
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     if (minX > maxX) minX = maxX = minY = maxY = 0;
-    double spanX = (maxX - minX) * 1.12, spanY = (maxY - minY) * 1.12;
-    double scale = std::min({box.width / spanX, box.height / spanY, kMostScale});
+    double spanX = maxX - minX, spanY = maxY - minY;
+    double scale = std::min({(box.width - 2 * kFitInset) / spanX, (box.height - 2 * kFitInset) / spanY, kMostScale});
     // Spans beyond the doubles' range: anything finite and positive draws something.
     if (!(scale > 0) || !std::isfinite(scale)) scale = std::isfinite(spanX + spanY) ? kMostScale : 1e-300;
     double centreX = minX / 2 + maxX / 2, centreY = minY / 2 + maxY / 2;

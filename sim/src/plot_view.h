@@ -16,16 +16,26 @@ struct Box {
     double bottom() const { return top + height; }
 };
 
-// The plot's layout on the canvas: the path on top, the speed and the
-// direction charts under it, the settings and the key on the right.
+// The plot's layout on the canvas: the title on top, the path under it, the speed
+// and the direction charts under that, the settings (or the legend) and the key
+// on the right. A title of several lines pushes everything down; a long legend
+// makes the canvas taller.
 namespace layout {
 constexpr double kWidth = 1060;
-constexpr double kHeight = 990;
-constexpr Box kPath{70, 56, 620, 520};
-constexpr Box kSpeed{70, 648, 620, 150};
-constexpr Box kDirection{70, 850, 620, 84};
+constexpr double kLeastHeight = 990;
+constexpr double kTitleTop = 32;   // the first title line's baseline
+constexpr double kTitleSize = 18;
+constexpr double kTitleLine = 23;  // from one title line to the next
+constexpr size_t kMostTitleLines = 3;
 constexpr double kPanelLeft = 772;
+constexpr double kMargin = 14;     // kept clear along the canvas's edges
 }  // namespace layout
+
+struct PlotLayout {
+    double drop;  // how far a title of several lines pushes the rest down
+    Box path, speed, direction;
+};
+PlotLayout LayoutBelowTitle(size_t titleLines);
 
 // World pixels to the canvas, one scale for both axes, Y downward as on screen.
 struct View {
@@ -36,11 +46,14 @@ struct View {
     double maxY() const { return minY + box.height / scale; }
 };
 
-// At most this many canvas units per world pixel: a 25-pixel flight stays small
-// on a page that shows at least 124 pixels across, instead of filling it.
-constexpr double kMostScale = 5;
+// At most this many canvas units per world pixel: a small flight is zoomed in
+// until its marks and labels have room, but one that hardly moves is not blown
+// up: the path's box always shows at least 31 pixels across.
+constexpr double kMostScale = 20;
+// Canvas units kept clear between the points and the box's edges, for the labels.
+constexpr double kFitInset = 40;
 
-// The points (NaN and infinite ones ignored) centred in the box with a margin.
+// The points (NaN and infinite ones ignored) centred in the box, kFitInset from its edges.
 View FitView(const std::vector<Point>& points, Box box);
 
 // A value range on a vertical extent, larger values higher up.

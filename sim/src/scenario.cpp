@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "contract/host_contract.h"
+#include "formats/author_formats.h"
 #include "sim/src/control_names.h"
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
@@ -11,16 +12,19 @@
 
 namespace {
 
-struct Button {
-    const char* name;
-    uint8_t bit;
-};
+namespace file = formats::scenario;
+namespace operation = formats::operation;
 
-constexpr Button kButtons[] = {{"up", kInputUp},       {"down", kInputDown},   {"left", kInputLeft},
-                               {"right", kInputRight}, {"fire1", kInputFire1}, {"fire2", kInputFire2}};
+constexpr const char* kSettingsFile = file::kSettings.name;
+
+uint8_t ButtonBit(std::string_view name) {
+    for (int i = 0; i < formats::kButtonNames.count; ++i)
+        if (name == formats::kButtonNames.items[i]) return static_cast<uint8_t>(formats::kButtonCodes[i]);
+    return 0;
+}
 
 void ReadSettingsFile(const Json& value, const std::filesystem::path& directory, Scenario& scenario) {
-    scenario.settingsFile = ReadString(value, "settings");
+    scenario.settingsFile = ReadString(value, kSettingsFile);
     std::string path = (directory / scenario.settingsFile).string();
     std::string bytes;
     try {
@@ -36,223 +40,277 @@ void ReadSettingsFile(const Json& value, const std::filesystem::path& directory,
 }
 
 void ReadSettings(const Json& json, const std::filesystem::path& directory, Scenario& scenario) {
-    if (!json.contains("settings")) return EncodeSettingsBlock(MovementSettings{}, scenario.settingsBlock);
-    const Json& value = json.at("settings");
+    if (!json.contains(kSettingsFile)) return EncodeSettingsBlock(MovementSettings{}, scenario.settingsBlock);
+    const Json& value = json.at(kSettingsFile);
     if (value.is_string()) return ReadSettingsFile(value, directory, scenario);
-    if (!value.is_object()) FailField("settings", "an object of named settings or the path of a settings block", value);
-    EncodeSettingsBlock(SettingsFromJson(value, "settings"), scenario.settingsBlock);
+    if (!value.is_object()) FailField(kSettingsFile, file::kSettings.expected, value);
+    EncodeSettingsBlock(SettingsFromJson(value, kSettingsFile), scenario.settingsBlock);
+}
+
+// An optional int32 field of an object: its value, or the field's default.
+int32_t ReadOptional(const Json& object, const std::string& path, const formats::Field& field) {
+    if (!object.contains(field.name)) return static_cast<int32_t>(field.defaultValue);
+    return static_cast<int32_t>(ReadInteger(object.at(field.name), FieldPath(path, field.name), field.range));
 }
 
 void ReadStart(const Json& json, Scenario& scenario) {
-    if (!json.contains("start")) return;
-    const Json& start = json.at("start");
-    CheckObject(start, "start", {"x", "y"});
-    if (start.contains("x")) scenario.startX = ReadInt32(start.at("x"), "start.x");
-    if (start.contains("y")) scenario.startY = ReadInt32(start.at("y"), "start.y");
+    if (!json.contains(file::kStart.name)) return;
+    const Json& start = json.at(file::kStart.name);
+    const std::string path = file::kStart.name;
+    CheckObject(start, path, formats::start::kFields);
+    scenario.startX = ReadOptional(start, path, formats::start::kX);
+    scenario.startY = ReadOptional(start, path, formats::start::kY);
 }
 
 void ReadHost(const Json& json, Scenario& scenario) {
-    if (!json.contains("host")) return;
-    const Json& host = json.at("host");
-    CheckObject(host, "host", {"pick", "seed", "bounce"});
-    if (host.contains("pick")) {
-        std::optional<PickPolicy> policy = PickPolicyNamed(ReadString(host.at("pick"), "host.pick"));
-        if (!policy) FailField("host.pick", "\"lowest\", \"highest\" or \"random\"", host.at("pick"));
+    namespace host = formats::host;
+    if (!json.contains(file::kHost.name)) return;
+    const Json& value = json.at(file::kHost.name);
+    const std::string path = file::kHost.name;
+    CheckObject(value, path, host::kFields);
+    if (value.contains(host::kPick.name)) {
+        const std::string pickPath = FieldPath(path, host::kPick.name);
+        std::optional<PickPolicy> policy = PickPolicyNamed(ReadString(value.at(host::kPick.name), pickPath));
+        if (!policy) FailName(pickPath, host::kPick.expected, value.at(host::kPick.name), formats::kPickPolicyNames);
         scenario.pickPolicy = *policy;
     }
-    if (host.contains("seed")) scenario.pickSeed = static_cast<uint32_t>(ReadInteger(host.at("seed"), "host.seed", 0, UINT32_MAX));
-    if (host.contains("bounce")) {
-        const Json& bounce = host.at("bounce");
-        CheckObject(bounce, "host.bounce", {"x", "y", "first", "second"});
-        if (bounce.contains("x")) scenario.bounceX = ReadInt32(bounce.at("x"), "host.bounce.x");
-        if (bounce.contains("y")) scenario.bounceY = ReadInt32(bounce.at("y"), "host.bounce.y");
-        if (bounce.contains("first")) scenario.bounceFirst = ReadInt32(bounce.at("first"), "host.bounce.first");
-        if (bounce.contains("second")) scenario.bounceSecond = ReadInt32(bounce.at("second"), "host.bounce.second");
+    if (value.contains(host::kSeed.name))
+        scenario.pickSeed = static_cast<uint32_t>(
+            ReadInteger(value.at(host::kSeed.name), FieldPath(path, host::kSeed.name), host::kSeed.range));
+    if (value.contains(host::kBounce.name)) {
+        namespace bounce = formats::bounce;
+        const Json& answer = value.at(host::kBounce.name);
+        const std::string bouncePath = FieldPath(path, host::kBounce.name);
+        CheckObject(answer, bouncePath, bounce::kFields);
+        scenario.bounceX = ReadOptional(answer, bouncePath, bounce::kX);
+        scenario.bounceY = ReadOptional(answer, bouncePath, bounce::kY);
+        scenario.bounceFirst = ReadOptional(answer, bouncePath, bounce::kFirst);
+        scenario.bounceSecond = ReadOptional(answer, bouncePath, bounce::kSecond);
     }
 }
 
 void ReadTimeScaling(const Json& json, Scenario& scenario) {
-    if (!json.contains("timeScaling")) return;
-    const Json& value = json.at("timeScaling");
-    const char* expected = "\"off\", a coefficient such as 1.5, or a list of coefficients, one per frame";
-    if (value.is_string() && value.get<std::string>() == "off") return;
+    const char* name = file::kTimeScaling.name;
+    if (!json.contains(name)) return;
+    const Json& value = json.at(name);
+    if (value.is_string() && value.get<std::string>() == file::kTimeScaling.defaultName) return;
     if (value.is_number()) {
         scenario.timeCoefficients = {value.get<double>()};
         return;
     }
-    if (!value.is_array() || value.empty()) FailField("timeScaling", expected, value);
+    if (!value.is_array() || value.empty()) FailField(name, file::kTimeScaling.expected, value);
     for (size_t i = 0; i < value.size(); ++i)
-        scenario.timeCoefficients.push_back(ReadNumber(value[i], ElementPath("timeScaling", i)));
+        scenario.timeCoefficients.push_back(ReadNumber(value[i], ElementPath(name, i)));
     scenario.timeScalingPerFrame = true;
 }
 
 uint8_t ReadButtons(const Json& value, const std::string& path) {
-    const char* expected = "a list of buttons: up, down, left, right, fire1, fire2";
-    CheckArray(value, path, expected);
+    const formats::Field& hold = formats::held_input::kHold;
+    CheckArray(value, path, hold.expected);
     uint8_t bits = 0;
     for (size_t i = 0; i < value.size(); ++i) {
         const std::string element = ElementPath(path, i);
-        const std::string name = ReadString(value[i], element);
-        bool known = false;
-        for (const Button& button : kButtons)
-            if (name == button.name) bits |= button.bit, known = true;
-        if (!known) FailField(element, "one of up, down, left, right, fire1, fire2", value[i]);
+        uint8_t bit = ButtonBit(ReadString(value[i], element));
+        if (bit == 0) FailName(element, hold.itemExpected, value[i], formats::kButtonNames);
+        bits |= bit;
     }
     return bits;
 }
 
 void ReadInputs(const Json& json, Scenario& scenario) {
-    if (!json.contains("inputs")) return;
-    const Json& inputs = json.at("inputs");
-    CheckArray(inputs, "inputs", "a list of held inputs {\"player\", \"from\", \"to\", \"hold\"}");
+    namespace held = formats::held_input;
+    const char* name = file::kInputs.name;
+    if (!json.contains(name)) return;
+    const Json& inputs = json.at(name);
+    CheckArray(inputs, name, file::kInputs.expected);
     for (size_t i = 0; i < inputs.size(); ++i) {
-        const std::string path = ElementPath("inputs", i);
-        CheckObject(inputs[i], path, {"player", "from", "to", "hold"});
-        HeldInput held;
-        if (inputs[i].contains("player"))
-            held.player = static_cast<int32_t>(ReadInteger(inputs[i].at("player"), FieldPath(path, "player"), 0, kHostPlayerCount - 1));
-        if (inputs[i].contains("from"))
-            held.from = static_cast<int32_t>(ReadInteger(inputs[i].at("from"), FieldPath(path, "from"), 1, kMaxScenarioFrames));
-        if (inputs[i].contains("to"))
-            held.to = static_cast<int32_t>(ReadInteger(inputs[i].at("to"), FieldPath(path, "to"), held.from, kMaxScenarioFrames));
-        held.bits = ReadButtons(Required(inputs[i], path, "hold", "a list of buttons"), FieldPath(path, "hold"));
-        scenario.inputs.push_back(held);
+        const std::string path = ElementPath(name, i);
+        CheckObject(inputs[i], path, held::kFields);
+        HeldInput input;
+        input.player = ReadOptional(inputs[i], path, held::kPlayer);
+        input.from = ReadOptional(inputs[i], path, held::kFrom);
+        // Not before `from`: a range no schema can state.
+        if (inputs[i].contains(held::kTo.name))
+            input.to = static_cast<int32_t>(
+                ReadInteger(inputs[i].at(held::kTo.name), FieldPath(path, held::kTo.name), input.from, held::kTo.range.max));
+        input.bits = ReadButtons(Required(inputs[i], path, held::kHold.name, held::kHold.missing), FieldPath(path, held::kHold.name));
+        scenario.inputs.push_back(input);
     }
 }
 
 int32_t ReadControlCode(const Json& value, const std::string& path) {
     if (!value.is_string()) return ReadInt32(value, path);
     if (auto code = ControlCodeNamed(value.get<std::string>())) return *code;
-    FailField(path, "a control code number or one of " + ControlCodeNames(), value);
+    FailName(path, operation::kCode.expected, value, formats::kControlCodeNames);
 }
 
 // A state file loaded by path: its bytes go into the run as a file the host holds
 // from the start, under a name no saved file of the run can have (ReadFileStep
 // refuses names with the prefix).
 std::string PreloadStateFile(const Json& op, const std::string& path, Scenario& scenario) {
-    const std::string written = ReadString(op.at("path"), FieldPath(path, "path"));
+    const std::string where = FieldPath(path, operation::kPath.name);
+    const std::string written = ReadString(op.at(operation::kPath.name), where);
     std::string bytes;
     try {
         bytes = ReadWholeFile((scenario.directory / written).string());
     } catch (const InputError& error) {
-        throw InputError(FieldPath(path, "path") + ": " + error.what());
+        throw InputError(where + ": " + error.what());
     }
     if (bytes.size() != kMotionStateRecordSize)
-        throw InputError(FieldPath(path, "path") + ": " + written + " is " + std::to_string(bytes.size()) +
-                         " bytes; a saved state is " + std::to_string(kMotionStateRecordSize));
+        throw InputError(where + ": " + written + " is " + std::to_string(bytes.size()) + " bytes; a saved state is " +
+                         std::to_string(kMotionStateRecordSize));
     std::string name = std::string(kStateFilePrefix) + written;
     bool known = false;
-    for (const auto& file : scenario.files) known = known || file.first == name;
+    for (const auto& held : scenario.files) known = known || held.first == name;
     if (!known) scenario.files.emplace_back(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     return name;
 }
 
-ScriptStep ReadFileStep(const Json& op, const std::string& path, int32_t code, Scenario& scenario) {
+// The fields of a save or a load (by "do" or by its control code) and the text
+// for a missing file.
+struct FileVariant {
+    formats::Names fields;
+    formats::Names fieldsWithPath;  // a load's, taking "path" instead; count 0 for a save
+    const char* missingFile;
+};
+
+constexpr FileVariant kSave = {operation::save::kFields, {}, operation::save::kMissingFile};
+constexpr FileVariant kLoad = {operation::load::kFields, operation::load::kFieldsWithPath, operation::load::kMissingFile};
+constexpr FileVariant kControlSave = {operation::control_save::kFields, {}, operation::control_save::kMissingFile};
+constexpr FileVariant kControlLoad = {operation::control_load::kFields, operation::control_load::kFieldsWithPath,
+                                      operation::control_load::kMissingFile};
+
+ScriptStep ReadFileStep(const Json& op, const std::string& path, int32_t code, const FileVariant& variant,
+                        Scenario& scenario) {
     ScriptStep step;
     step.kind = StepKind::Control;
     step.code = code;
-    if (code == kControlLoadState && op.contains("path") && !op.contains("file")) {
-        CheckObject(op, path, {"frame", "do", "code", "path"});
+    if (variant.fieldsWithPath.count > 0 && op.contains(operation::kPath.name) && !op.contains(operation::kFile.name)) {
+        CheckObject(op, path, variant.fieldsWithPath);
         step.file = PreloadStateFile(op, path, scenario);
         return step;
     }
-    CheckObject(op, path, {"frame", "do", "code", "file"});
-    const char* expected = code == kControlLoadState ? "the name of a file saved in this run (or \"path\": a state file)"
-                                                     : "the name of the file";
-    const Json& file = Required(op, path, "file", expected);
-    step.file = ReadString(file, FieldPath(path, "file"));
+    CheckObject(op, path, variant.fields);
+    const Json& name = Required(op, path, operation::kFile.name, variant.missingFile);
+    step.file = ReadString(name, FieldPath(path, operation::kFile.name));
     // Names under the prefix belong to state files loaded by path; a save under one
     // would replace the loaded state.
     if (std::string_view(step.file).starts_with(kStateFilePrefix))
-        FailField(FieldPath(path, "file"), "a name that does not start with \"" + std::string(kStateFilePrefix) +
-                  "\" (that prefix marks a state file loaded by \"path\")", file);
+        FailField(FieldPath(path, operation::kFile.name), operation::kFile.expected, name);
     return step;
 }
 
 ScriptStep ReadControl(const Json& op, const std::string& path, Scenario& scenario) {
-    int32_t code = ReadControlCode(Required(op, path, "code", "a control code"), FieldPath(path, "code"));
-    if (code == kControlSaveState || code == kControlLoadState) return ReadFileStep(op, path, code, scenario);
-    CheckObject(op, path, {"frame", "do", "code", "value"});
+    const Json& written = Required(op, path, operation::kCode.name, operation::control::kMissingCode);
+    int32_t code = ReadControlCode(written, FieldPath(path, operation::kCode.name));
+    if (code == kControlSaveState) return ReadFileStep(op, path, code, kControlSave, scenario);
+    if (code == kControlLoadState) return ReadFileStep(op, path, code, kControlLoad, scenario);
+    CheckObject(op, path, operation::control::kFields);
     ScriptStep step;
     step.kind = StepKind::Call;
     step.slot = contract::instance_slot::ControlEntry;
     step.name = "ControlEntry";
-    int32_t value = op.contains("value") ? ReadInt32(op.at("value"), FieldPath(path, "value")) : 0;
-    step.args = {code, value};
+    step.args = {code, ReadOptional(op, path, operation::kValue)};
     return step;
 }
 
 ScriptStep ReadSetObject(const Json& op, const std::string& path) {
-    CheckObject(op, path, {"frame", "do", "field", "value"});
+    namespace set_object = operation::set_object;
+    CheckObject(op, path, set_object::kFields);
     ScriptStep step;
     step.kind = StepKind::SetObject;
-    step.field = ReadString(Required(op, path, "field", HostObjectFieldNames().c_str()), FieldPath(path, "field"));
+    const std::string fieldPath = FieldPath(path, operation::kField.name);
+    step.field = ReadString(Required(op, path, operation::kField.name, set_object::kMissingField), fieldPath);
     HostObject probe{};
     if (HostObjectField(probe, step.field) == nullptr)
-        FailField(FieldPath(path, "field"), "one of " + HostObjectFieldNames(), op.at("field"));
-    step.value = ReadInt32(Required(op, path, "value", "an integer"), FieldPath(path, "value"));
+        FailName(fieldPath, operation::kField.expected, op.at(operation::kField.name), formats::kObjectFieldNames);
+    step.value = ReadInt32(Required(op, path, operation::kValue.name, set_object::kMissingValue),
+                           FieldPath(path, operation::kValue.name));
     return step;
 }
 
-ScriptStep ReadCall(const Json& op, const std::string& path, const InstanceOperation& operation) {
-    CheckObject(op, path, {"frame", "do", "args"});
-    const std::string argsPath = FieldPath(path, "args");
-    const Json& args = op.contains("args") ? op.at("args") : Json::array();
-    std::string expected = std::to_string(operation.argumentCount) + " integer" +
-                           (operation.argumentCount == 1 ? "" : "s") +
-                           (operation.argumentCount > 0 ? std::string(" (") + operation.parameters + ")" : "") +
-                           " for " + operation.name;
-    if (!args.is_array() || args.size() != static_cast<size_t>(operation.argumentCount)) FailField(argsPath, expected, args);
+const char* ArgumentsExpected(std::string_view name) {
+    for (const formats::OperationArguments& entry : formats::kOperationArguments)
+        if (name == entry.operation) return entry.expected;
+    return "";
+}
+
+// An argument the operation takes, but not with these values (ControlEntry's save
+// and load codes, which need a file).
+void CheckRefused(const ScriptStep& step, const Json& args, const std::string& argsPath) {
+    for (const formats::RefusedArgument& refused : formats::kRefusedArguments) {
+        if (step.name != refused.operation) continue;
+        for (int i = 0; i < refused.codeCount; ++i)
+            if (step.args[refused.index] == refused.codes[i])
+                FailField(ElementPath(argsPath, refused.index), refused.expected, args[refused.index]);
+    }
+}
+
+ScriptStep ReadCall(const Json& op, const std::string& path, const InstanceOperation& instanceOperation) {
+    CheckObject(op, path, operation::call::kFields);
+    const std::string argsPath = FieldPath(path, operation::kArgs.name);
+    const Json& args = op.contains(operation::kArgs.name) ? op.at(operation::kArgs.name) : Json::array();
+    if (!args.is_array() || args.size() != static_cast<size_t>(instanceOperation.argumentCount))
+        FailField(argsPath, ArgumentsExpected(instanceOperation.name), args);
     ScriptStep step;
     step.kind = StepKind::Call;
-    step.slot = operation.slot;
-    step.name = operation.name;
+    step.slot = instanceOperation.slot;
+    step.name = instanceOperation.name;
     for (size_t i = 0; i < args.size(); ++i) step.args.push_back(ReadInt32(args[i], ElementPath(argsPath, i)));
-    if (step.slot == contract::instance_slot::ControlEntry && (step.args[0] == kControlSaveState || step.args[0] == kControlLoadState))
-        FailField(ElementPath(argsPath, 0), "a code other than save and load (use \"do\": \"save\" or \"load\" with a file)",
-                  args[0]);
+    CheckRefused(step, args, argsPath);
     return step;
 }
 
 ScheduledStep ReadOperation(const Json& op, const std::string& path, Scenario& scenario) {
-    if (!op.is_object()) FailField(path, "an operation {\"frame\": ..., \"do\": ...}", op);
+    if (!op.is_object()) FailField(path, file::kOperations.itemExpected, op);
     ScheduledStep scheduled;
-    scheduled.frame = static_cast<int32_t>(
-        ReadInteger(Required(op, path, "frame", "the frame it comes before"), FieldPath(path, "frame"), 1, kMaxScenarioFrames));
-    const std::string doPath = FieldPath(path, "do");
-    const std::string name = ReadString(Required(op, path, "do", "an operation name"), doPath);
-    if (name == "control")
+    scheduled.frame = static_cast<int32_t>(ReadInteger(Required(op, path, operation::kFrame.name, operation::kFrame.missing),
+                                                       FieldPath(path, operation::kFrame.name), operation::kFrame.range));
+    const std::string doPath = FieldPath(path, operation::kDo.name);
+    const std::string name = ReadString(Required(op, path, operation::kDo.name, operation::kDo.missing), doPath);
+    if (name == operation::control::kDo)
         scheduled.step = ReadControl(op, path, scenario);
-    else if (name == "save")
-        scheduled.step = ReadFileStep(op, path, kControlSaveState, scenario);
-    else if (name == "load")
-        scheduled.step = ReadFileStep(op, path, kControlLoadState, scenario);
-    else if (name == "setObject")
+    else if (name == operation::save::kDo)
+        scheduled.step = ReadFileStep(op, path, kControlSaveState, kSave, scenario);
+    else if (name == operation::load::kDo)
+        scheduled.step = ReadFileStep(op, path, kControlLoadState, kLoad, scenario);
+    else if (name == operation::set_object::kDo)
         scheduled.step = ReadSetObject(op, path);
-    else if (const InstanceOperation* operation = OperationNamed(name))
-        scheduled.step = ReadCall(op, path, *operation);
+    else if (const InstanceOperation* instanceOperation = OperationNamed(name))
+        scheduled.step = ReadCall(op, path, *instanceOperation);
     else
-        FailField(doPath, "control, save, load, setObject or one of " + OperationNames(/*named=*/true), op.at("do"));
+        FailName(doPath, operation::kDo.expected, op.at(operation::kDo.name), formats::kOperationKindNames);
     return scheduled;
 }
 
 void ReadOperations(const Json& json, Scenario& scenario) {
-    if (!json.contains("operations")) return;
-    const Json& operations = json.at("operations");
-    CheckArray(operations, "operations", "a list of operations {\"frame\": ..., \"do\": ...}");
+    const char* name = file::kOperations.name;
+    if (!json.contains(name)) return;
+    const Json& operations = json.at(name);
+    CheckArray(operations, name, file::kOperations.expected);
     for (size_t i = 0; i < operations.size(); ++i)
-        scenario.operations.push_back(ReadOperation(operations[i], ElementPath("operations", i), scenario));
+        scenario.operations.push_back(ReadOperation(operations[i], ElementPath(name, i), scenario));
+}
+
+// The other kinds of file the commands read, by their "format", so a file given
+// as a scenario gets a pointer to the right command.
+void RefuseOtherFormats(const Json& json) {
+    if (!json.is_object() || !json.contains("format") || !json.at("format").is_string()) return;
+    const std::string_view format = json.at("format").get_ref<const std::string&>();
+    if (format.starts_with(formats::kHostScriptFormat)) throw InputError(formats::kHostScriptText);
+    if (format.starts_with(formats::kReplayResultFormat)) throw InputError(formats::kReplayResultText);
 }
 
 }  // namespace
 
 Scenario ScenarioFromJson(const Json& json, const std::filesystem::path& directory) {
-    CheckObject(json, "", {"title", "frames", "settings", "start", "host", "timeScaling", "inputs", "operations"});
+    RefuseOtherFormats(json);
+    CheckObject(json, "", file::kFields);
     Scenario scenario;
     scenario.directory = directory;
-    if (json.contains("title")) scenario.title = ReadString(json.at("title"), "title");
-    if (json.contains("frames"))
-        scenario.frames = static_cast<int32_t>(ReadInteger(json.at("frames"), "frames", 1, kMaxScenarioFrames));
+    if (json.contains(formats::kSchemaField)) ReadString(json.at(formats::kSchemaField), formats::kSchemaField);
+    if (json.contains(file::kTitle.name)) scenario.title = ReadString(json.at(file::kTitle.name), file::kTitle.name);
+    scenario.frames = ReadOptional(json, "", file::kFrames);
     ReadSettings(json, directory, scenario);
     ReadStart(json, scenario);
     ReadHost(json, scenario);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/settings/settings_block.h"
+#include "formats/author_formats.h"
 #include "tools/hostscript/host_script.h"
 #include "tools/json/json_input.h"
 
@@ -30,7 +31,7 @@ struct ScheduledStep {
 struct Scenario {
     std::filesystem::path directory;  // the scenario's own, for the files it names
     std::string title;
-    int32_t frames = 100;
+    int32_t frames = static_cast<int32_t>(formats::scenario::kFrames.defaultValue);
     uint8_t settingsBlock[kSettingsBlockSize] = {};
     std::string settingsFile;  // the block's path as written, when the settings are one
     int32_t startX = 0;
@@ -51,12 +52,13 @@ struct Scenario {
 
 // A state file that a `load` takes by path goes into the host script under this
 // prefix and the path as written.
-inline constexpr std::string_view kStateFilePrefix = "path:";
+inline constexpr std::string_view kStateFilePrefix = formats::kStateFilePrefix;
 
-constexpr int32_t kMaxScenarioFrames = 100000;  // about half an hour at 60 frames a second
+inline constexpr int32_t kMaxScenarioFrames = static_cast<int32_t>(formats::kFramesRange.max);
 
 // `directory` resolves a settings block given as a path. Throws InputError naming
-// the field and what was expected.
+// the field and what was expected (the fields, their ranges and the texts are
+// formats/author_formats.toml's).
 Scenario ScenarioFromJson(const Json& json, const std::filesystem::path& directory);
 
 // Frames 1..scenario.frames: per frame the time scaling and inputs that changed,

@@ -1,51 +1,44 @@
 #include "sim/src/settings_fields.h"
 
 #include "contract/host_contract.h"
+#include "formats/author_formats.h"
 
 namespace {
 
 using contract::FieldKind;
+namespace kinds = formats::kinds;
 
-constexpr const char* kThrusterButtonNames[] = {"up", "fire1", "fire2"};
-
-// Every field holds 32 bits, written as a signed or an unsigned number alike.
-constexpr int64_t kLowest = INT32_MIN;
-constexpr int64_t kHighest = UINT32_MAX;
-
-uint32_t ReadBits(const Json& value, const std::string& path) {
-    return static_cast<uint32_t>(ReadInteger(value, path, kLowest, kHighest));
+uint32_t ReadBits(const Json& value, const std::string& path, const formats::Field& kind) {
+    return static_cast<uint32_t>(ReadInteger(value, path, kind.range));
 }
 
 uint32_t ReadMask(const Json& value, const std::string& path) {
     if (!value.is_array()) {
-        if (!value.is_number())
-            FailField(path, "a list of directions 0 to 31, or the mask as a number from " + std::to_string(kLowest) + " to " +
-                                std::to_string(kHighest),
-                      value);
-        return ReadBits(value, path);
+        if (!value.is_number()) FailField(path, kinds::kDirections.expected, value);
+        return ReadBits(value, path, kinds::kDirections);
     }
     uint32_t mask = 0;
     for (size_t i = 0; i < value.size(); ++i)
-        mask |= 1u << ReadInteger(value[i], ElementPath(path, i), 0, kDirections - 1);
+        mask |= 1u << ReadInteger(value[i], ElementPath(path, i), kinds::kDirections.itemRange);
     return mask;
 }
 
 uint32_t ReadThrusterButton(const Json& value, const std::string& path) {
-    if (!value.is_string()) return ReadBits(value, path);
-    for (uint32_t i = 0; i < 3; ++i)
-        if (value.get<std::string>() == kThrusterButtonNames[i]) return i;
-    FailField(path, "\"up\", \"fire1\", \"fire2\" or a number", value);
+    if (!value.is_string()) return ReadBits(value, path, kinds::kButton);
+    for (int i = 0; i < formats::kThrusterButtonNames.count; ++i)
+        if (value.get<std::string>() == formats::kThrusterButtonNames.items[i]) return static_cast<uint32_t>(i);
+    FailName(path, kinds::kButton.expected, value, formats::kThrusterButtonNames);
 }
 
 uint32_t ReadField(const contract::SettingsField& field, const Json& value, const std::string& path) {
     switch (field.kind) {
         case FieldKind::Directions: return ReadMask(value, path);
         case FieldKind::Button: return ReadThrusterButton(value, path);
-        case FieldKind::Amount:
-        case FieldKind::Player:
+        case FieldKind::Amount: return ReadBits(value, path, kinds::kAmount);
+        case FieldKind::Player: return ReadBits(value, path, kinds::kPlayer);
         case FieldKind::Value: break;
     }
-    return ReadBits(value, path);
+    return ReadBits(value, path, kinds::kValue);
 }
 
 // The field as the settings hold it: signed or unsigned, as the contract says.
@@ -64,13 +57,13 @@ OrderedJson DirectionsOfMask(uint32_t mask) {
 }  // namespace
 
 const char* ThrusterButtonName(int64_t button) {
-    return button >= 0 && button < 3 ? kThrusterButtonNames[button] : nullptr;
+    return button >= 0 && button < formats::kThrusterButtonNames.count ? formats::kThrusterButtonNames.items[button] : nullptr;
 }
 
 MovementSettings SettingsFromJson(const Json& json, const std::string& path) {
-    std::vector<std::string> names;
-    for (const contract::SettingsField& field : contract::kSettingsFields) names.push_back(field.name);
-    CheckObject(json, path, names);
+    // A settings file may name its schema; a scenario's settings are no file.
+    CheckObject(json, path, path.empty() ? formats::settings_file::kFields : formats::settings::kFields);
+    if (path.empty() && json.contains(formats::kSchemaField)) ReadString(json.at(formats::kSchemaField), formats::kSchemaField);
     MovementSettings settings;
     for (int i = 0; i < contract::kSettingsFieldCount; ++i) {
         const contract::SettingsField& field = contract::kSettingsFields[i];

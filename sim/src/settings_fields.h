@@ -10,7 +10,8 @@
 #include "core/settings/settings_block.h"
 #include "tools/json/json_input.h"
 
-// Named fields over the defaults; a field left out keeps its default. Throws
+// Named fields over the defaults; a field left out keeps its default. An empty
+// `path` reads a settings file, which may also name its "$schema". Throws
 // InputError naming the field (under `path`) for anything else.
 MovementSettings SettingsFromJson(const Json& json, const std::string& path);
 // Every field by name, in the form SettingsFromJson reads: masks as lists of

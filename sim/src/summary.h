@@ -6,4 +6,5 @@
 #include "tools/hostscript/host_script.h"
 #include "tools/hostscript/replay.h"
 
-std::string SummaryText(const HostScript& script, const ReplayResult& result);
+// The internal position is cut to thousandths for authors; `exact` prints every digit.
+std::string SummaryText(const HostScript& script, const ReplayResult& result, bool exact);

@@ -22,3 +22,6 @@ struct PlottedRun {
 // between frames; compared runs draw flight-path-1, flight-path-2, ... Likewise
 // speed-host-N, speed-internal-N and direction-N in the charts (N from 1).
 std::string PlotSvg(const std::vector<PlottedRun>& runs);
+
+// The heading of a plot of these runs: one run's title, or what the compared runs differ in.
+std::string PlotTitle(const std::vector<PlottedRun>& runs);

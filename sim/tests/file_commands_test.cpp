@@ -143,18 +143,17 @@ TEST(Inspect, SpellsOutDoublesJsonCannotHoldBitForBit) {
 
 struct BadFile {
     std::string content;
-    const char* message;
+    std::string message;
 };
 
 TEST(Inspect, SaysWhenAFileIsNeither) {
     std::string wrongVersion(41, '\0');
     wrongVersion[0] = 1;
+    const std::string none = "is not a settings file, scenario, settings block or saved state: ";
     const BadFile cases[] = {
-        {"", "0 bytes is neither a settings block (41 bytes) nor a saved state record (104 bytes)"},
-        {std::string(40, 'x'), "40 bytes is neither a settings block (41 bytes) nor a saved state record (104 bytes)"},
-        {std::string(105, '\0'), "105 bytes is neither a settings block (41 bytes) nor a saved state record (104 bytes)"},
-        {"{\"thrustPower\": 3}", "18 bytes is neither a settings block (41 bytes) nor a saved state record (104 bytes); "
-                                 "for settings or a scenario in JSON, try torvane explain"},
+        {"", none + "it is empty"},
+        {std::string(40, 'x'), none + "text of 40 bytes that is not JSON"},
+        {std::string(105, '\0'), none + "binary, 105 bytes (a settings block has 41, a saved state 104)"},
         {wrongVersion, "41 bytes, the size of a settings block, but its version byte is 1; the movement reads only version 0"},
     };
     TempDirectory directory;

@@ -2,6 +2,9 @@
 // double and absurd nesting are errors that name where they are.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "tools/json/closest_name.h"
 #include "tools/json/json_input.h"
 
 namespace {
@@ -21,10 +24,28 @@ TEST(StrictJson, NamesWhereTheProblemIs) {
         {R"([{"x": 1}, {"x": 1, "x": 1}])", "the file[1].x: given twice"},
         {R"({"a": [0, 1, 2e999]})", "a[2]: the number '2e999' is too large"},
         {R"({"a": 1e400})", "a: the number '1e400' is too large; numbers here are doubles, at most about 1.8e308"},
-        {R"({"a": [1, 2,]})", "a[2]: not valid JSON: "},
-        {R"({"a": tru})", "a: not valid JSON: "},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf(text).rfind(message, 0), 0u) << ErrorOf(text);
+}
+
+// A syntax error is the text's, not a field's: it is named by line and column
+// (from 1, as editors count), and a value where a comma belongs asks for one.
+TEST(StrictJson, SyntaxErrorsNameTheLineAndColumn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"a\": [1, 2,]}", "line 1, column 13: not valid JSON: syntax error while parsing value - unexpected ']'; "
+                            "expected '[', '{', or a literal"},
+        {"{\"a\": tru}", "line 1, column 10: not valid JSON: syntax error while parsing value - invalid literal; last read: "
+                        "'\"a\": tru}'"},
+        {"{\n  \"frames\": 10\n  \"title\": \"x\"\n}",
+         "line 3, column 9: not valid JSON: syntax error while parsing object - unexpected string literal; expected '}' "
+         "(a comma missing before it?)"},
+        {"\r\n[1,\r\n 2\r\n 3]", "line 4, column 2: not valid JSON: syntax error while parsing array - unexpected number "
+                                 "literal; expected ']' (a comma missing before it?)"},
+        {"{\"settings\": {\"thrustPower\": 3", "line 1, column 31: not valid JSON: syntax error while parsing object - "
+                                            "unexpected end of input; expected '}'"},
+        {"", "line 1, column 1: not valid JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf(text), message);
 }
 
 TEST(StrictJson, NestingStopsAtSixtyFourLevels) {
@@ -39,6 +60,39 @@ TEST(StrictJson, MessagesShowShortListsAsWritten) {
     EXPECT_EQ(DescribeJson(Json::parse("[1]")), "[1]");
     EXPECT_EQ(DescribeJson(Json::parse("[1, 2, 3, 4, 5, 6, 7, 8, 9]")), "a list of 9 values");
     EXPECT_EQ(DescribeJson(Json::parse(R"("a very long text that goes on and on and on")")), "\"a very long text that goes on and on...");
+}
+
+// The table the page's helper is held to as well (web/tests/scenario.test.mjs).
+TEST(ClosestName, SuggestsOnlyTheOneNameThatIsClose) {
+    std::ifstream in(std::string(TORVANE_SOURCE_DIR) + "/sim/tests/closest_names.json");
+    Json cases = Json::parse(in);
+    ASSERT_GT(cases.size(), 10u);
+    for (const Json& entry : cases) {
+        std::vector<std::string> names = entry["names"].get<std::vector<std::string>>();
+        std::string written = entry["written"];
+        EXPECT_EQ(ClosestName(written, {names.begin(), names.end()}), entry["closest"].get<std::string>())
+            << written << ": " << entry["why"].get<std::string>();
+    }
+}
+
+TEST(ClosestName, MessagesOfUnknownFieldsAndNamesSayWhichWasMeant) {
+    auto error = [](auto fail) {
+        try {
+            fail();
+        } catch (const InputError& error) {
+            return std::string(error.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(error([] { CheckObject(Json::parse(R"({"thrustpower": 1})"), "settings", {"thrustPower", "player"}); }),
+              "settings.thrustpower: unknown field; did you mean thrustPower? expected one of thrustPower, player");
+    EXPECT_EQ(error([] { CheckObject(Json::parse(R"({"colour": 1})"), "", {"x", "y"}); }),
+              "colour: unknown field; expected one of x, y");
+    EXPECT_EQ(error([] { FailName("hold[0]", "one of up, right", Json("rigth"), formats::kButtonNames); }),
+              "hold[0]: expected one of up, right, got \"rigth\"; did you mean right?");
+    // Only a text can be a misspelt name.
+    EXPECT_EQ(error([] { FailName("hold[0]", "one of up, right", Json(5), formats::kButtonNames); }),
+              "hold[0]: expected one of up, right, got 5");
 }
 
 }  // namespace

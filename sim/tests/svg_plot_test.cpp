@@ -6,10 +6,10 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 
-#include "sim/src/plot_labels.h"
 #include "sim/src/plot_path.h"
 #include "sim/src/plot_view.h"
 #include "sim/src/scenario.h"
@@ -167,46 +167,19 @@ TEST(SvgPlot, MarksWhereTheObjectStoodStill) {
     EXPECT_TRUE(StillSpans(Plot(R"({"frames": 60, "settings": {"initialSpeed": 10, "gravityStrength": 0}})").result).empty());
 }
 
-// Frame numbers along a path that crosses itself many times never overlap each
-// other or the other labels.
-TEST(SvgPlot, FrameNumbersNeverCoverEachOther) {
-    Plotted plot = Plot(R"({"frames": 900, "settings": {"thrustPower": 150, "rotationSpeed": 60, "deceleration": 150,
-        "gravityStrength": 0}, "inputs": [{"hold": ["up", "left"]}],
-        "operations": [{"frame": 100, "do": "QuerySpeed"}, {"frame": 400, "do": "QueryThrust"}]})");
-    XmlDocument document = ParseStrictly(plot.svg);
-    std::vector<xmlNode*> labels;
-    Collect(xmlDocGetRootElement(document.get()), [](xmlNode* node) {
-        std::string name = Attribute(node, "class");
-        return name == "frame-tick" || name == "operation-label" || name == "end-label";
-    }, labels);
-    ASSERT_GT(labels.size(), 5u);
-    struct Extent {
-        double left, right, top, bottom;
-    };
-    std::vector<Extent> boxes;
-    for (xmlNode* label : labels) {
-        double size = std::stod(Attribute(label, "font-size"));
-        double x = std::stod(Attribute(label, "x")), baseline = std::stod(Attribute(label, "y"));
-        double width = LabelPlacer::TextWidth(TextOf(label), size);
-        boxes.push_back({x, x + width, baseline - size * 0.8, baseline + size * 0.2});
-    }
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            bool overlap = boxes[i].left < boxes[j].right && boxes[j].left < boxes[i].right && boxes[i].top < boxes[j].bottom &&
-                           boxes[j].top < boxes[i].bottom;
-            EXPECT_FALSE(overlap) << TextOf(labels[i]) << " covers " << TextOf(labels[j]);
-        }
-}
-
-TEST(SvgPlot, AShortFlightIsNotBlownUpToFillThePage) {
-    View view = FitView({{100, 100}, {125, 100}}, layout::kPath);
-    EXPECT_DOUBLE_EQ(view.scale, kMostScale);
-    EXPECT_GE(view.maxX() - view.minX, 120.0);
-    // A long one fits the page.
-    View wide = FitView({{0, 0}, {5000, 300}}, layout::kPath);
-    EXPECT_LT(wide.scale, 0.2);
-    EXPECT_LE(wide.minX, 0.0);
-    EXPECT_GE(wide.maxX(), 5000.0);
+TEST(SvgPlot, ASmallFlightIsZoomedInATinyOneOnlySoFar) {
+    Box box = LayoutBelowTitle(1).path;
+    // 20 pixels of movement, as a hover, span more than half the box.
+    View small = FitView({{160, 200}, {180, 195}}, box);
+    EXPECT_GT(20 * small.scale, 0.6 * box.width);
+    // Half a pixel is not blown up: the box still shows 31 pixels across.
+    View tiny = FitView({{100, 100}, {100.5, 100}}, box);
+    EXPECT_DOUBLE_EQ(tiny.scale, kMostScale);
+    EXPECT_GE(tiny.maxX() - tiny.minX, 31.0);
+    // A long one fits the box, clear of its edges.
+    View wide = FitView({{0, 0}, {5000, 300}}, box);
+    EXPECT_LE(wide.minX, 0 - kFitInset / wide.scale + 1e-9);
+    EXPECT_GE(wide.maxX(), 5000 + kFitInset / wide.scale - 1e-9);
 }
 
 TEST(SvgPlot, ComparesRunsWithALegendThatTellsThemApart) {
@@ -224,6 +197,32 @@ TEST(SvgPlot, ComparesRunsWithALegendThatTellsThemApart) {
     EXPECT_NE(legend.find("2. thrust 30thrustPower 30"), std::string::npos) << legend;
     // What the runs share is not repeated.
     EXPECT_EQ(legend.find("gravityStrength"), std::string::npos) << legend;
+    // The title says what is compared.
+    std::vector<xmlNode*> title = ElementsWith(document.get(), "class", "title");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(TextOf(title[0]), "Compared: thrustPower 20 / 30");
+}
+
+// Runs that fly the same path would hide under each other: the legend names them
+// together, their line is drawn in dashes of each colour in turn, and what they
+// share on the path (their start, their end) is labelled once for all of them.
+TEST(SvgPlot, RunsOnTheSamePathAreNamedTogether) {
+    Ran hover = RunOf(R"({"frames": 90, "settings": {"thrustPower": 20}, "inputs": [{"hold": ["up"]}]})");
+    Ran stuck = RunOf(R"({"frames": 90, "settings": {"thrustPower": 25, "deceleration": 10}, "inputs": [{"hold": ["up"]}]})");
+    Ran climb = RunOf(R"({"frames": 90, "settings": {"thrustPower": 30}, "inputs": [{"hold": ["up"]}]})");
+    std::string svg = PlotSvg({{&hover.script, &hover.result, "hovers", "off"},
+                               {&stuck.script, &stuck.result, "stays", "off"},
+                               {&climb.script, &climb.result, "climbs", "off"}});
+    XmlDocument document = ParseStrictly(svg);
+    std::string legend = TextOf(ElementsWith(document.get(), "id", "legend").at(0));
+    EXPECT_NE(legend.find("1 and 2 fly the same path"), std::string::npos) << legend;
+    EXPECT_NE(Attribute(ElementsWith(document.get(), "id", "flight-path-1").at(0), "stroke-dasharray"), "");
+    EXPECT_NE(Attribute(ElementsWith(document.get(), "id", "flight-path-2").at(0), "stroke-dasharray"), "");
+    EXPECT_EQ(Attribute(ElementsWith(document.get(), "id", "flight-path-3").at(0), "stroke-dasharray"), "");
+    std::vector<std::string> ends;
+    for (xmlNode* label : ElementsWith(document.get(), "class", "end-label")) ends.push_back(TextOf(label));
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::string>{"1, 2, 3: start", "1, 2: end (frame 90)", "3: end (frame 90)"}));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO))
 
+from formats.example_files import scenario_files  # noqa: E402
+
 EXPECTED = Path(__file__).resolve().parent / "expected_state_hashes.txt"
 SCENARIO_DIRECTORIES = ("examples", "emu/scenarios")
 FLIGHT = "random-flight"
@@ -52,7 +54,7 @@ def write_scripts(directory, torvane):
     directory.mkdir(parents=True, exist_ok=True)
     names = []
     for folder in SCENARIO_DIRECTORIES:
-        for scenario in sorted((REPO / folder).glob("*.json")):
+        for scenario in scenario_files(REPO / folder):
             name = f"{Path(folder).name}-{scenario.stem}"
             subprocess.run([str(torvane), "script", str(scenario), "-o", str(directory / (name + SCRIPT_SUFFIX))],
                            check=True)

@@ -9,6 +9,7 @@ and that every entry carries the same fixed time and permissions.
 import hashlib
 import html.parser
 import io
+import json
 import os
 import pathlib
 import posixpath
@@ -63,12 +64,19 @@ class ReleaseZip(unittest.TestCase):
     def test_holds_what_an_author_needs(self):
         names = set(self.files)
         for required in ("Torvane.mvx", "torvane.exe", "README.md", "README.html", "RELEASE-NOTES.md",
-                         "RELEASE-NOTES.html", "docs/authors.md", "docs/authors.html", "SHA256SUMS",
+                         "RELEASE-NOTES.html", "docs/authors.md", "docs/authors.html", "docs/reference.md",
+                         "docs/reference.html", "SHA256SUMS",
                          "playground/index.html", "playground/playground.js", "playground/style.css"):
             self.assertIn(required, names)
-        examples = {p.name for p in (ROOT / "examples").glob("*.json")}
+        examples = {p.relative_to(ROOT / "examples").as_posix() for p in (ROOT / "examples").rglob("*.json")}
         self.assertEqual({n[len("examples/"):] for n in names if n.startswith("examples/")}, examples)
         self.assertTrue(all(e.filename.startswith(TOP) for e in self.entries), "everything inside one folder")
+        # Each example names its JSON Schema, which the zip holds where the name points
+        # from the example's folder, for the author's editor.
+        for name in (n for n in names if n.startswith("examples/") and not n.endswith(".schema.json")):
+            schema = json.loads(self.files[name])["$schema"]
+            self.assertIn(posixpath.normpath(posixpath.join(posixpath.dirname(name), schema)), names, name)
+        self.assertTrue({"examples/scenario.schema.json", "examples/settings.schema.json", "examples/goals.schema.json"} <= names)
         # The module and the simulator are the builds' own files.
         self.assertEqual(self.files["Torvane.mvx"], (ROOT / "build/windows/Torvane.mvx").read_bytes())
         self.assertEqual(self.files["torvane.exe"], (ROOT / "build/windows-sim/sim/torvane.exe").read_bytes())

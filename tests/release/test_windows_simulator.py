@@ -1,8 +1,11 @@
 """torvane.exe, the simulator cross-built for 64-bit Windows, run under wine64
 against the Linux build of the same sources: every scenario of examples/ and
-emu/scenarios/ through sim (CSV and JSON traces, plot, saved states, summary),
-explain, inspect and block, every output compared byte for byte; paths with drive
-letters and backslashes; scenario files with CRLF line ends.
+emu/scenarios/ through sim (CSV and JSON traces, the plot as a picture and as a
+page, saved states, summary), explain, inspect and block; tune of every goals
+file of examples/ and of goals on the command line, explain of its answer
+and of the presets' settings files, alone and side by side; every output
+compared byte for byte; paths with drive letters and backslashes; scenario files
+with CRLF line ends.
 
 The one difference allowed is a NaN's sign in a trace: which of two NaNs an
 operation passes on is the compiler's choice (GCC builds torvane.exe, clang the
@@ -25,13 +28,15 @@ import sys
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2]))
+from formats.example_files import goals_files, scenario_files, settings_files  # noqa: E402
 from wine import Wine  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 LINUX = pathlib.Path(os.environ.get("TORVANE_LINUX", ROOT / "build/native-release/sim/torvane"))
 WINDOWS = pathlib.Path(os.environ.get("TORVANE_WINDOWS", ROOT / "build/windows-sim/sim/torvane.exe"))
 WORK = ROOT / "build/release-test/windows-simulator"
-SCENARIOS = sorted((ROOT / "examples").glob("*.json")) + sorted((ROOT / "emu/scenarios").glob("*.json"))
+SCENARIOS = scenario_files(ROOT / "examples") + scenario_files(ROOT / "emu/scenarios")
 
 WORD_SEPARATORS = re.compile(r"[\s,:()\[\]{}]+")
 
@@ -135,6 +140,8 @@ class WindowsSimulator(unittest.TestCase):
                     args = ["sim", relative, "--trace", f"OUT/{name}.{kind}"]
                     if kind == "csv":
                         args += ["--plot", f"OUT/{name}.svg", "--states", f"OUT/{name}-states"]
+                    else:
+                        args += ["--plot", f"OUT/{name}.html"]
                     linux = run_linux([a.replace("OUT", outputs["linux"]) for a in args])
                     windows = self.run_windows([a.replace("OUT", outputs["windows"]) for a in args])
                     figures["runs"] += 1
@@ -144,7 +151,8 @@ class WindowsSimulator(unittest.TestCase):
                                  linux[1].replace(outputs["linux"].encode(), b"OUT")]
                     self.same_text(*summaries, name)
                     self.same_file(ROOT / outputs["linux"] / f"{name}.{kind}", ROOT / outputs["windows"] / f"{name}.{kind}", name)
-                self.same_file(ROOT / outputs["linux"] / f"{name}.svg", ROOT / outputs["windows"] / f"{name}.svg")
+                for plot in ("svg", "html"):
+                    self.same_file(ROOT / outputs["linux"] / f"{name}.{plot}", ROOT / outputs["windows"] / f"{name}.{plot}")
                 linux_states = sorted((ROOT / outputs["linux"] / f"{name}-states").glob("*.state"))
                 windows_states = sorted((ROOT / outputs["windows"] / f"{name}-states").glob("*.state"))
                 self.assertEqual([p.name for p in windows_states], [p.name for p in linux_states])
@@ -167,9 +175,41 @@ class WindowsSimulator(unittest.TestCase):
         blocks = {side: f"{outputs[side]}/{name}.bin" for side in outputs}
         linux, windows = self.both(["block", relative_source, "-o", blocks["linux"]],
                                    windows_args=["block", relative_source, "-o", blocks["windows"]])
-        self.assertEqual(windows, linux)
+        # Each says what it wrote, under its own name.
+        self.assertEqual((windows[0], windows[1].replace(blocks["windows"].encode(), b"BLOCK"), windows[2]),
+                         (linux[0], linux[1].replace(blocks["linux"].encode(), b"BLOCK"), linux[2]))
         self.same_file(ROOT / blocks["linux"], ROOT / blocks["windows"])
         linux, windows = self.both(["inspect", blocks["linux"]], windows_args=["inspect", blocks["windows"]])
+        self.assertEqual(windows, linux)
+
+    def test_tune_and_explain_give_the_same_answers(self):
+        """The tuning searches and measures on the movement in doubles: the same
+        settings, figures and words from both builds, and the same files."""
+        goals = goals_files(ROOT / "examples")
+        command_line = ["--half-turn", "1s", "--gravity", "10", "--climb", "15px/s2", "--sideways", "60px/s2"]
+        runs = [[goal.relative_to(ROOT).as_posix()] for goal in goals] + [command_line]
+        outputs = {}
+        for side in ("linux", "windows"):
+            out = WORK / "tune" / side
+            out.mkdir(parents=True, exist_ok=True)
+            outputs[side] = out.relative_to(ROOT).as_posix()
+        for number, run in enumerate(runs):
+            with self.subTest(goals=run):
+                args = ["tune", *run, "-o", f"OUT/{number}.block", "--settings", f"OUT/{number}.json"]
+                linux, windows = self.both([a.replace("OUT", outputs["linux"]) for a in args],
+                                           windows_args=[a.replace("OUT", outputs["windows"]) for a in args])
+                self.assertEqual(linux[0], 0, linux[2])
+                self.assertEqual(windows[1].replace(outputs["windows"].encode(), b"OUT"),
+                                 linux[1].replace(outputs["linux"].encode(), b"OUT"))
+                for suffix in ("block", "json"):
+                    self.same_file(ROOT / outputs["linux"] / f"{number}.{suffix}", ROOT / outputs["windows"] / f"{number}.{suffix}")
+                linux, windows = self.both(["explain", f"{outputs['linux']}/{number}.block", "--speed", "90px/s"])
+                self.assertEqual(windows, linux)
+        presets = [p.relative_to(ROOT).as_posix() for p in settings_files(ROOT / "examples")]
+        for preset in presets:
+            linux, windows = self.both(["explain", preset])
+            self.assertEqual(windows, linux)
+        linux, windows = self.both(["explain", presets[0], presets[-1]])
         self.assertEqual(windows, linux)
 
     def test_drive_letters_and_backslashes(self):
@@ -210,10 +250,28 @@ class WindowsSimulator(unittest.TestCase):
         status, out, err = self.run_windows(["sim", "C:\\no such folder\\x.json"])
         self.assertEqual((status, err), (1, b"torvane: C:\\no such folder\\x.json: no such file\n"))
 
+    def test_a_path_that_starts_with_a_slash_is_a_path(self):
+        """On Windows "/games/ship.json" is a path from the current drive's root, not
+        a switch: torvane.exe takes only '-' for options. Under wine the current
+        drive is Z:, the Linux root, so the Linux absolute paths name the same files."""
+        out = WORK / "slash"
+        out.mkdir(parents=True, exist_ok=True)
+        scenario = str(ROOT / "examples/bounce-save-load.json")
+        linux, windows = self.both(["explain", scenario])
+        self.assertEqual(windows, linux)
+        self.assertEqual(linux[0], 0, linux[2])
+        linux, windows = self.both(["sim", scenario, "--trace", str(out / "linux.csv")],
+                                   windows_args=["sim", scenario, "--trace", str(out / "windows.csv")])
+        self.assertEqual((windows[0], windows[2]), (0, b""))
+        self.same_file(out / "linux.csv", out / "windows.csv")
+        linux, windows = self.both(["sim", "/frames"])
+        self.assertEqual(windows, linux)
+        self.assertEqual(linux, (1, b"", b"torvane: /frames: no such file\n"))
+
     def test_crlf_scenarios_run_as_written_with_lf(self):
         crlf = WORK / "crlf"
         crlf.mkdir(parents=True)
-        for scenario in (ROOT / "examples").glob("*.json"):
+        for scenario in scenario_files(ROOT / "examples"):
             with self.subTest(scenario=scenario.name):
                 copy = crlf / scenario.name
                 copy.write_bytes(scenario.read_bytes().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n"))

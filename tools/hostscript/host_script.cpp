@@ -18,7 +18,10 @@ constexpr StepName kStepNames[] = {
     {StepKind::SetObject, "setObject"}, {StepKind::Call, "call"},   {StepKind::Control, "control"},
 };
 
-constexpr const char* kPickPolicyNames[] = {"lowest", "highest", "random"};
+// PickPolicy's values in order, by the names the formats give them.
+constexpr formats::Names kPickPolicyNames = formats::kPickPolicyNames;
+static_assert(kPickPolicyNames.count == 3 && static_cast<int>(PickPolicy::Random) == 2,
+              "one name for each pick policy, in PickPolicy's order");
 
 const char* StepKindName(StepKind kind) {
     for (const StepName& entry : kStepNames)
@@ -134,11 +137,11 @@ std::string HostObjectFieldNames() {
     return names;
 }
 
-const char* PickPolicyName(PickPolicy policy) { return kPickPolicyNames[static_cast<int>(policy)]; }
+const char* PickPolicyName(PickPolicy policy) { return kPickPolicyNames.items[static_cast<int>(policy)]; }
 
 std::optional<PickPolicy> PickPolicyNamed(const std::string& name) {
-    for (int i = 0; i < 3; ++i)
-        if (name == kPickPolicyNames[i]) return static_cast<PickPolicy>(i);
+    for (int i = 0; i < kPickPolicyNames.count; ++i)
+        if (name == kPickPolicyNames.items[i]) return static_cast<PickPolicy>(i);
     return std::nullopt;
 }
 
@@ -180,7 +183,7 @@ HostScript HostScriptFromJson(const Json& json) {
     CheckObject(pick, "pick", {"policy", "seed"});
     const std::string policy = ReadString(Required(pick, "pick", "policy"), "pick.policy");
     std::optional<PickPolicy> named = PickPolicyNamed(policy);
-    if (!named) FailField("pick.policy", "\"lowest\", \"highest\" or \"random\"", pick.at("policy"));
+    if (!named) FailField("pick.policy", formats::host::kPick.expected, pick.at("policy"));
     script.pickPolicy = *named;
     if (pick.contains("seed")) script.pickSeed = static_cast<uint32_t>(ReadInteger(pick.at("seed"), "pick.seed", 0, UINT32_MAX));
 

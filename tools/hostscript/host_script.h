@@ -4,12 +4,15 @@
 #pragma once
 #include <stdint.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/settings/settings_block.h"
+#include "formats/author_formats.h"
 #include "tools/json/json_input.h"
 #include "tools/standin/stand_in_host.h"
 
@@ -64,6 +67,16 @@ inline constexpr HostObjectFieldEntry kHostObjectFields[] = {
     {"bounceFirst", &HostObject::bounceFirst},
     {"bounceSecond", &HostObject::bounceSecond},
 };
+
+// The same names, in the same order, as a scenario's setObject takes.
+constexpr bool SameNames(const HostObjectFieldEntry* entries, formats::Names names) {
+    for (int i = 0; i < names.count; ++i)
+        if (std::string_view(entries[i].name) != names.items[i]) return false;
+    return true;
+}
+static_assert(std::size(kHostObjectFields) == formats::kObjectFieldNames.count &&
+                  SameNames(kHostObjectFields, formats::kObjectFieldNames),
+              "the host object's fields are the formats' object_field names, in order");
 
 int32_t* HostObjectField(HostObject& object, const std::string& name);
 std::string HostObjectFieldNames();

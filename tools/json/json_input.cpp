@@ -1,9 +1,28 @@
 #include "tools/json/json_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "tools/json/closest_name.h"
 #include "tools/json/hex.h"
+
+namespace {
+
+// A text of the formats with its {key} filled in.
+std::string Filled(std::string text, std::string_view key, const std::string& value) {
+    const std::string slot = "{" + std::string(key) + "}";
+    size_t at = text.find(slot);
+    return at == std::string::npos ? text : text.replace(at, slot.size(), value);
+}
+
+// "did you mean X?" when `written` is close to one of `names`, else nothing.
+std::string Suggestion(std::string_view written, const std::vector<std::string_view>& names) {
+    std::string closest = ClosestName(written, names);
+    return closest.empty() ? "" : Filled(formats::kDidYouMeanText, "name", closest);
+}
+
+}  // namespace
 
 std::string FieldPath(const std::string& parent, const std::string& key) {
     // A key that would not read plainly in a path (empty, control characters,
@@ -47,8 +66,19 @@ void FailField(const std::string& path, const std::string& expected, const Json&
     throw InputError(path + ": expected " + expected + ", got " + DescribeJson(got));
 }
 
+std::vector<std::string_view> NameList(formats::Names names) { return {names.begin(), names.end()}; }
+
+void FailName(const std::string& path, const std::string& expected, const Json& got, formats::Names names) {
+    std::string suggestion = got.is_string() ? Suggestion(got.get<std::string>(), NameList(names)) : "";
+    throw InputError(path + ": expected " + expected + ", got " + DescribeJson(got) + (suggestion.empty() ? "" : "; " + suggestion));
+}
+
+int64_t ReadInteger(const Json& value, const std::string& path, formats::Range range) {
+    return ReadInteger(value, path, range.min, range.max);
+}
+
 int64_t ReadInteger(const Json& value, const std::string& path, int64_t min, int64_t max) {
-    const std::string expected = "an integer from " + std::to_string(min) + " to " + std::to_string(max);
+    const std::string expected = Filled(Filled(formats::kIntegerText, "min", std::to_string(min)), "max", std::to_string(max));
     if (value.is_number_integer()) {
         // Unsigned values above INT64_MAX are out of every range used here.
         if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
@@ -67,7 +97,7 @@ int64_t ReadInteger(const Json& value, const std::string& path, int64_t min, int
 }
 
 int32_t ReadInt32(const Json& value, const std::string& path) {
-    return static_cast<int32_t>(ReadInteger(value, path, INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(ReadInteger(value, path, formats::kInt32Range));
 }
 
 const Json& Required(const Json& parent, const std::string& parentPath, const char* key, const char* expected) {
@@ -77,12 +107,12 @@ const Json& Required(const Json& parent, const std::string& parentPath, const ch
 }
 
 double ReadNumber(const Json& value, const std::string& path) {
-    if (!value.is_number()) FailField(path, "a number", value);
+    if (!value.is_number()) FailField(path, formats::kNumberText, value);
     return value.get<double>();
 }
 
 std::string ReadString(const Json& value, const std::string& path) {
-    if (!value.is_string()) FailField(path, "a text in double quotes", value);
+    if (!value.is_string()) FailField(path, formats::kTextText, value);
     return value.get<std::string>();
 }
 
@@ -91,16 +121,26 @@ bool ReadBool(const Json& value, const std::string& path) {
     return value.get<bool>();
 }
 
-void CheckObject(const Json& value, const std::string& path, const std::vector<std::string>& known) {
-    if (!value.is_object()) FailField(path.empty() ? "the file" : path, "an object {...}", value);
+void CheckObject(const Json& value, const std::string& path, const std::vector<std::string_view>& known) {
+    if (!value.is_object()) FailField(path.empty() ? "the file" : path, formats::kObjectText, value);
     for (const auto& [key, unused] : value.items()) {
         bool found = false;
-        for (const std::string& name : known) found = found || key == name;
+        for (std::string_view name : known) found = found || key == name;
         if (found) continue;
         std::string names;
-        for (const std::string& name : known) names += (names.empty() ? "" : ", ") + name;
-        throw InputError(FieldPath(path, key) + ": unknown field; expected one of " + names);
+        for (std::string_view name : known) names += (names.empty() ? "" : ", ") + std::string(name);
+        std::string suggestion = Suggestion(key, known);
+        throw InputError(FieldPath(path, key) + ": " + formats::kUnknownFieldText + "; " +
+                         (suggestion.empty() ? "" : suggestion + " ") + "expected " + Filled(formats::kOneOfText, "names", names));
     }
+}
+
+void CheckObject(const Json& value, const std::string& path, std::initializer_list<std::string_view> known) {
+    CheckObject(value, path, std::vector<std::string_view>(known));
+}
+
+void CheckObject(const Json& value, const std::string& path, formats::Names known) {
+    CheckObject(value, path, NameList(known));
 }
 
 void CheckArray(const Json& value, const std::string& path, const std::string& expected) {
@@ -135,6 +175,23 @@ std::string PathOf(const std::vector<OpenLevel>& levels) {
 std::string Readable(const std::string& what) {
     size_t start = what.find("] ");
     return start == std::string::npos ? what : what.substr(start + 2);
+}
+
+// "line 2, column 11: not valid JSON: ..." from the byte where the parser stopped
+// (counted from 1), lines and columns counted from 1 as editors count them.
+std::string SyntaxErrorMessage(const std::string& text, const Json::parse_error& error) {
+    size_t at = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
+    size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+    lineStart = (lineStart == std::string::npos || at == 0) ? 0 : lineStart + 1;
+    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(lineStart), '\n'));
+    std::string what = Readable(error.what());
+    size_t colon = what.find(": ");
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    // A value where a ',' or the end of the object or list belongs.
+    bool valueAfterValue = reason.find("unexpected end of input") == std::string::npos &&
+                           (reason.ends_with("expected '}'") || reason.ends_with("expected ']'"));
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + ": not valid JSON: " + reason +
+           (valueAfterValue ? " (a comma missing before it?)" : "");
 }
 
 }  // namespace
@@ -177,6 +234,9 @@ Json ParseJsonText(const std::string& text) {
         std::string number = quote == std::string::npos ? what : what.substr(quote);
         throw InputError((where.empty() ? "" : where + ": ") + "the number " + number +
                          " is too large; numbers here are doubles, at most about 1.8e308");
+    } catch (const Json::parse_error& error) {
+        // A syntax error is the text's, not a field's: named by line and column.
+        throw InputError(SyntaxErrorMessage(text, error));
     } catch (const Json::exception& error) {
         std::string where = PathOf(levels);
         throw InputError((where.empty() ? "" : where + ": ") + "not valid JSON: " + Readable(error.what()));

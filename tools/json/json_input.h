@@ -3,10 +3,14 @@
 #pragma once
 #include <stdint.h>
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "formats/author_formats.h"
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
@@ -30,9 +34,14 @@ std::string OneLine(const std::string& text);
 std::string DescribeJson(const Json& value);
 
 [[noreturn]] void FailField(const std::string& path, const std::string& expected, const Json& got);
+// FailField for a value that should be one of `names`, adding "; did you mean X?"
+// when the text written is close to one of them.
+[[noreturn]] void FailName(const std::string& path, const std::string& expected, const Json& got, formats::Names names);
+std::vector<std::string_view> NameList(formats::Names names);
 
 // An integer (a number with no fraction) from min to max.
 int64_t ReadInteger(const Json& value, const std::string& path, int64_t min, int64_t max);
+int64_t ReadInteger(const Json& value, const std::string& path, formats::Range range);
 int32_t ReadInt32(const Json& value, const std::string& path);
 double ReadNumber(const Json& value, const std::string& path);
 std::string ReadString(const Json& value, const std::string& path);
@@ -43,8 +52,11 @@ bool ReadBool(const Json& value, const std::string& path);
 const Json& Required(const Json& parent, const std::string& parentPath, const char* key, const char* expected = nullptr);
 
 // Checks that the value is an object and holds no key outside `known` (a typo in a
-// field name would otherwise silently fall back to a default).
-void CheckObject(const Json& value, const std::string& path, const std::vector<std::string>& known);
+// field name would otherwise silently fall back to a default). An unknown key
+// close to a known one says which one it may have meant.
+void CheckObject(const Json& value, const std::string& path, const std::vector<std::string_view>& known);
+void CheckObject(const Json& value, const std::string& path, std::initializer_list<std::string_view> known);
+void CheckObject(const Json& value, const std::string& path, formats::Names known);
 void CheckArray(const Json& value, const std::string& path, const std::string& expected);
 
 // A double as a JSON number whose text reads back to the same bits. JSON has no

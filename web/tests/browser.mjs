@@ -1,7 +1,7 @@
 // Debian's chromium, headless, driven by playwright-core, with the playground
 // served from the assembled site (or opened as a plain file). Every console error
 // and page error is kept so that a test can insist there were none.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -19,6 +19,14 @@ export const CHROMIUM = process.env.TORVANE_CHROMIUM ?? '/usr/bin/chromium';
 // module it generates.
 export const pageModule = (file) => import(pathToFileURL(join(MODULES_DIR, file)).href);
 
+// The scenarios of a folder of examples: every .json file but the schemas,
+// settings files and goals files beside them (formats/example_files.py).
+const NOT_SCENARIOS = ['.schema.json', '.settings.json', '.goals.json'];
+export function scenarioFiles(dir) {
+  return readdirSync(dir).filter((f) => f.endsWith('.json') && !NOT_SCENARIOS.some((end) => f.endsWith(end)))
+    .sort().map((f) => join(dir, f));
+}
+
 // What a new object gets: the module's default settings.
 export const MODULE_DEFAULTS = Object.freeze({
   thrustPower: 20, rotationSpeed: 10, initialSpeed: 0, initialDirections: 0x100, deceleration: 0,
@@ -34,10 +42,9 @@ const ARGS = [
   '--no-first-run',
 ];
 
-// `fromFile`: open index.html as a file:// page instead of serving it. `hash`: the
-// URL fragment to open the page with.
-export async function openPlayground({ width = 1400, height = 1000, fromFile = false, hash = '' } = {}) {
-  const server = fromFile ? null : await serve(SITE_DIR);
+// Chromium with a page of width x height: { context, page, errors, close() },
+// where errors collects every console error and page error.
+export async function launchChromium({ width = 1400, height = 1000 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'torvane-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
@@ -46,10 +53,32 @@ export async function openPlayground({ width = 1400, height = 1000, fromFile = f
     viewport: { width, height },
     deviceScaleFactor: 1,
   });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  return {
+    context,
+    page,
+    errors,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// `fromFile`: open index.html as a file:// page instead of serving it. `hash`: the
+// URL fragment to open the page with.
+export async function openPlayground({ width = 1400, height = 1000, fromFile = false, hash = '' } = {}) {
+  const server = fromFile ? null : await serve(SITE_DIR);
+  const browser = await launchChromium({ width, height });
   // Frames come only from the test: the hook is switched to manual the moment the
   // page installs it, before its clock starts, so that no frame runs by itself
   // while the test reaches the page (on a busy machine that can take dozens).
-  await context.addInitScript(() => {
+  await browser.context.addInitScript(() => {
     let hook;
     Object.defineProperty(window, 'playground', {
       configurable: true,
@@ -60,21 +89,15 @@ export async function openPlayground({ width = 1400, height = 1000, fromFile = f
       },
     });
   });
-  const page = context.pages()[0] ?? (await context.newPage());
-  const errors = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  page.on('pageerror', (error) => errors.push(error.message));
+  const { page } = browser;
   await page.goto(`${server ? server.url : pathToFileURL(join(SITE_DIR, 'index.html')).href}${hash}`);
   await page.evaluate(() => window.playgroundReady);
   return {
     page,
-    errors,
+    errors: browser.errors,
     async close() {
-      await context.close();
+      await browser.close();
       await server?.close();
-      rmSync(profile, { recursive: true, force: true });
     },
   };
 }

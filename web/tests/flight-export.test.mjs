@@ -6,10 +6,10 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chooseFile, openPlayground, SITE_DIR } from './browser.mjs';
+import { chooseFile, openPlayground, scenarioFiles, SITE_DIR } from './browser.mjs';
 import { flyLegs, setAmount } from './flight.mjs';
 import { doubleOfHex } from '../site/js/hex.js';
 
@@ -107,11 +107,11 @@ describe('flights and scenarios replay between the page and the simulator', () =
   });
 
   // Scenarios whose settings are a block file beside them cannot be opened in a page.
-  const examples = readdirSync(join(ROOT, 'examples')).filter((name) => name.endsWith('.json')).sort()
-    .filter((name) => typeof JSON.parse(readFileSync(join(ROOT, 'examples', name), 'utf8')).settings !== 'string');
-  for (const name of examples) {
+  const examples = scenarioFiles(join(ROOT, 'examples'))
+    .filter((file) => typeof JSON.parse(readFileSync(file, 'utf8')).settings !== 'string');
+  for (const file of examples) {
+    const name = basename(file);
     test(`${name} opened in the page flies as the simulator runs it`, async () => {
-      const file = join(ROOT, 'examples', name);
       const json = JSON.parse(readFileSync(file, 'utf8'));
       assert.match(await chooseFile(page, '#scenario-file', file), /Opened the scenario/);
       const frames = json.frames ?? 100;

@@ -2,24 +2,25 @@
 // that turns a flight into one, without a browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { MODULE_DEFAULTS as DEFAULTS, pageModule } from './browser.mjs';
+import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles } from './browser.mjs';
 
 const { readScenario, writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js');
+const { readSettingsJson } = await pageModule('settings-fields.js');
+const { closestName } = await pageModule('closest-name.js');
 const { FlightRecorder } = await pageModule('recorder.js');
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '../..');
-
-function scenarioFiles() {
-  return ['examples', 'emu/scenarios'].flatMap((dir) =>
-    readdirSync(join(ROOT, dir)).filter((f) => f.endsWith('.json')).map((f) => join(ROOT, dir, f)));
-}
+const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
+const table = (name) => JSON.parse(readFileSync(join(ROOT, 'sim/tests', name), 'utf8'));
 
 test('every scenario of the repository reads, and reads the same after the page writes it', () => {
   let read = 0;
-  for (const file of scenarioFiles()) {
+  for (const file of [...scenarioFiles(join(ROOT, 'examples')), ...scenarioFiles(join(ROOT, 'emu/scenarios'))]) {
     const json = JSON.parse(readFileSync(file, 'utf8'));
     if (typeof json.settings === 'string') {
       assert.throws(() => readScenario(json, DEFAULTS), /settings: a settings block file cannot be opened from the page/);
@@ -42,26 +43,92 @@ test('every scenario of the repository reads, and reads the same after the page 
   assert.ok(read >= 5, `${read} scenarios read`);
 });
 
-test('a bad scenario is refused with the field at fault and what was expected', () => {
-  const cases = [
-    [{ frames: 0 }, 'frames: expected an integer from 1 to 100000, got 0'],
-    [{ frame: 10 }, 'frame: unknown field; expected one of title, frames, settings'],
-    [{ settings: { thrust: 5 } }, 'settings.thrust: unknown field'],
-    [{ settings: { initialDirections: [8, 32] } }, 'settings.initialDirections[1]: expected an integer from 0 to 31, got 32'],
-    [{ settings: { thrusterButton: 'fire3' } }, 'settings.thrusterButton: expected "up", "fire1", "fire2" or a number, got "fire3"'],
-    [{ inputs: [{ from: 5, to: 4, hold: ['up'] }] }, 'inputs[0].to: expected an integer from 5 to 100000, got 4'],
-    [{ inputs: [{ player: 0, hold: ['jump'] }] }, 'inputs[0].hold[0]: expected one of up, down, left, right, fire1, fire2, got "jump"'],
-    [{ operations: [{ frame: 3, do: 'PlaceAt', args: [1] }] }, 'operations[0].args: expected 2 integers (x, y) for PlaceAt, got a list'],
-    [{ operations: [{ frame: 3, do: 'Fly' }] }, 'operations[0].do: expected control, save, load, setObject or one of PlaceAt'],
-    [{ operations: [{ frame: 3, do: 'control', code: 'Jump' }] }, 'operations[0].code: expected a control code number or one of SetThrust'],
-    [{ operations: [{ frame: 3, do: 'ControlEntry', args: [4112, 0] }] }, 'operations[0].args[0]: expected a code other than save and load'],
-    [{ operations: [{ frame: 3, do: 'save' }] }, 'operations[0].file: missing; expected the name of the file'],
-    [{ operations: [{ frame: 3, do: 'save', file: 'path:x.state' }] }, 'operations[0].file: expected a name that does not start with "path:"'],
-    [{ timeScaling: [] }, 'timeScaling: expected "off", a coefficient'],
-  ];
-  for (const [json, message] of cases) {
-    assert.throws(() => readScenario(json, DEFAULTS), (error) => error.message.startsWith(message), JSON.stringify(json));
+test('the settings file beside the examples names its schema and holds the module\'s defaults', () => {
+  const json = JSON.parse(readFileSync(join(ROOT, 'examples/defaults.settings.json'), 'utf8'));
+  assert.equal(json.$schema, 'settings.schema.json');
+  assert.deepEqual(readSettingsJson(json, '', DEFAULTS), DEFAULTS);
+  // Only a file names its schema, not a scenario's settings.
+  assert.throws(() => readSettingsJson(json, 'settings', DEFAULTS), { message: /^settings\.\$schema: unknown field/ });
+});
+
+// The malformed scenarios the simulator's tests hold to their messages: the page
+// refuses each with the simulator's very message, but where it cannot, as said
+// here with what it says instead.
+const text = (scenario) => JSON.stringify(scenario);
+const PAGE_DIFFERS = [
+  // The page opens one file: it reads no block or state file beside a scenario.
+  [/^settings: a settings block file cannot be opened from the page/,
+    text({ settings: 'a\nb.bin' }), text({ settings: 'missing.bin' }), text({ settings: '.' })],
+  [/^operations\[0\]\.path: a state file cannot be opened from the page/,
+    text({ operations: [{ frame: 3, do: 'load', path: 'missing.state' }] }), text({ operations: [{ frame: 3, do: 'load', path: '.' }] })],
+  // JSON.parse keeps the last of a key given twice.
+  [null, '{"frames": 5, "frames": 6}', '{"settings": {"player": 1, "player": 2}}',
+    '{"inputs": [{"hold": ["up"]}, {"hold": ["up"], "to": 3, "to": 4}]}'],
+  // JSON.parse reads a number beyond a double as an infinity, and its text is gone.
+  [/^timeScaling: expected a number, got Infinity$/, '{"timeScaling": 1e400}'],
+  [/^start\.x: expected an integer from -2147483648 to 2147483647, got -Infinity$/, '{"start": {"x": -1e999}}'],
+  [/^inputs\[1\]\.from: expected an integer from 1 to 100000, got Infinity$/, '{"inputs": [{"hold": ["up"]}, {"from": 1e400, "hold": []}]}'],
+  // JSON.parse reads any depth: it meets this text's missing bracket, where the
+  // simulator stops at the 65th level.
+  [/^not valid JSON/, `{"settings": ${'['.repeat(66)}${']'.repeat(65)}}`],
+  // The page opens a file as a scenario; the simulator tells a file's kind by its
+  // content, and names one of no kind for what it looks like.
+  [/^not valid JSON/, ''],
+  [/^the file: expected an object/, text([1, 2])],
+  [/^"o\\n\\u0007k": unknown field/, '{"o\\n\\u0007k": 1}'],
+];
+
+function pageMessage(text) {
+  let json;
+  try {
+    json = JSON.parse(text);
+  } catch (error) {
+    // Both say "not valid JSON", each in its parser's words after it.
+    if (error instanceof SyntaxError) return `not valid JSON (${error.message})`;
+    throw error;
   }
+  try {
+    readScenario(json, DEFAULTS);
+  } catch (error) {
+    return error.message;
+  }
+  return null;
+}
+
+test('a bad scenario is refused with the simulator\'s message, naming the field and what was expected', () => {
+  assert.ok(existsSync(SIM), `${SIM} is missing: build the native-release preset's torvane`);
+  const differs = new Map(PAGE_DIFFERS.flatMap(([says, ...texts]) => texts.map((text) => [text, says])));
+  const directory = mkdtempSync(join(tmpdir(), 'torvane-malformed-'));
+  const file = join(directory, 'bad.json');
+  try {
+    let same = 0;
+    for (const { text: given, scenario, message } of table('malformed_scenarios.json')) {
+      const written = given ?? JSON.stringify(scenario);
+      const page = pageMessage(written);
+      if (differs.has(written)) {
+        const says = differs.get(written);
+        if (says === null) assert.equal(page, null, written);
+        else assert.match(page, says, written);
+        differs.delete(written);
+        continue;
+      }
+      writeFileSync(file, written);
+      const simulator = spawnSync(SIM, ['script', file, '-o', join(directory, 'script.json')], { encoding: 'utf8' });
+      assert.equal(simulator.status, 1, written);
+      assert.ok(page !== null && page.includes(message), `${written}: the page says ${page}`);
+      if (page.startsWith('not valid JSON')) continue;
+      assert.equal(`torvane: ${file}: ${page}\n`, simulator.stderr, written);
+      same++;
+    }
+    assert.deepEqual([...differs.keys()], [], 'cases the page is said to differ on that the table no longer holds');
+    assert.ok(same >= 40, `${same} messages the same`);
+  } finally {
+    rmSync(directory, { recursive: true, force: true });
+  }
+});
+
+test('a misspelt name gets the one name it is close to, by the simulator\'s table', () => {
+  for (const { written, names, closest, why } of table('closest_names.json')) assert.equal(closestName(written, names), closest, `${written}: ${why}`);
 });
 
 test('a recorded flight becomes held-key ranges, a trimmed time scaling list and operations within its frames', () => {

@@ -63,6 +63,23 @@ test('a tuning survives its link, and a bad field in a link is named and keeps i
   assert.match(errors[1], /expected one of wrap, bounce, floor, follow, got "sideways"/);
 });
 
+test('the goals ride in the link beside the settings, each as the author typed it', () => {
+  const tuning = defaultTuning(DEFAULTS);
+  tuning.goals.parts = { halfTurn: ['1s'], climb: ['15px/s2'], reach: ['300px/s', '2s', 'up'], hoverIdle: ['true'], sink: [''] };
+  tuning.goals.tolerance = '10%';
+  tuning.goals.prefer = ['climb', 'sink'];
+  const link = linkOfTuning(tuning);
+  // Only the goals asked for, in the format's order; prefer keeps only those.
+  assert.match(link, /&goal\.halfTurn=1s&goal\.climb=15px%2Fs2&goal\.hoverIdle=true&goal\.reach=300px%2Fs%2C2s%2Cup&goal\.tolerance=10%25&goal\.prefer=climb$/);
+  const { tuning: read, errors } = tuningOfLink(`#${link}`, defaultTuning(DEFAULTS));
+  assert.deepEqual(errors, []);
+  assert.deepEqual(read.goals.parts, { halfTurn: ['1s'], climb: ['15px/s2'], reach: ['300px/s', '2s', 'up'], hoverIdle: ['true'] });
+  assert.deepEqual([read.goals.tolerance, read.goals.prefer], ['10%', ['climb']]);
+  assert.ok(sameTuning(read, { ...tuning, goals: { ...tuning.goals, parts: read.goals.parts, prefer: ['climb'] } }));
+  const bad = tuningOfLink('#goal.clmb=15px%2Fs2&goal.prefer=climbing', defaultTuning(DEFAULTS));
+  assert.deepEqual(bad.errors.map((e) => e.split(':')[0]), ['goal.clmb', 'goal.prefer']);
+});
+
 test('undo and redo walk the history; a new change drops what was undone', () => {
   const tuning = (thrust) => ({ ...defaultTuning(DEFAULTS), settings: { ...DEFAULTS, thrustPower: thrust } });
   const history = new TuningHistory(tuning(20));

@@ -3,8 +3,9 @@
 // highest allowed direction, or one chosen by a seeded generator.
 
 import { directionsOf } from './directions.js';
+import { ENUMS } from './author-formats.js';
 
-export const PICK_POLICIES = ['lowest', 'highest', 'random'];
+export const PICK_POLICIES = ENUMS.pick_policy;
 
 // The generator's step: state * 1664525 + 1013904223 in 32 bits.
 export function nextRandom(state) {

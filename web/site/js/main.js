@@ -1,7 +1,8 @@
 // The page's script: the build bundles this file and everything it imports into
-// one classic script, with torvane.wasm embedded (esbuild's binary loader), so
-// that the page runs from a plain file as well as from any static host.
+// one classic script, with torvane.wasm and tune.wasm embedded (esbuild's binary
+// loader), so that the page runs from a plain file as well as from any static host.
 import wasm from '../torvane.wasm';
+import tuneWasm from '../tune.wasm';
 import { start } from './playground.js';
 
-start(wasm);
+start(wasm, tuneWasm);

@@ -2,12 +2,14 @@
 // build, at the host's frame rate, with its tuning changed live, undone, shared as
 // a link, and its flights saved as scenarios the simulator replays. This file
 // puts the parts together: the loop (flight-loop.js), the tuning with its history
-// and link (tuning-control.js), the files (page-files.js) and the readouts
-// (readouts.js), each told of the others only through the callbacks given here.
+// and link (tuning-control.js), the Goals panel (goals-panel.js), the files
+// (page-files.js) and the readouts (readouts.js), each told of the others only
+// through the callbacks given here.
 import { loadCore } from './core.js';
 import { $ } from './elements.js';
 import { FileTable } from './files.js';
 import { FlightLoop } from './flight-loop.js';
+import { GoalsPanel } from './goals-panel.js';
 import { SpeedGraph } from './graph.js';
 import { Keyboard } from './keyboard.js';
 import { PageFiles } from './page-files.js';
@@ -15,8 +17,10 @@ import { Readouts } from './readouts.js';
 import { Renderer } from './renderer.js';
 import { testHook } from './test-hook.js';
 import { TuningControl } from './tuning-control.js';
+import { loadTuner } from './tuner.js';
+import { isAsked } from './goals.js';
 
-function assemble(core) {
+function assemble(core, tuner) {
   const renderer = new Renderer($('field'));
   const readouts = new Readouts(renderer, new SpeedGraph($('graph')));
   const defaults = core.defaultSettings();
@@ -45,7 +49,10 @@ function assemble(core) {
       redraw: render,
     },
   });
-  const tuning = new TuningControl(defaults, loop, render);
+  const goals = new GoalsPanel($('goals'), tuner, (asked, answer) => tuning.applyGoals(asked, answer.settings));
+  const tuning = new TuningControl(defaults, loop, render, goals);
+  // Goals that came with the link are answered again, to show what they give.
+  if (Object.keys(tuning.current().goals.parts).some((key) => isAsked(tuning.current().goals, key))) goals.tune({ applying: false });
   const pageFiles = new PageFiles({ core, files, defaults, tuning, flight: loop, redraw: render });
   const keyboard = new Keyboard(document, {
     commands: {
@@ -60,7 +67,7 @@ function assemble(core) {
   });
   wireFlightControls(loop, renderer);
   loop.restart();
-  return { core, loop, tuning, pageFiles, renderer, defaults, render };
+  return { core, loop, tuning, goals, pageFiles, renderer, defaults, render };
 }
 
 function wireFlightControls(loop, renderer) {
@@ -75,12 +82,12 @@ function wireFlightControls(loop, renderer) {
   new ResizeObserver(() => renderer.fitInto(frame)).observe(frame);
 }
 
-// Starts the page on the module's bytes.
-export function start(wasm) {
+// Starts the page on the modules' bytes: the movement's and the tuning's.
+export function start(wasm, tuneWasm) {
   window.playgroundReady = (async () => {
     try {
       const core = await loadCore(wasm);
-      const parts = assemble(core);
+      const parts = assemble(core, await loadTuner(tuneWasm));
       window.playground = testHook(parts);
       parts.loop.run();
     } catch (error) {

@@ -1,7 +1,10 @@
 // Draws the field: a grid, the previous flight as a faded ghost, the fading
 // trail, the floor, the object as a ship at its 32-step heading with its flame
 // while it thrusts, its velocity, the gravity, and a marker at the edge while the
-// object is out of sight.
+// object is out of sight. The playground looks at the field one to one
+// (draw); a recorded flight, or several, is drawn whole, zoomed to fit, with
+// its trail coloured by time and the host's operations where they happened
+// (drawRecorded, for the page `torvane sim --plot run.html` writes).
 import { floorY } from './edges.js';
 import { sharpCanvas } from './sharp-canvas.js';
 
@@ -24,10 +27,45 @@ const COLOURS = {
   velocity: 'rgba(125, 211, 252, 0.85)',
   gravity: '#c4b5fd',
   text: 'rgba(219, 228, 255, 0.75)',
+  mark: '#5eead4',
+  label: '#dbe4ff',
 };
+// Time along a recorded trail: sky blue at the first frame through violet and
+// pink to amber at the last, as the simulator's plots run blue to orange.
+const TIME_STOPS = [[96, 165, 250], [167, 139, 250], [244, 114, 182], [251, 191, 36]];
+const LABEL_FONT = '12px "DejaVu Sans", sans-serif';
 
 function headingAngle(direction) {
   return (direction * 2 * Math.PI) / 32;
+}
+
+// The colour of time t, 0 at the first frame to 1 at the last.
+function timeColour(t) {
+  const at = Math.min(Math.max(Number.isFinite(t) ? t : 0, 0), 1) * (TIME_STOPS.length - 1);
+  const i = Math.min(Math.floor(at), TIME_STOPS.length - 2);
+  const f = at - i;
+  const [r, g, b] = TIME_STOPS[i].map((c, k) => Math.round(c + (TIME_STOPS[i + 1][k] - c) * f));
+  return `rgb(${r}, ${g}, ${b})`;
+}
+
+// Field pixels to canvas units: the field seen from (x, y), `scale` canvas units a pixel.
+export class Camera {
+  constructor(x = 0, y = 0, scale = 1) {
+    Object.assign(this, { x, y, scale });
+  }
+
+  at(px, py) {
+    return [(px - this.x) * this.scale, (py - this.y) * this.scale];
+  }
+}
+
+// The grid's two spacings in field pixels: 32 and 160 one to one, halved or
+// doubled as the camera zooms so that lines stay 24 to 48 canvas units apart.
+function gridSteps(scale) {
+  let minor = MINOR_GRID;
+  while (minor * scale < 24 && minor < 1e12) minor *= 2;
+  while (minor * scale >= 48 && minor > 1e-6) minor /= 2;
+  return [minor, minor * (MAJOR_GRID / MINOR_GRID)];
 }
 
 export class Renderer {
@@ -75,46 +113,71 @@ export class Renderer {
 
   draw(view) {
     const g = this.context;
-    const camera = view.follow ? { x: view.X - this.width / 2, y: view.Y - this.height / 2 } : { x: 0, y: 0 };
+    const camera = view.follow ? new Camera(view.X - this.width / 2, view.Y - this.height / 2) : new Camera();
     g.fillStyle = COLOURS.background;
     g.fillRect(0, 0, this.width, this.height);
     this.drawGrid(camera);
-    g.save();
-    g.translate(-camera.x, -camera.y);
-    if (view.edges === 'floor') this.drawFloor();
-    this.drawGhost();
-    this.drawTrail();
-    this.drawVelocity(view);
-    this.drawShip(view);
-    g.restore();
+    if (view.edges === 'floor') this.drawFloor(camera);
+    this.drawGhost(camera, this.ghost);
+    this.drawTrail(camera);
+    this.drawVelocity(camera, view);
+    this.drawShip(camera, view);
     if (!view.follow) this.drawOutOfSight(view);
     this.drawGravity(view);
     this.drawStatus(view);
   }
 
-  drawFloor() {
+  // Recorded flights up to one frame: `flights` is a list of { points, shown,
+  // colour, ship, marks }, where points are { x, y, thrusting, jump } from the
+  // start on, the first `shown` of them flown so far; colour is null for the
+  // trail coloured by time, or a colour for each of several flights compared;
+  // ship is the view of drawShip and drawVelocity ({ X, Y, x, y, direction,
+  // thrusting, vx, vy, frame }); marks are { x, y, label, reached }, the host's
+  // operations where it carried them out. `gravity` is { gx, gy }.
+  drawRecorded({ camera, flights, gravity, frame }) {
     const g = this.context;
-    const top = floorY(this) + 14; // the ship's tail rests on it
+    g.fillStyle = COLOURS.background;
+    g.fillRect(0, 0, this.width, this.height);
+    this.drawGrid(camera);
+    this.drawScaleBar(camera);
+    for (const flight of flights) this.drawGhost(camera, flight.points);
+    for (const flight of flights) this.drawTimedTrail(camera, flight.points, flight.shown, flight.colour);
+    const taken = [];
+    for (const flight of flights) this.drawMarks(camera, flight.marks, flight.colour, taken);
+    for (const flight of flights) {
+      this.drawVelocity(camera, flight.ship);
+      this.drawShip(camera, flight.ship, flight.colour);
+    }
+    this.drawGravity(gravity);
+    this.drawStatus({ frame, paused: false });
+  }
+
+  drawFloor(camera) {
+    const g = this.context;
+    const [, top] = camera.at(0, floorY(this) + 14); // the ship's tail rests on it
+    const [left] = camera.at(-this.width, 0);
+    const [right] = camera.at(2 * this.width, 0);
     g.fillStyle = COLOURS.ground;
-    g.fillRect(-this.width, top, 3 * this.width, this.height);
+    g.fillRect(left, top, right - left, this.height);
     g.strokeStyle = COLOURS.groundEdge;
     g.lineWidth = 1.5;
     g.beginPath();
-    g.moveTo(-this.width, top + 0.75);
-    g.lineTo(2 * this.width, top + 0.75);
+    g.moveTo(left, top + 0.75);
+    g.lineTo(right, top + 0.75);
     g.stroke();
   }
 
-  drawGhost() {
-    if (this.ghost.length < 2) return;
+  drawGhost(camera, points) {
+    if (points.length < 2) return;
     const g = this.context;
     g.strokeStyle = COLOURS.ghost;
     g.lineWidth = 1.5;
     g.setLineDash([5, 4]);
     g.beginPath();
-    this.ghost.forEach((point, i) => {
-      if (i === 0 || point.jump) g.moveTo(point.x, point.y);
-      else g.lineTo(point.x, point.y);
+    points.forEach((point, i) => {
+      const [x, y] = camera.at(point.x, point.y);
+      if (i === 0 || point.jump) g.moveTo(x, y);
+      else g.lineTo(x, y);
     });
     g.stroke();
     g.setLineDash([]);
@@ -148,19 +211,41 @@ export class Renderer {
 
   drawGrid(camera) {
     const g = this.context;
-    for (const [step, colour] of [[MINOR_GRID, COLOURS.minor], [MAJOR_GRID, COLOURS.major]]) {
+    const steps = gridSteps(camera.scale);
+    for (const [step, colour] of [[steps[0], COLOURS.minor], [steps[1], COLOURS.major]]) {
       g.strokeStyle = colour;
       g.lineWidth = 1;
       g.beginPath();
-      const offsetX = -(((camera.x % step) + step) % step);
-      const offsetY = -(((camera.y % step) + step) % step);
-      for (let x = offsetX; x <= this.width; x += step) g.moveTo(Math.round(x) + 0.5, 0), g.lineTo(Math.round(x) + 0.5, this.height);
-      for (let y = offsetY; y <= this.height; y += step) g.moveTo(0, Math.round(y) + 0.5), g.lineTo(this.width, Math.round(y) + 0.5);
+      const spacing = step * camera.scale;
+      if (!(spacing >= 4)) continue; // a span the doubles can hardly hold: no grid
+      const offsetX = -((((camera.x % step) + step) % step) * camera.scale);
+      const offsetY = -((((camera.y % step) + step) % step) * camera.scale);
+      for (let x = offsetX; x <= this.width; x += spacing) g.moveTo(Math.round(x) + 0.5, 0), g.lineTo(Math.round(x) + 0.5, this.height);
+      for (let y = offsetY; y <= this.height; y += spacing) g.moveTo(0, Math.round(y) + 0.5), g.lineTo(this.width, Math.round(y) + 0.5);
       g.stroke();
     }
   }
 
-  drawTrail() {
+  // How many field pixels the grid's wide spacing is, in the bottom left corner.
+  drawScaleBar(camera) {
+    const g = this.context;
+    const pixels = gridSteps(camera.scale)[1];
+    const length = pixels * camera.scale;
+    if (!(length >= 4 && length < this.width)) return;
+    const x = 14;
+    const y = this.height - 14;
+    g.strokeStyle = COLOURS.text;
+    g.lineWidth = 1.5;
+    g.beginPath();
+    g.moveTo(x, y - 5), g.lineTo(x, y), g.lineTo(x + length, y), g.lineTo(x + length, y - 5);
+    g.stroke();
+    g.fillStyle = COLOURS.text;
+    g.font = '11px "DejaVu Sans", sans-serif';
+    g.textAlign = 'center';
+    g.fillText(`${+pixels.toPrecision(6)} px`, x + length / 2, y - 6);
+  }
+
+  drawTrail(camera) {
     const g = this.context;
     const count = this.trail.length;
     g.lineCap = 'round';
@@ -173,29 +258,98 @@ export class Renderer {
       g.strokeStyle = `rgba(${r}, ${gr}, ${b}, ${(age * age * 0.85).toFixed(3)})`;
       g.lineWidth = 1 + 2.5 * age;
       g.beginPath();
-      g.moveTo(from.x, from.y);
-      g.lineTo(to.x, to.y);
+      g.moveTo(...camera.at(from.x, from.y));
+      g.lineTo(...camera.at(to.x, to.y));
       g.stroke();
     }
   }
 
-  drawVelocity(view) {
+  // The first `shown` points of a recorded trail: thrust frames as a wide band
+  // under it, then the line in `colour`, or in the colour of its time when null.
+  drawTimedTrail(camera, points, shown, colour) {
+    const g = this.context;
+    const last = Math.max(1, points.length - 1);
+    g.lineCap = 'round';
+    g.lineJoin = 'round';
+    for (const band of [true, false]) {
+      for (let i = 1; i < shown; i++) {
+        const to = points[i];
+        if (to.jump || (band && !to.thrusting)) continue;
+        const [x0, y0] = camera.at(points[i - 1].x, points[i - 1].y);
+        const [x1, y1] = camera.at(to.x, to.y);
+        if (![x0, y0, x1, y1].every(Number.isFinite)) continue;
+        const [r, gr, b] = COLOURS.thrust;
+        g.strokeStyle = band ? `rgba(${r}, ${gr}, ${b}, 0.28)` : (colour ?? timeColour(i / last));
+        g.lineWidth = band ? 9 : 2.5;
+        g.beginPath();
+        g.moveTo(x0, y0);
+        g.lineTo(x1, y1);
+        g.stroke();
+      }
+    }
+  }
+
+  // Rings where the host acted, each with its label once the flight reached it,
+  // beside its ring where it covers no label placed before (`taken`, boxes
+  // shared by every flight's marks) and stays on the canvas.
+  drawMarks(camera, marks, colour, taken) {
+    const g = this.context;
+    g.font = LABEL_FONT;
+    g.textAlign = 'left';
+    for (const { x, y, label, reached } of marks) {
+      const [cx, cy] = camera.at(x, y);
+      if (!Number.isFinite(cx) || !Number.isFinite(cy)) continue;
+      g.strokeStyle = colour ?? COLOURS.mark;
+      g.globalAlpha = reached ? 1 : 0.45;
+      g.lineWidth = 2;
+      g.beginPath();
+      g.arc(cx, cy, 5, 0, 2 * Math.PI);
+      g.stroke();
+      g.globalAlpha = 1;
+      if (!reached) continue;
+      const box = this.labelBox(cx, cy, g.measureText(label).width, taken);
+      taken.push(box);
+      g.fillStyle = COLOURS.label;
+      g.fillText(label, box.left, box.top + 11);
+    }
+  }
+
+  // Where a label of `width` goes beside a mark at (cx, cy): right or left of
+  // it, above or below, then further up and down, at the first free place.
+  labelBox(cx, cy, width, taken) {
+    const height = 15;
+    const free = (box) =>
+      box.left >= 0 && box.left + width <= this.width && box.top >= 0 && box.top + height <= this.height &&
+      taken.every((t) => box.left >= t.left + t.width || t.left >= box.left + width || box.top >= t.top + t.height || t.top >= box.top + height);
+    for (let ring = 0; ring < 12; ring++)
+      for (const [dx, dy] of [[9, -18], [9, 4], [-9 - width, -18], [-9 - width, 4]]) {
+        const box = { left: cx + dx, top: cy + dy + Math.sign(dy + 1) * ring * height, width, height };
+        if (free(box)) return box;
+      }
+    return { left: cx + 9, top: cy - 18, width, height };
+  }
+
+  drawVelocity(camera, view) {
     const g = this.context;
     if (Math.hypot(view.vx, view.vy) < 1e-6) return;
     g.strokeStyle = COLOURS.velocity;
     g.lineWidth = 1.5;
     g.setLineDash([4, 4]);
     g.beginPath();
-    g.moveTo(view.X, view.Y);
-    g.lineTo(view.X + view.vx * 0.6, view.Y + view.vy * 0.6);
+    g.moveTo(...camera.at(view.X, view.Y));
+    g.lineTo(...camera.at(view.X + view.vx * 0.6, view.Y + view.vy * 0.6));
     g.stroke();
     g.setLineDash([]);
   }
 
-  drawShip(view) {
+  // The ship at the view's position and heading; `edge`, a colour for its
+  // outline, tells several ships apart.
+  drawShip(camera, view, edge = null) {
     const g = this.context;
+    const [x, y] = camera.at(view.X, view.Y);
+    if (!Number.isFinite(x) || !Number.isFinite(y)) return;
     g.save();
-    g.translate(view.X, view.Y);
+    g.translate(x, y);
     g.rotate(-headingAngle(view.direction));
     g.scale(SHIP_SCALE, SHIP_SCALE);
     if (view.thrusting) {
@@ -221,8 +375,8 @@ export class Renderer {
     body.addColorStop(0, '#7aa2c8');
     body.addColorStop(1, COLOURS.ship);
     g.fillStyle = body;
-    g.strokeStyle = COLOURS.shipEdge;
-    g.lineWidth = 1.2;
+    g.strokeStyle = edge ?? COLOURS.shipEdge;
+    g.lineWidth = edge ? 2 : 1.2;
     g.beginPath();
     g.moveTo(16, 0);
     g.lineTo(-10, -10);

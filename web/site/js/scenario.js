@@ -5,224 +5,187 @@
 //     operations: [{frame, op}] }
 // where an op is { do: NAME, args } for an instance operation, { do: 'control',
 // code, value }, { do: 'save' | 'load', file } or { do: 'setObject', field, value }.
-// As in the simulator, unknown fields are errors and every message names the field.
+// As in the simulator, unknown fields are errors and every message names the field;
+// a file may name its "$schema", which is ignored.
+import { CONTROL_CODES, INPUT_BITS, INSTANCE_OPERATIONS, SETTINGS_FIELDS } from './host-contract.js';
 import {
-  CONTROL_CODES, HOST_PLAYERS, INPUT_BITS, INSTANCE_OPERATIONS, SETTINGS_FIELDS,
-} from './host-contract.js';
-import { OBJECT_FIELDS } from './object-fields.js';
-import { PICK_POLICIES } from './host.js';
+  CONSTANTS, ENUMS, OBJECTS, OPERATION_ARGUMENTS, RANGES, REFUSED_ARGUMENTS, TEXTS,
+} from './author-formats.js';
+import {
+  ScenarioError, checkList, checkObject, elementPath, fail, failName, fieldPath, integer, isObject, number, required, text,
+} from './json-input.js';
+import { readSettingsJson } from './settings-fields.js';
 import { directionsOf } from './directions.js';
 
-export const MAX_FRAMES = 100000;
-const INT32 = [-2147483648, 2147483647];
-const UINT32_MAX = 4294967295;
-const BUTTONS = Object.keys(INPUT_BITS);
-const THRUSTER_BUTTONS = ['up', 'fire1', 'fire2'];
+export { ScenarioError };
+export const MAX_FRAMES = RANGES.frames[1];
+const BUTTONS = ENUMS.button;
 const SAVE = CONTROL_CODES.SaveState;
 const LOAD = CONTROL_CODES.LoadState;
+const FILE = OBJECTS.scenario.fields;
+const OPERATION = OBJECTS.operation.fields;
+const VARIANTS = OBJECTS.operation.variants;
 
-export class ScenarioError extends Error {}
-
-const path = (parent, key) => (parent ? `${parent}.${key}` : key);
-const element = (parent, index) => `${parent}[${index}]`;
-
-function describe(value) {
-  if (value === null) return 'null';
-  if (Array.isArray(value)) return 'a list';
-  if (typeof value === 'object') return 'an object';
-  const text = JSON.stringify(value);
-  return text.length > 40 ? `${text.slice(0, 37)}...` : text;
-}
-
-function fail(where, expected, got) {
-  throw new ScenarioError(`${where}: expected ${expected}, got ${describe(got)}`);
-}
-
-function checkObject(value, where, known) {
-  if (value === null || typeof value !== 'object' || Array.isArray(value)) fail(where || 'the file', 'an object {...}', value);
-  for (const key of Object.keys(value))
-    if (!known.includes(key)) throw new ScenarioError(`${path(where, key)}: unknown field; expected one of ${known.join(', ')}`);
-}
-
-function checkList(value, where, expected) {
-  if (!Array.isArray(value)) fail(where, expected, value);
-}
-
-function integer(value, where, [min, max] = INT32) {
-  if (typeof value !== 'number' || !Number.isInteger(value) || value < min || value > max)
-    fail(where, `an integer from ${min} to ${max}`, value);
-  return value;
-}
-
-function text(value, where) {
-  if (typeof value !== 'string') fail(where, 'a text in double quotes', value);
-  return value;
-}
-
-function required(parent, where, key, expected) {
-  if (!(key in parent)) throw new ScenarioError(`${path(where, key)}: missing; expected ${expected}`);
-  return parent[key];
+// An optional integer field of an object: its value, or the field's default.
+function optional(object, where, field) {
+  return field.name in object ? integer(object[field.name], fieldPath(where, field.name), field.range) : field.default;
 }
 
 // ---- reading ----
 
-function readSetting(field, value, where) {
-  let number;
-  if (field.kind === 'directions') {
-    if (!Array.isArray(value)) number = integer(value, where, [0, UINT32_MAX]);
-    else number = value.reduce((mask, d, i) => mask | (1 << integer(d, element(where, i), [0, 31])), 0);
-  } else if (field.kind === 'button' && typeof value === 'string') {
-    number = THRUSTER_BUTTONS.indexOf(value);
-    if (number < 0) fail(where, '"up", "fire1", "fire2" or a number', value);
-  } else {
-    number = integer(value, where, field.kind === 'button' ? INT32 : [INT32[0], UINT32_MAX]);
-  }
-  return field.signed ? number | 0 : number >>> 0;
-}
-
 function readSettings(json, defaults) {
-  const settings = { ...defaults };
-  if (!('settings' in json)) return settings;
+  if (!('settings' in json)) return { ...defaults };
   if (typeof json.settings === 'string')
     throw new ScenarioError('settings: a settings block file cannot be opened from the page; write the settings as an object of named values');
-  checkObject(json.settings, 'settings', SETTINGS_FIELDS.map((f) => f.name));
-  for (const field of SETTINGS_FIELDS)
-    if (field.name in json.settings) settings[field.name] = readSetting(field, json.settings[field.name], `settings.${field.name}`);
-  return settings;
+  if (!isObject(json.settings)) fail('settings', FILE.settings.expected, json.settings);
+  return readSettingsJson(json.settings, 'settings', defaults);
 }
 
 function readHost(json, plan) {
+  const { fields, names } = OBJECTS.host;
   if (!('host' in json)) return;
   const host = json.host;
-  checkObject(host, 'host', ['pick', 'seed', 'bounce']);
+  checkObject(host, 'host', names);
   if ('pick' in host) {
     plan.pick = text(host.pick, 'host.pick');
-    if (!PICK_POLICIES.includes(plan.pick)) fail('host.pick', '"lowest", "highest" or "random"', host.pick);
+    if (!ENUMS.pick_policy.includes(plan.pick)) failName('host.pick', fields.pick.expected, host.pick, ENUMS.pick_policy);
   }
-  if ('seed' in host) plan.seed = integer(host.seed, 'host.seed', [0, UINT32_MAX]);
+  if ('seed' in host) plan.seed = integer(host.seed, 'host.seed', fields.seed.range);
   if ('bounce' in host) {
-    checkObject(host.bounce, 'host.bounce', ['x', 'y', 'first', 'second']);
-    for (const key of ['x', 'y', 'first', 'second'])
-      if (key in host.bounce) plan.bounce[key] = integer(host.bounce[key], `host.bounce.${key}`);
+    checkObject(host.bounce, 'host.bounce', OBJECTS.bounce.names);
+    for (const field of Object.values(OBJECTS.bounce.fields)) plan.bounce[field.name] = optional(host.bounce, 'host.bounce', field);
   }
 }
 
 function readTimeScaling(json, plan) {
-  if (!('timeScaling' in json) || json.timeScaling === 'off') return;
+  if (!('timeScaling' in json) || json.timeScaling === FILE.timeScaling.default) return;
   const value = json.timeScaling;
   if (typeof value === 'number') {
-    plan.coefficients = [value];
+    plan.coefficients = [number(value, 'timeScaling')];
     return;
   }
-  if (!Array.isArray(value) || value.length === 0)
-    fail('timeScaling', '"off", a coefficient such as 1.5, or a list of coefficients, one per frame', value);
-  plan.coefficients = value.map((k, i) => {
-    if (typeof k !== 'number') fail(element('timeScaling', i), 'a number', k);
-    return k;
-  });
+  if (!Array.isArray(value) || value.length === 0) fail('timeScaling', FILE.timeScaling.expected, value);
+  plan.coefficients = value.map((k, i) => number(k, elementPath('timeScaling', i)));
 }
 
 function readButtons(value, where) {
-  checkList(value, where, `a list of buttons: ${BUTTONS.join(', ')}`);
+  const { hold } = OBJECTS.held_input.fields;
+  checkList(value, where, hold.expected);
   return value.reduce((bits, name, i) => {
-    if (!BUTTONS.includes(text(name, element(where, i)))) fail(element(where, i), `one of ${BUTTONS.join(', ')}`, name);
+    if (!BUTTONS.includes(text(name, elementPath(where, i)))) failName(elementPath(where, i), hold.itemExpected, name, BUTTONS);
     return bits | INPUT_BITS[name];
   }, 0);
 }
 
 function readInputs(json, plan) {
+  const { fields, names } = OBJECTS.held_input;
   if (!('inputs' in json)) return;
-  checkList(json.inputs, 'inputs', 'a list of held inputs {"player", "from", "to", "hold"}');
+  checkList(json.inputs, 'inputs', FILE.inputs.expected);
   json.inputs.forEach((input, i) => {
-    const where = element('inputs', i);
-    checkObject(input, where, ['player', 'from', 'to', 'hold']);
-    const held = { player: 0, from: 1, to: MAX_FRAMES, bits: 0 };
-    if ('player' in input) held.player = integer(input.player, `${where}.player`, [0, HOST_PLAYERS - 1]);
-    if ('from' in input) held.from = integer(input.from, `${where}.from`, [1, MAX_FRAMES]);
-    if ('to' in input) held.to = integer(input.to, `${where}.to`, [held.from, MAX_FRAMES]);
-    held.bits = readButtons(required(input, where, 'hold', 'a list of buttons'), `${where}.hold`);
+    const where = elementPath('inputs', i);
+    checkObject(input, where, names);
+    const held = { player: optional(input, where, fields.player), from: optional(input, where, fields.from), to: MAX_FRAMES };
+    // Not before `from`: a range no schema can state.
+    if ('to' in input) held.to = integer(input.to, `${where}.to`, [held.from, fields.to.range[1]]);
+    held.bits = readButtons(required(input, where, 'hold', fields.hold.missing), `${where}.hold`);
     plan.inputs.push(held);
   });
 }
 
 function controlCode(value, where) {
-  if (typeof value !== 'string') return integer(value, where);
+  if (typeof value !== 'string') return integer(value, where, RANGES.int32);
   if (value in CONTROL_CODES) return CONTROL_CODES[value];
-  return fail(where, `a control code number or one of ${Object.keys(CONTROL_CODES).join(', ')}`, value);
+  return failName(where, OPERATION.code.expected, value, ENUMS.control_code);
 }
 
-const STATE_FILE_PREFIX = 'path:';
-
-function fileOp(op, where, kind) {
-  if (kind === 'load' && 'path' in op && !('file' in op))
+// A save or a load, by "do" or by its control code.
+function fileOp(op, where, kind, variant) {
+  if (variant.either && 'path' in op && !('file' in op)) {
+    checkObject(op, where, variant.fieldsWithSecond);
     throw new ScenarioError(`${where}.path: a state file cannot be opened from the page; load a file the scenario saves itself`);
-  checkObject(op, where, ['frame', 'do', 'code', 'file']);
-  const file = text(required(op, where, 'file', 'the name of the file'), `${where}.file`);
-  // The simulator refuses these names too: they are its names for state files loaded by path.
-  if (file.startsWith(STATE_FILE_PREFIX))
-    fail(`${where}.file`, `a name that does not start with "${STATE_FILE_PREFIX}" (that prefix marks a state file loaded by "path")`, file);
+  }
+  checkObject(op, where, variant.fields);
+  const file = text(required(op, where, 'file', variant.required.file), `${where}.file`);
+  // Names under the prefix belong to state files loaded by path.
+  if (file.startsWith(CONSTANTS.state_file_prefix)) fail(`${where}.file`, OPERATION.file.expected, file);
   return { do: kind, file };
 }
 
-function readOp(op, where) {
-  const name = text(required(op, where, 'do', 'an operation name'), `${where}.do`);
-  if (name === 'save' || name === 'load') return fileOp(op, where, name);
-  if (name === 'control') {
-    const code = controlCode(required(op, where, 'code', 'a control code'), `${where}.code`);
-    if (code === SAVE || code === LOAD) return fileOp(op, where, code === SAVE ? 'save' : 'load');
-    checkObject(op, where, ['frame', 'do', 'code', 'value']);
-    return { do: 'control', code, value: 'value' in op ? integer(op.value, `${where}.value`) : 0 };
-  }
-  if (name === 'setObject') {
-    checkObject(op, where, ['frame', 'do', 'field', 'value']);
-    const field = text(required(op, where, 'field', OBJECT_FIELDS.join(', ')), `${where}.field`);
-    if (!OBJECT_FIELDS.includes(field)) fail(`${where}.field`, `one of ${OBJECT_FIELDS.join(', ')}`, field);
-    return { do: 'setObject', field, value: integer(required(op, where, 'value', 'an integer'), `${where}.value`) };
-  }
+function readCall(op, where, name) {
   const operation = INSTANCE_OPERATIONS.find((o) => o.name === name);
-  if (!operation)
-    fail(`${where}.do`, `control, save, load, setObject or one of ${INSTANCE_OPERATIONS.map((o) => o.name).join(', ')}`, name);
-  checkObject(op, where, ['frame', 'do', 'args']);
-  const args = op.args ?? [];
-  const count = operation.parameters.length;
-  if (!Array.isArray(args) || args.length !== count)
-    fail(`${where}.args`, `${count} integer${count === 1 ? '' : 's'}${count ? ` (${operation.parameters.join(', ')})` : ''} for ${name}`, args);
-  const values = args.map((a, i) => integer(a, element(`${where}.args`, i)));
-  if (name === 'ControlEntry' && (values[0] === SAVE || values[0] === LOAD))
-    fail(element(`${where}.args`, 0), 'a code other than save and load (use "do": "save" or "load" with a file)', values[0]);
+  checkObject(op, where, VARIANTS.call.fields);
+  const args = 'args' in op ? op.args : [];
+  if (!Array.isArray(args) || args.length !== operation.parameters.length) fail(`${where}.args`, OPERATION_ARGUMENTS[name], args);
+  const values = args.map((a, i) => integer(a, elementPath(`${where}.args`, i), RANGES.int32));
+  for (const refused of REFUSED_ARGUMENTS)
+    if (refused.operation === name && refused.codes.includes(values[refused.index]))
+      fail(elementPath(`${where}.args`, refused.index), refused.expected, args[refused.index]);
   return { do: name, args: values };
+}
+
+function readOp(op, where) {
+  const name = text(required(op, where, 'do', OPERATION.do.missing), `${where}.do`);
+  if (name === VARIANTS.save.when.do[0]) return fileOp(op, where, 'save', VARIANTS.save);
+  if (name === VARIANTS.load.when.do[0]) return fileOp(op, where, 'load', VARIANTS.load);
+  if (name === VARIANTS.control.when.do[0]) {
+    const code = controlCode(required(op, where, 'code', VARIANTS.control.required.code), `${where}.code`);
+    if (code === SAVE) return fileOp(op, where, 'save', VARIANTS.control_save);
+    if (code === LOAD) return fileOp(op, where, 'load', VARIANTS.control_load);
+    checkObject(op, where, VARIANTS.control.fields);
+    return { do: 'control', code, value: optional(op, where, OPERATION.value) };
+  }
+  if (name === VARIANTS.set_object.when.do[0]) {
+    const variant = VARIANTS.set_object;
+    checkObject(op, where, variant.fields);
+    const field = text(required(op, where, 'field', variant.required.field), `${where}.field`);
+    if (!ENUMS.object_field.includes(field)) failName(`${where}.field`, OPERATION.field.expected, field, ENUMS.object_field);
+    return { do: 'setObject', field, value: integer(required(op, where, 'value', variant.required.value), `${where}.value`, RANGES.int32) };
+  }
+  if (VARIANTS.call.when.do.includes(name)) return readCall(op, where, name);
+  return failName(`${where}.do`, OPERATION.do.expected, name, ENUMS.operation_kind);
 }
 
 function readOperations(json, plan) {
   if (!('operations' in json)) return;
-  checkList(json.operations, 'operations', 'a list of operations {"frame": ..., "do": ...}');
+  checkList(json.operations, 'operations', FILE.operations.expected);
   json.operations.forEach((op, i) => {
-    const where = element('operations', i);
-    if (op === null || typeof op !== 'object' || Array.isArray(op)) fail(where, 'an operation {"frame": ..., "do": ...}', op);
-    const frame = integer(required(op, where, 'frame', 'the frame it comes before'), `${where}.frame`, [1, MAX_FRAMES]);
+    const where = elementPath('operations', i);
+    if (!isObject(op)) fail(where, FILE.operations.itemExpected, op);
+    const frame = integer(required(op, where, 'frame', OPERATION.frame.missing), `${where}.frame`, OPERATION.frame.range);
     plan.operations.push({ frame, op: readOp(op, where) });
   });
 }
 
+// The tools' own files, told apart by their "format", get a pointer to the right command.
+function refuseOtherFormats(json) {
+  if (!isObject(json) || typeof json.format !== 'string') return;
+  if (json.format.startsWith(CONSTANTS.host_script_format)) throw new ScenarioError(TEXTS.host_script);
+  if (json.format.startsWith(CONSTANTS.replay_result_format)) throw new ScenarioError(TEXTS.replay_result);
+}
+
 // The plan of a scenario already parsed from JSON; `defaults` are the module's
-// default settings. Throws a ScenarioError naming the field at fault.
+// default settings. Throws a ScenarioError naming the field at fault, with the
+// simulator's message; the fields, ranges and texts are the formats'
+// (author-formats.js), checked in the simulator's order.
 export function readScenario(json, defaults) {
-  checkObject(json, '', ['title', 'frames', 'settings', 'start', 'host', 'timeScaling', 'inputs', 'operations']);
+  refuseOtherFormats(json);
+  checkObject(json, '', OBJECTS.scenario.names);
+  if (CONSTANTS.schema_field in json) text(json[CONSTANTS.schema_field], CONSTANTS.schema_field);
   const plan = {
     title: 'title' in json ? text(json.title, 'title') : '',
-    frames: 'frames' in json ? integer(json.frames, 'frames', [1, MAX_FRAMES]) : 100,
+    frames: optional(json, '', FILE.frames),
     settings: readSettings(json, defaults),
     start: { x: 0, y: 0 },
-    pick: 'lowest',
-    seed: 0,
+    pick: OBJECTS.host.fields.pick.default,
+    seed: OBJECTS.host.fields.seed.default,
     bounce: { x: 0, y: 0, first: 0, second: 0 },
     coefficients: [],
     inputs: [],
     operations: [],
   };
   if ('start' in json) {
-    checkObject(json.start, 'start', ['x', 'y']);
-    for (const key of ['x', 'y']) if (key in json.start) plan.start[key] = integer(json.start[key], `start.${key}`);
+    checkObject(json.start, 'start', OBJECTS.start.names);
+    for (const field of Object.values(OBJECTS.start.fields)) plan.start[field.name] = optional(json.start, 'start', field);
   }
   readHost(json, plan);
   readTimeScaling(json, plan);

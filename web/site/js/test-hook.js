@@ -2,7 +2,7 @@
 // (window.playground): plain data in and out, through the parts' own methods.
 import { replayHostScript } from './host-script.js';
 
-export function testHook({ core, loop, tuning, pageFiles, renderer, defaults, render }) {
+export function testHook({ core, loop, tuning, goals, pageFiles, renderer, defaults, render }) {
   return {
     manual(on = true) {
       loop.setManual(on);
@@ -20,6 +20,7 @@ export function testHook({ core, loop, tuning, pageFiles, renderer, defaults, re
     core,
     view: () => render(),
     values: () => ({ ...tuning.current().settings }),
+    goals: () => goals.goals(),
     tuning: () => structuredClone(tuning.current()),
     defaults: () => ({ ...defaults }),
     paused: () => loop.paused,

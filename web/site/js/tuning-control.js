@@ -1,7 +1,8 @@
 // The tuning in force (tuning.js): the settings panel, the host's choices in the
-// toolbar (edges, pick, time scaling) and the presets, with undo and redo, and
-// the page's link (page-link.js), which always holds the tuning. A change
-// reaches the flight through the small `flight` interface it is given.
+// toolbar (edges, pick, time scaling), the presets and the goals answered by the
+// Goals panel, with undo and redo, and the page's link (page-link.js), which
+// always holds the tuning. A change reaches the flight through the small
+// `flight` interface it is given.
 import { $ } from './elements.js';
 import { SettingsPanel } from './panel.js';
 import { applyOf } from './settings-fields.js';
@@ -19,14 +20,17 @@ export class TuningControl {
   #history;
   #panel;
   #link;
+  #goalsView;
 
   // defaults: the module's default settings; flight: { restart(), applyLive(key,
   // value) -> note, setPickPolicy(policy), flyingScenario } (FlightLoop);
-  // redraw(): the page drawn again after a change.
-  constructor(defaults, flight, redraw) {
+  // redraw(): the page drawn again after a change; goalsView: { show(goals) },
+  // the Goals panel.
+  constructor(defaults, flight, redraw, goalsView) {
     this.#defaults = defaults;
     this.#flight = flight;
     this.#redraw = redraw;
+    this.#goalsView = goalsView;
     this.#link = new PageLink(defaults, {
       current: () => this.#tuning,
       follow: (tuning) => {
@@ -55,6 +59,14 @@ export class TuningControl {
   replaceSettings(settings) {
     this.#setTuning({ ...this.#tuning, settings }, { restart: true });
     this.#commit();
+  }
+
+  // The Goals panel's answer: its settings and the goals it answered become
+  // the tuning, and a new flight starts.
+  applyGoals(goals, settings) {
+    this.#setTuning({ ...this.#tuning, settings: { ...settings }, goals }, { restart: true });
+    this.#commit();
+    this.#redraw();
   }
 
   // A scenario's settings and pick become the tuning; the scenario flies next.
@@ -115,6 +127,7 @@ export class TuningControl {
   #showTuning() {
     const tuning = this.#tuning;
     this.#panel.show(tuning.settings);
+    this.#goalsView.show(tuning.goals);
     $('edges').value = tuning.edges;
     $('pick-policy').value = tuning.pick;
     $('time-scaled').checked = tuning.timeScaling.on;

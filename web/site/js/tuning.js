@@ -3,17 +3,21 @@
 // URL fragment, so that a copied link reproduces it:
 //   #thrustPower=60&rotationSpeed=30&...&initialDirections=8&gravityDirections=24&edges=floor&time=off&pick=lowest
 // Direction masks are written as lists of directions (0 right, 8 up, 16 left,
-// 24 down); a field left out of a link keeps the module's default.
+// 24 down); a field left out of a link keeps the module's default. The Goals
+// panel's goals follow as goal.* fields (goals.js).
 import { SETTINGS_FIELDS } from './host-contract.js';
 import { fieldRange, parseAmount } from './amount-scale.js';
 import { directionsOf } from './directions.js';
 import { PICK_POLICIES } from './host.js';
+import { emptyGoals, GOAL_LINK_PREFIX, linkFieldsOfGoals, readGoalLinkField } from './goals.js';
 
 export const EDGE_MODES = ['wrap', 'bounce', 'floor', 'follow'];
 export const COEFFICIENT_RANGE = { min: 0.25, max: 3 };
 
 export function defaultTuning(defaultSettings) {
-  return { settings: { ...defaultSettings }, edges: 'floor', timeScaling: { on: false, coefficient: 1 }, pick: 'lowest' };
+  return {
+    settings: { ...defaultSettings }, edges: 'floor', timeScaling: { on: false, coefficient: 1 }, pick: 'lowest', goals: emptyGoals(),
+  };
 }
 
 export function sameTuning(a, b) {
@@ -27,6 +31,7 @@ export function linkOfTuning(tuning) {
   });
   const { on, coefficient } = tuning.timeScaling;
   parts.push(`edges=${tuning.edges}`, `time=${on ? coefficient : 'off'}`, `pick=${tuning.pick}`);
+  for (const [name, value] of linkFieldsOfGoals(tuning.goals)) parts.push(`${name}=${encodeURIComponent(value)}`);
   return parts.join('&');
 }
 
@@ -61,11 +66,16 @@ export function tuningOfLink(fragment, base) {
   for (const [key, text] of new URLSearchParams(fragment.replace(/^#/, ''))) {
     let read;
     const field = fields.get(key);
+    if (key.startsWith(GOAL_LINK_PREFIX)) {
+      const error = readGoalLinkField(tuning.goals, key, text);
+      if (error) errors.push(`${key}: ${error}`);
+      continue;
+    }
     if (field) read = field.kind === 'directions' ? readMask(text) : parseAmount(text, fieldRange(field));
     else if (key === 'edges') read = readChoice(text, EDGE_MODES);
     else if (key === 'pick') read = readChoice(text, PICK_POLICIES);
     else if (key === 'time') read = readTime(text);
-    else read = { error: `not a setting of this page (expected ${[...fields.keys(), 'edges', 'time', 'pick'].join(', ')})` };
+    else read = { error: `not a setting of this page (expected ${[...fields.keys(), 'edges', 'time', 'pick'].join(', ')}, or goal.*)` };
     if (read.error) {
       errors.push(`${key}: ${read.error}`);
       continue;

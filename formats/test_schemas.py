@@ -1,0 +1,198 @@
+"""The published schemas and `torvane` agree: a schema validator (Debian's
+python3-jsonschema, draft 2020-12) and the simulator give the same verdict on
+every example, every scenario of emu/scenarios/, every case of the malformed
+table (sim/tests/malformed_scenarios.json) and a table of bad goals files, the
+files read strictly as torvane reads them. A few cases are beyond what any schema can say; they are listed below
+with the reason, and the test fails when one of them stops being needed.
+
+    TORVANE_SIM=build/native/sim/torvane TORVANE_SCHEMAS=build/native/generated/formats \\
+    /usr/bin/python3 -m unittest formats.test_schemas"""
+
+import json
+import math
+import os
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from jsonschema import Draft202012Validator
+
+from formats.example_files import goals_files, scenario_files, settings_files
+
+ROOT = Path(__file__).resolve().parents[1]
+SIM = Path(os.environ.get("TORVANE_SIM", ROOT / "build/native/sim/torvane"))
+SCHEMAS = Path(os.environ.get("TORVANE_SCHEMAS", ROOT / "examples"))
+MALFORMED = ROOT / "sim/tests/malformed_scenarios.json"
+
+# Malformed scenarios that the schema must accept: what is wrong with them is a
+# file beside the scenario or a relation between two fields.
+BEYOND_SCHEMA = {
+    '{"settings": "a\\nb.bin"}': "the settings block file does not exist",
+    '{"settings": "missing.bin"}': "the settings block file does not exist",
+    '{"settings": "."}': "the settings block file is a folder",
+    '{"operations": [{"frame": 3, "do": "load", "path": "missing.state"}]}': "the state file does not exist",
+    '{"operations": [{"frame": 3, "do": "load", "path": "."}]}': "the state file is a folder",
+    '{"inputs": [{"from": 10, "to": 5, "hold": ["up"]}]}': '"to" comes before "from"',
+}
+
+
+# Goals files: each refused by `torvane tune`, and by the schema unless listed in
+# GOALS_BEYOND_SCHEMA with the reason.
+BAD_GOALS = [
+    '{"climb": "fast"}',
+    '{"halfTurn": 60}',
+    '{"halfTurn": "60"}',
+    '{"halfTurn": "-1s"}',
+    '{"gravity": -1}',
+    '{"gravity": 2.5}',
+    '{"gravityDirection": 32}',
+    '{"player": 4}',
+    '{"sideways": "60px/s"}',
+    '{"clim": "hover"}',
+    '{"hoverIdle": "yes"}',
+    '{"reach": {"to": "300px/s"}}',
+    '{"reach": {"to": "300px/s", "in": "1s", "heading": "left"}}',
+    '{"reach": [{"to": "300px/s", "in": "1s", "speed": 3}]}',
+    '{"stop": {"from": "300px/s", "in": "soon"}}',
+    '{"climb": "15px/s2", "prefer": ["climbing"]}',
+    '{"climb": "15px/s2", "tolerance": "much"}',
+    '{"climb": "15px/s2", "tolerance": "150%"}',
+    '{"gravityDirection": "32"}',
+    '{"climb": "15px/s2", "prefer": ["sideways"]}',
+    '{}',
+]
+GOALS_BEYOND_SCHEMA = {
+    '{"climb": "15px/s2", "tolerance": "150%"}': "a pattern cannot hold a number written with its unit to a range",
+    '{"gravityDirection": "32"}': "a pattern cannot hold a number written as a text to a range",
+    '{"climb": "15px/s2", "prefer": ["sideways"]}': "a preferred goal must be one asked for: a relation between fields",
+    '{}': "a file with no goal is well formed, but asks tune for nothing",
+}
+
+
+class NotAsTorvaneReads(ValueError):
+    pass
+
+
+def no_key_twice(pairs):
+    keys = [key for key, _ in pairs]
+    if len(set(keys)) != len(keys):
+        raise NotAsTorvaneReads("a key given twice")
+    return dict(pairs)
+
+
+def finite(text):
+    number = float(text)
+    if math.isinf(number):
+        raise NotAsTorvaneReads(f"the number {text} is too large for a double")
+    return number
+
+
+def strict(text):
+    """The document as torvane reads it, or None where torvane refuses the text
+    itself: not JSON, a key given twice, a number beyond a double."""
+    try:
+        return json.loads(text, object_pairs_hook=no_key_twice, parse_float=finite)
+    except (ValueError, RecursionError):
+        return None
+
+
+def validator(name):
+    schema = json.loads((SCHEMAS / name).read_text())
+    Draft202012Validator.check_schema(schema)
+    return Draft202012Validator(schema)
+
+
+class SchemaAgreesWithTorvane(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not SIM.exists():
+            raise unittest.SkipTest(f"no {SIM}: build the native preset's torvane")
+        cls.scenario = validator("scenario.schema.json")
+        cls.settings = validator("settings.schema.json")
+        cls.goals = validator("goals.schema.json")
+        cls.work = tempfile.TemporaryDirectory(prefix="torvane-schemas-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def torvane_accepts(self, command, text):
+        path = Path(self.work.name) / "case.json"
+        path.write_text(text)
+        done = subprocess.run([str(SIM), command, str(path), "-o", str(Path(self.work.name) / "out")],
+                              capture_output=True, text=True)
+        self.assertIn(done.returncode, (0, 1, 2) if command == "tune" else (0, 1), done.stderr)
+        return done.returncode == 0
+
+    def schema_accepts(self, validator, text):
+        document = strict(text)
+        return document is not None and validator.is_valid(document)
+
+    def test_every_example_passes_both(self):
+        files = scenario_files(ROOT / "examples") + scenario_files(ROOT / "emu/scenarios")
+        self.assertGreater(len(files), 30)
+        for file in files:
+            with self.subTest(file=file.name):
+                errors = [e.message for e in self.scenario.iter_errors(strict(file.read_text()))]
+                self.assertEqual(errors, [])
+                done = subprocess.run([str(SIM), "script", str(file), "-o", str(Path(self.work.name) / "out")],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+        examples = scenario_files(ROOT / "examples")
+        self.assertTrue(all(strict(f.read_text()).get("$schema") == "scenario.schema.json" for f in examples),
+                        "every example names its schema, beside it")
+        for file in settings_files(ROOT / "examples"):
+            with self.subTest(file=file.name):
+                self.assertEqual(strict(file.read_text()).get("$schema"), "settings.schema.json")
+                self.assertTrue(self.schema_accepts(self.settings, file.read_text()))
+                self.assertTrue(self.torvane_accepts("block", file.read_text()))
+
+    def test_every_malformed_case_fails_both_unless_listed(self):
+        table = json.loads(MALFORMED.read_text())
+        met = set()
+        for case in table:
+            text = case["text"] if "text" in case else json.dumps(case["scenario"])
+            with self.subTest(case=text[:80]):
+                self.assertFalse(self.torvane_accepts("script", text), "torvane accepts it")
+                if text in BEYOND_SCHEMA:
+                    met.add(text)
+                    self.assertTrue(self.schema_accepts(self.scenario, text),
+                                    f"the schema refuses it now: take it off BEYOND_SCHEMA ({BEYOND_SCHEMA[text]})")
+                else:
+                    self.assertFalse(self.schema_accepts(self.scenario, text), "the schema accepts it")
+        self.assertEqual(set(BEYOND_SCHEMA) - met, set(), "listed cases that the table no longer holds")
+
+    def test_goals_files_agree_too(self):
+        examples = goals_files(ROOT / "examples")
+        self.assertGreaterEqual(len(examples), 2)
+        for file in examples:
+            with self.subTest(file=file.name):
+                self.assertEqual(strict(file.read_text()).get("$schema"), "goals.schema.json")
+                self.assertTrue(self.schema_accepts(self.goals, file.read_text()))
+                self.assertTrue(self.torvane_accepts("tune", file.read_text()))
+        for text in BAD_GOALS:
+            with self.subTest(goals=text):
+                self.assertFalse(self.torvane_accepts("tune", text), "torvane accepts it")
+                self.assertEqual(self.schema_accepts(self.goals, text), text in GOALS_BEYOND_SCHEMA,
+                                 GOALS_BEYOND_SCHEMA.get(text, "the schema accepts it"))
+
+    def test_settings_files_agree_too(self):
+        """A scenario's bad settings written as a settings file: refused by both
+        (but for the schema's name, which a file may give); accepted by both when
+        it names its schema."""
+        cases = [json.dumps(case["scenario"]["settings"]) for case in json.loads(MALFORMED.read_text())
+                 if isinstance(case.get("scenario"), dict) and list(case["scenario"]) == ["settings"]
+                 and isinstance(case["scenario"]["settings"], dict) and "$schema" not in case["scenario"]["settings"]]
+        self.assertGreater(len(cases), 5)
+        for text in cases:
+            with self.subTest(settings=text):
+                self.assertFalse(self.schema_accepts(self.settings, text))
+                self.assertFalse(self.torvane_accepts("block", text))
+        named = '{"$schema": "settings.schema.json", "thrusterButton": "fire2", "gravityDirections": [0, 31]}'
+        self.assertTrue(self.schema_accepts(self.settings, named))
+        self.assertTrue(self.torvane_accepts("block", named))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,171 @@
+// torvane tune: goals in, settings out. The tuning (tuning/) finds the settings
+// and measures every goal on the movement's core; this prints them for a
+// terminal: each setting beside the label and help the host's properties dialog
+// shows, each goal with what the settings give, and what cannot all be met.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "contract/host_contract.h"
+#include "core/settings/settings_block.h"
+#include "sim/src/author_units.h"
+#include "sim/src/commands.h"
+#include "sim/src/goals_input.h"
+#include "sim/src/output_files.h"
+#include "sim/src/settings_fields.h"
+#include "sim/src/wrapped_lines.h"
+#include "tuning/answer_text.h"
+
+namespace {
+
+using tuning::Goals;
+
+// The module's own string `id`, without the blanks the host's layout adds.
+std::string ModuleString(int id) {
+    for (const contract::Text& text : contract::kStrings)
+        if (text.id == id) {
+            std::string s = text.text;
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            return s;
+        }
+    return "";
+}
+
+// A field's value as the dialog offers it: a direction, a button by its name.
+std::string DialogValue(const contract::SettingsField& field, const MovementSettings& settings, int index) {
+    uint32_t bits = SettingsFieldBits(settings, index);
+    if (field.kind == contract::FieldKind::Directions) {
+        std::string directions;
+        for (int32_t d = 0; d < kDirections; ++d)
+            if ((bits >> d & 1u) != 0) directions += (directions.empty() ? "" : ", ") + DirectionLabel(d);
+        return directions.empty() ? "none" : directions;
+    }
+    if (field.choices != nullptr && bits < static_cast<uint32_t>(field.choiceCount)) return ModuleString(field.choices[bits]);
+    return std::to_string(field.isSigned ? static_cast<int64_t>(static_cast<int32_t>(bits)) : static_cast<int64_t>(bits));
+}
+
+std::string Text(void (*write)(tuning::TextBuffer*, const tuning::Goal&), const tuning::Goal& goal) {
+    char data[512];
+    tuning::TextBuffer buffer{data, sizeof data};
+    write(&buffer, goal);
+    return data;
+}
+
+std::string GoalLine(const tuning::Goal& goal, const tuning::Outcome& outcome) {
+    char measured[256], verdict[256];
+    tuning::TextBuffer m{measured, sizeof measured}, v{verdict, sizeof verdict};
+    tuning::WriteMeasured(&m, goal, outcome);
+    tuning::WriteVerdict(&v, goal, outcome);
+    return Text(tuning::WriteGoal, goal) + ": " + measured + "; " + verdict;
+}
+
+// A conflict's reason as a paragraph, then for a conflict of several goals the
+// compromise and each goal winning in turn, a line each.
+std::string ConflictText(const Goals& goals, const tuning::Answer& answer, const tuning::Conflict& conflict) {
+    auto written = [](auto write) {
+        std::string data(8192, '\0');
+        tuning::TextBuffer buffer{data.data(), static_cast<int32_t>(data.size())};
+        write(&buffer);
+        data.resize(static_cast<size_t>(buffer.length));
+        return data;
+    };
+    std::string text = WrappedLines("  ", "  ", written([&](tuning::TextBuffer* out) {
+        tuning::WriteConflictReason(out, goals, conflict);
+    }));
+    if (conflict.goalCount < 2) return text;
+    text += WrappedLines("    ", "      ", written([&](tuning::TextBuffer* out) {
+        tuning::WriteCompromise(out, goals, answer, conflict);
+    }));
+    for (int32_t w = 0; w < conflict.goalCount; ++w) {
+        std::string line = written([&](tuning::TextBuffer* out) { tuning::WriteIfWins(out, goals, conflict, w); });
+        std::string option = std::string(" (--prefer ") + tuning::kGoalKeys[goals.goal[conflict.goal[w]].key].option + ")";
+        line.insert(line.find(':'), option);
+        text += WrappedLines("    ", "      ", line);
+    }
+    return text;
+}
+
+// The settings in the dialog's order (its labels' order), each with its label
+// and help text; the player, which has no field there, only when a goal set it.
+std::string SettingsTable(const MovementSettings& settings, bool playerAsked) {
+    struct Row {
+        int label;
+        std::string name, value, hint;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < contract::kSettingsFieldCount; ++i) {
+        const contract::SettingsField& field = contract::kSettingsFields[i];
+        if (field.label != 0)
+            rows.push_back({field.label, ModuleString(field.label), DialogValue(field, settings, i), ModuleString(field.hint)});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.label < b.label; });
+    size_t nameWidth = 0, valueWidth = 0;
+    for (const Row& row : rows) {
+        nameWidth = std::max(nameWidth, ShownWidth(row.name));
+        valueWidth = std::max(valueWidth, ShownWidth(row.value));
+    }
+    std::string text;
+    for (const Row& row : rows)
+        text += fmt::format("  {}{}  {}{}  {}\n", row.name, std::string(nameWidth - ShownWidth(row.name), ' '), row.value,
+                            std::string(valueWidth - ShownWidth(row.value), ' '), row.hint);
+    if (playerAsked)
+        text += fmt::format("  player {}: the dialog has no field for it; a settings file and the block hold it\n",
+                            settings.player);
+    return text;
+}
+
+Goals GoalsOf(const TuneOptions& options) {
+    Goals goals;
+    std::vector<std::string> preferred;
+    if (!options.goalsPath.empty()) ReadGoalsFile(options.goalsPath, &goals, &preferred);
+    for (const GoalArguments& arguments : options.goals) AddGoalArguments(arguments, &goals);
+    if (!options.tolerance.empty()) ReadToleranceText("--tolerance", options.tolerance, &goals);
+    if (goals.count == 0)
+        throw UsageError("tune: no goals; give a goals file or goal options such as --half-turn 1s --climb 15px/s2 "
+                         "(torvane tune --help lists them)");
+    if (!options.goalsPath.empty()) PreferGoals(options.goalsPath + ": prefer", preferred, &goals);
+    PreferGoals("--prefer", options.prefer, &goals);
+    return goals;
+}
+
+}  // namespace
+
+bool RunTuneCommand(const TuneOptions& options, Console& console) {
+    Goals goals = GoalsOf(options);
+    tuning::Answer answer;
+    tuning::AnswerGoals(goals, &answer);
+    const MovementSettings& settings = answer.solution.settings;
+
+    bool playerAsked = false, allMet = true;
+    std::string goalLines;
+    for (int32_t i = 0; i < goals.count; ++i) {
+        playerAsked = playerAsked || goals.goal[i].kind == tuning::GoalKind::Player;
+        allMet = allMet && tuning::Met(answer.solution.outcome[i]);
+        goalLines += WrappedLines("  ", "      ", GoalLine(goals.goal[i], answer.solution.outcome[i]));
+    }
+    std::string text = fmt::format(
+        "{} goal{}, each measured by flying the movement at {} frames a second (tolerance {}%)\n\n"
+        "Settings, by the labels of the host's properties dialog:\n{}\nGoals, and what these settings give:\n{}",
+        goals.count, goals.count == 1 ? "" : "s", kFramesPerSecond, fmt::format("{:g}", goals.tolerance * 100),
+        SettingsTable(settings, playerAsked), goalLines);
+    if (answer.conflictCount > 0) {
+        text += "\nWhat cannot all be met:\n";
+        for (int32_t c = 0; c < answer.conflictCount; ++c)
+            text += ConflictText(goals, answer, answer.conflict[c]);
+    }
+    text += "\nAs a settings file (torvane explain, block and sim read it):\n" + SettingsToJson(settings).dump(2) + "\n";
+
+    std::vector<PendingOutput> outputs;
+    if (!options.blockPath.empty()) {
+        uint8_t block[kSettingsBlockSize];
+        EncodeSettingsBlock(settings, block);
+        outputs.push_back({options.blockPath, std::string(reinterpret_cast<const char*>(block), kSettingsBlockSize)});
+    }
+    if (!options.settingsPath.empty()) outputs.push_back({options.settingsPath, SettingsToJson(settings).dump(2) + "\n"});
+    WriteOutputs(outputs);
+    for (const PendingOutput& output : outputs)
+        text += fmt::format("Wrote {} ({} bytes).\n", output.path, output.content.size());
+    console.out += text;
+    if (!allMet && options.strict) console.err += "torvane: tune --strict: not every goal is met within its tolerance\n";
+    return allMet;
+}

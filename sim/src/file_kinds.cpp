@@ -1,0 +1,174 @@
+#include "sim/src/file_kinds.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "core/motion/motion_state_record.h"
+#include "formats/author_formats.h"
+#include "sim/src/output_files.h"
+#include "sim/src/scenario.h"
+#include "sim/src/settings_fields.h"
+#include "tools/json/closest_name.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A format's own fields, without the "$schema" every format takes.
+std::vector<std::string_view> OwnFields(const formats::Names& fields) {
+    std::vector<std::string_view> names;
+    for (std::string_view name : fields)
+        if (name != formats::kSchemaField) names.push_back(name);
+    return names;
+}
+
+bool Contains(const std::vector<std::string_view>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+[[noreturn]] void NoKnownKind(const std::string& path, const std::string& looks) {
+    throw InputError(path + ": is not a settings file, scenario, settings block or saved state: " + looks);
+}
+
+// JSON, after any white space and the UTF-8 byte-order mark that Windows editors
+// may write first (the JSON reader skips it too).
+bool StartsLikeJson(const std::string& bytes) {
+    size_t start = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    size_t first = bytes.find_first_not_of(" \t\r\n", start);
+    return first != std::string::npos && (bytes[first] == '{' || bytes[first] == '[');
+}
+
+// The tools' own JSON files, by their "format".
+std::optional<FileKind> DevelopersKind(const Json& json) {
+    if (!json.contains("format") || !json.at("format").is_string()) return std::nullopt;
+    std::string_view format = json.at("format").get_ref<const std::string&>();
+    if (format.starts_with(formats::kHostScriptFormat)) return FileKind::HostScript;
+    if (format.starts_with(formats::kReplayResultFormat)) return FileKind::ReplayResult;
+    return std::nullopt;
+}
+
+// A settings file names nothing but settings; a scenario has a scenario's fields.
+// A file of misspelt names is the kind whose names they are closest to, so that
+// every command gives it the same message, of the kind that was meant.
+std::optional<FileKind> AuthorsKind(const Json& json) {
+    const std::vector<std::string_view> settings = OwnFields(formats::settings_file::kFields),
+                                         scenario = OwnFields(formats::scenario::kFields);
+    bool settingsNamed = false, scenarioNamed = false, nearSettings = false, nearScenario = false;
+    for (const auto& [key, unused] : json.items()) {
+        if (key == formats::kSchemaField) continue;
+        settingsNamed = settingsNamed || Contains(settings, key);
+        scenarioNamed = scenarioNamed || Contains(scenario, key);
+        nearSettings = nearSettings || !ClosestName(key, settings).empty();
+        nearScenario = nearScenario || !ClosestName(key, scenario).empty();
+    }
+    if (scenarioNamed) return FileKind::Scenario;
+    if (settingsNamed || json.empty() || (json.size() == 1 && json.contains(formats::kSchemaField))) return FileKind::SettingsFile;
+    if (nearScenario) return FileKind::Scenario;
+    if (nearSettings) return FileKind::SettingsFile;
+    return std::nullopt;
+}
+
+std::string ShapeOf(const Json& json) {
+    if (!json.is_object()) return "JSON of another shape: " + DescribeJson(json) + ", not an object {...}";
+    std::string fields;
+    size_t shown = 0;
+    for (const auto& [key, unused] : json.items())
+        if (shown++ < 4) fields += (fields.empty() ? "" : ", ") + FieldPath("", key);
+    if (json.size() > 4) fields += ", ...";
+    return "JSON of another shape: an object with the fields " + fields +
+           "; settings are named like thrustPower, a scenario has fields like frames and inputs";
+}
+
+std::string TextOrBinary(const std::string& bytes) {
+    bool text = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 || c == '\n' || c == '\r' || c == '\t';
+    });
+    if (text) return "text of " + std::to_string(bytes.size()) + " bytes that is not JSON";
+    return "binary, " + std::to_string(bytes.size()) + " bytes (a settings block has " + std::to_string(kSettingsBlockSize) +
+           ", a saved state " + std::to_string(kMotionStateRecordSize) + ")";
+}
+
+}  // namespace
+
+KnownFile ReadKnownFile(const std::string& path) {
+    KnownFile file{path, FileKind::SettingsBlock, ReadWholeFile(path), {}};
+    const std::string& bytes = file.bytes;
+    if (bytes.empty()) NoKnownKind(path, "it is empty");
+    if (bytes.size() == kSettingsBlockSize && static_cast<uint8_t>(bytes[kSettingsBlockVersionByte]) == kSettingsBlockVersion)
+        return file;
+    if (StartsLikeJson(bytes)) {
+        try {
+            file.json = ParseJsonText(bytes);
+        } catch (const InputError& error) {
+            // A saved state's first byte may happen to be '{'.
+            if (bytes.size() != kMotionStateRecordSize) throw InputError(path + ": " + error.what());
+        }
+        if (!file.json.is_null()) {
+            std::optional<FileKind> kind = file.json.is_object() ? DevelopersKind(file.json) : std::nullopt;
+            if (!kind && file.json.is_object()) kind = AuthorsKind(file.json);
+            if (!kind) NoKnownKind(path, ShapeOf(file.json));
+            file.kind = *kind;
+            return file;
+        }
+    }
+    if (bytes.size() == kMotionStateRecordSize) {
+        file.kind = FileKind::SavedState;
+        return file;
+    }
+    if (bytes.size() == kSettingsBlockSize)
+        throw InputError(path + ": " + std::to_string(kSettingsBlockSize) +
+                         " bytes, the size of a settings block, but its version byte is " +
+                         std::to_string(static_cast<uint8_t>(bytes[kSettingsBlockVersionByte])) +
+                         "; the movement reads only version " + std::to_string(kSettingsBlockVersion));
+    NoKnownKind(path, TextOrBinary(bytes));
+}
+
+std::string KindName(FileKind kind) {
+    switch (kind) {
+        case FileKind::SettingsFile: return "settings";
+        case FileKind::Scenario: return "a scenario";
+        case FileKind::SettingsBlock: return "a settings block";
+        case FileKind::SavedState: return "a saved state";
+        case FileKind::HostScript: return "a host script";
+        case FileKind::ReplayResult: return "a replay result";
+    }
+    return "";
+}
+
+Scenario ScenarioOf(const KnownFile& file) {
+    try {
+        return ScenarioFromJson(file.json, std::filesystem::path(file.path).parent_path());
+    } catch (const InputError& error) {
+        throw InputError(file.path + ": " + error.what());
+    }
+}
+
+void SettingsBlockOf(const KnownFile& file, uint8_t (&block)[kSettingsBlockSize]) {
+    if (file.kind == FileKind::Scenario) {
+        Scenario scenario = ScenarioOf(file);
+        std::copy(std::begin(scenario.settingsBlock), std::end(scenario.settingsBlock), block);
+        return;
+    }
+    try {
+        switch (file.kind) {
+            case FileKind::SettingsFile:
+                EncodeSettingsBlock(SettingsFromJson(file.json, ""), block);
+                return;
+            case FileKind::Scenario: break;  // above
+            case FileKind::SettingsBlock:
+                std::copy(file.bytes.begin(), file.bytes.end(), block);
+                return;
+            case FileKind::SavedState:
+                throw InputError("a saved state, which holds no settings; torvane inspect shows what it holds");
+            case FileKind::HostScript:
+                throw InputError(formats::kHostScriptText);
+            case FileKind::ReplayResult:
+                throw InputError(formats::kReplayResultText);
+        }
+    } catch (const InputError& error) {
+        throw InputError(file.path + ": " + error.what());
+    }
+}

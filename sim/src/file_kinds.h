@@ -1,0 +1,37 @@
+// The files the commands read, told apart by their content, not their name: a
+// settings file or a scenario (JSON, by their fields), a settings block (41
+// bytes, version byte 0) or a saved state (104 bytes); and the developers' host
+// scripts and replay results (JSON, by their "format"). Every command takes each
+// kind it can use and names the kind it got.
+#pragma once
+#include <string>
+
+#include "core/settings/movement_settings.h"
+#include "core/settings/settings_block.h"
+#include "sim/src/scenario.h"
+#include "tools/json/json_input.h"
+
+enum class FileKind { SettingsFile, Scenario, SettingsBlock, SavedState, HostScript, ReplayResult };
+
+struct KnownFile {
+    std::string path;
+    FileKind kind;
+    std::string bytes;  // the whole file
+    Json json;          // the JSON kinds, parsed
+};
+
+// Reads the file and tells its kind. Throws InputError "PATH: no such file", a
+// JSON syntax error by line and column, or "PATH: is not a settings file,
+// scenario, settings block or saved state: ..." saying what it looks like.
+KnownFile ReadKnownFile(const std::string& path);
+
+// "settings", "a scenario", "a settings block", "a saved state", ...
+std::string KindName(FileKind kind);
+
+// A scenario file's scenario; throws InputError naming the file and the field.
+Scenario ScenarioOf(const KnownFile& file);
+
+// The settings block a file makes: a settings file's or a scenario's settings,
+// or the block itself; a scenario's settings may name a block beside it. Throws
+// InputError naming the file for any other kind, with the command that reads it.
+void SettingsBlockOf(const KnownFile& file, uint8_t (&block)[kSettingsBlockSize]);

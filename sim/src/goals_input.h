@@ -1,0 +1,25 @@
+// Goals for `torvane tune`, from a goals file and from the command line, into the
+// tuning's Goals through its reader (tuning/goal_reader.h), which the page uses
+// too. Bad values throw InputError naming the field or the option, what it
+// takes and what it got.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tuning/goals.h"
+
+// One goal option as given on the command line: its goal key and its values.
+struct GoalArguments {
+    int32_t key;
+    std::vector<std::string> parts;
+};
+
+// The goals file's goals, in the format's order, then its tolerance and the
+// goals it prefers. `path` starts every message.
+void ReadGoalsFile(const std::string& path, tuning::Goals* goals, std::vector<std::string>* preferred);
+
+// A command-line goal; `option` names it in messages ("--climb").
+void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals);
+void ReadToleranceText(const std::string& where, const std::string& text, tuning::Goals* goals);
+// Marks the goals of each key as winning; a name that is no goal key is an error.
+void PreferGoals(const std::string& where, const std::vector<std::string>& keys, tuning::Goals* goals);

@@ -1,0 +1,153 @@
+// torvane tune on the command line: the new author's task answered in one
+// command, goals from a file as from options, --strict, the files it writes,
+// its refusals, and explain reporting tune's answer back as the goals.
+#include <gtest/gtest.h>
+
+#include "sim/tests/run_torvane.h"
+#include "sim/tests/temp_directory.h"
+
+namespace {
+
+
+const std::vector<std::string> kTask = {"tune", "--half-turn", "1s", "--gravity", "10", "--climb", "15px/s2", "--sideways", "60px/s2"};
+
+TEST(TuneCommand, TheNewAuthorsTaskInOneCommand) {
+    TempDirectory directory;
+    std::vector<std::string> args = kTask;
+    args.insert(args.end(), {"-o", directory / "ship.block"});
+    Ran ran = Torvane(args);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    std::string text = Flattened(ran.out);
+    // The settings where the dialog shows them, with its own labels and help.
+    for (const char* row : {"Power of thrust : 18 Enter the strength of the reactor", "Rotation speed : 27 Choose the rotation speed",
+                            "Gravity strength : 10 Choose the strength of the gravity", "Thruster Up button Choose the button"})
+        EXPECT_NE(text.find(row), std::string::npos) << row;
+    // Each goal measured, and the conflict with its numbers and the way out.
+    for (const char* line : {"half a turn in 1 s: 1 s (60 frames); met", "gravity strength 10: 10; as stated",
+                             "climbing 15 px/s² with thrust held against gravity: 19.2 px/s²; misses: +4.2 px/s² (28% over)",
+                             "pushing across gravity at 60 px/s²: 43.2 px/s²; misses: -16.8 px/s² (28% under)",
+                             "a climb of 15 px/s² pushes about 39 px/s² across, and a push of 60 px/s² climbs about 36 px/s², 21 px/s² apart",
+                             "Now, the closest compromise: climb 19.2 px/s², push across 43.2 px/s²",
+                             "If climb wins (--prefer climb): climb 14.4 px/s², push across 38.4 px/s²",
+                             "If push across wins (--prefer sideways): climb 33.6 px/s², push across 57.6 px/s²",
+                             "\"thrustPower\": 18", "Wrote " })
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << ran.out;
+    EXPECT_EQ(TempDirectory::Read(directory / "ship.block").size(), 41u);
+
+    // explain of the block reports the goals back.
+    Ran explained = Torvane({"explain", directory / "ship.block"});
+    std::string back = Flattened(explained.out);
+    EXPECT_NE(back.find("half a turn (16 steps) on frame 60 (1 s)"), std::string::npos) << back;
+    EXPECT_NE(back.find("up against gravity (the climb) 19.2 px/s², across 43.2 px/s²"), std::string::npos) << back;
+    EXPECT_NE(back.find("43.2 = 19.2 + 24 px/s²"), std::string::npos) << back;
+
+    // Preferring the climb meets it.
+    args.insert(args.end(), {"--prefer", "climb"});
+    EXPECT_NE(Flattened(Torvane(args).out).find("climbing 15 px/s² with thrust held against gravity: 14.4 px/s²; met"),
+              std::string::npos);
+}
+
+TEST(TuneCommand, StrictFailsOnlyWhereAGoalMisses) {
+    std::vector<std::string> strict = kTask;
+    strict.push_back("--strict");
+    Ran missed = Torvane(strict);
+    EXPECT_EQ(missed.status, 1);
+    EXPECT_EQ(missed.err, "torvane: tune --strict: not every goal is met within its tolerance\n");
+    EXPECT_NE(missed.out.find("What cannot all be met"), std::string::npos);
+    Ran met = Torvane({"tune", "--half-turn", "1s", "--gravity", "10", "--climb", "15px/s2", "--strict"});
+    EXPECT_EQ(met.status, 0) << met.out;
+    EXPECT_EQ(met.out.find("What cannot all be met"), std::string::npos);
+    // A wider tolerance meets more.
+    Ran wide = Torvane({"tune", "--gravity", "10", "--climb", "15px/s2", "--sideways", "20px/s2", "--tolerance", "90%", "--strict"});
+    EXPECT_EQ(wide.status, 0) << wide.out;
+}
+
+TEST(TuneCommand, AGoalsFileIsTheSameAsOptions) {
+    TempDirectory directory;
+    std::string goals = directory.Write("ship.goals.json", R"({
+        "$schema": "goals.schema.json",
+        "halfTurn": "1s", "gravity": 10, "climb": "15px/s2", "sideways": "60px/s2",
+        "reach": [{"to": "300px/s", "in": "2s", "heading": "down"}, {"to": "120px/s", "in": "3s"}],
+        "stop": {"from": "300px/s", "in": "400px"},
+        "tolerance": "10%", "prefer": ["climb"]
+    })");
+    Ran fromFile = Torvane({"tune", goals});
+    Ran fromOptions = Torvane({"tune", "--half-turn", "1s", "--gravity", "10", "--climb", "15px/s2", "--sideways", "60px/s2",
+                               "--reach", "300px/s", "2s", "down", "--reach", "120px/s", "3s", "--stop", "300px/s", "400px",
+                               "--tolerance", "10%", "--prefer", "climb"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, fromOptions.out);
+    EXPECT_NE(fromFile.out.find("tolerance 10%"), std::string::npos);
+    // Options add to a file's goals.
+    Ran both = Torvane({"tune", goals, "--initial-speed", "120px/s"});
+    EXPECT_NE(both.out.find("starting at 120 px/s: 120 px/s; met"), std::string::npos) << both.out;
+}
+
+struct Refusal {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+};
+
+TEST(TuneCommand, RefusalsNameTheOptionAndWhatItTakes) {
+    TempDirectory directory;
+    const Refusal cases[] = {
+        {{"tune"}, 2, "torvane: tune: no goals; give a goals file or goal options such as --half-turn 1s --climb 15px/s2"},
+        {{"tune", "--climb", "fast"}, 1, "torvane: --climb: expected an acceleration such as 15px/s2, or hover, got \"fast\""},
+        {{"tune", "--half-turn", "1"}, 1, "torvane: --half-turn: expected a time such as 1s, 500ms or 60f (frames), got \"1\""},
+        {{"tune", "--reach", "300px/s"}, 1, "torvane: --reach TIME: missing; expected a time such as 1s"},
+        {{"tune", "--reach", "300px/s", "1s", "left"}, 1, "torvane: --reach HEADING: expected up, sideways or down"},
+        {{"tune", "--stop", "300px/s", "soon"}, 1, "torvane: --stop TIME-OR-DISTANCE: expected a time such as 0.5s, 30f or 500ms, or a distance"},
+        {{"tune", "--climb", "15px/s2", "--prefer", "sideways"}, 1, "torvane: --prefer: \"sideways\" is not one of the goals asked for (climb)"},
+        {{"tune", "--climb", "15px/s2", "--tolerance", "lots"}, 1, "torvane: --tolerance: expected a share such as 5%"},
+        {{"tune", directory.Write("bad.json", R"({"climb": "15px/s2", "clim": "hover"})")}, 1, "bad.json: clim: unknown field"},
+        {{"tune", directory.Write("part.json", R"({"reach": {"to": "300px/s", "in": "soon"}})")}, 1,
+         "part.json: reach.in: expected a time such as 1s"},
+        {{"tune", directory.Write("list.json", R"({"reach": [{"to": "300px/s"}]})")}, 1, "list.json: reach[0].in: missing"},
+        {{"tune", directory.Write("flag.json", R"({"hoverIdle": "yes"})")}, 1, "flag.json: hoverIdle: expected true or false"},
+        {{"tune", directory / "none.json"}, 1, "none.json: no such file"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Ran ran = Torvane(c.args);
+        EXPECT_EQ(ran.status, c.status) << ran.out;
+        EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
+        EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    }
+}
+
+// Goal sets answered by tune, and explain of the answer: each goal's figure is
+// there again, as tune measured it.
+TEST(TuneCommand, ExplainReportsTheGoalsBack) {
+    struct Case {
+        std::vector<std::string> goals;
+        std::vector<std::string> explainSpeeds;
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {{"--half-turn", "0.5s", "--gravity", "0", "--reach", "300px/s", "1s", "--stop", "300px/s", "0.5s"},
+         {"--speed", "300px/s"},
+         {"half a turn (16 steps) on frame 30 (0.5 s)", "300 px/s up 1 s sideways 1 s down 1 s stop 0.5 s"}},
+        {{"--gravity", "10", "--climb", "15px/s2", "--hover-idle"},
+         {},
+         {"(the climb) 14.88 px/s²", "Idle holds still: deceleration's 25.92 px/s² outweighs gravity's 24 px/s²"}},
+        {{"--gravity", "20", "--reach", "300px/s", "2s", "up", "--stop", "300px/s", "2s"},
+         {"--speed", "300px/s"},
+         {"300 px/s up 2 s", "stop 2 s"}},
+    };
+    for (const Case& c : cases) {
+        TempDirectory directory;
+        std::vector<std::string> args = {"tune"};
+        args.insert(args.end(), c.goals.begin(), c.goals.end());
+        args.insert(args.end(), {"--settings", directory / "ship.json", "--strict"});
+        Ran tuned = Torvane(args);
+        ASSERT_EQ(tuned.status, 0) << tuned.out;
+        std::vector<std::string> explain = {"explain", directory / "ship.json"};
+        explain.insert(explain.end(), c.explainSpeeds.begin(), c.explainSpeeds.end());
+        std::string text = Flattened(Torvane(explain).out);
+        for (const std::string& figure : c.reported) EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include "tuning/conflicts.h"
+
+#include "tuning/plain_math.h"
+#include "tuning/units.h"
+
+namespace tuning {
+namespace {
+
+constexpr uint32_t Bit(int i) { return 1u << i; }
+
+constexpr bool SameText(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+constexpr int32_t FieldIndex(const char* name) {
+    for (int32_t i = 0; i < contract::kSettingsFieldCount; ++i)
+        if (SameText(contract::kSettingsFields[i].name, name)) return i;
+    return -1;
+}
+
+// A goal the search answers with a setting it may change.
+bool Searched(const Goal& goal) { return !goal.isSetting && MovedLevers(goal.kind) != 0; }
+
+bool IsTurning(GoalKind kind) { return (MovedLevers(kind) & kLeverRotation) != 0; }
+bool IsClimbing(const Goal& goal) {
+    return goal.kind == GoalKind::Climb || (goal.kind == GoalKind::Reach && goal.heading == Heading::Up);
+}
+bool IsAcross(const Goal& goal) {
+    return goal.kind == GoalKind::Sideways || (goal.kind == GoalKind::Reach && goal.heading == Heading::Sideways);
+}
+bool IsBraking(GoalKind kind) {
+    return kind == GoalKind::StopTime || kind == GoalKind::StopDistance || kind == GoalKind::HoverIdle ||
+           kind == GoalKind::Deceleration;
+}
+// The acceleration a climbing or across goal asks for, px/s².
+double AskedAcceleration(const Goal& goal) {
+    return goal.kind == GoalKind::Reach ? goal.speed / SecondsOfFrames(goal.target) : goal.target;
+}
+
+// The setting whose whole numbers decide a lone goal.
+int32_t DecidingField(GoalKind kind) {
+    if (IsTurning(kind)) return FieldIndex("rotationSpeed");
+    if (kind == GoalKind::Gravity) return FieldIndex("gravityStrength");
+    if (kind == GoalKind::InitialSpeed) return FieldIndex("initialSpeed");
+    if ((MovedLevers(kind) & kLeverThrust) != 0) return FieldIndex("thrustPower");
+    return FieldIndex("deceleration");
+}
+
+int32_t FieldValue(const MovementSettings& settings, int32_t field) {
+    return static_cast<int32_t>(SettingsFieldBits(settings, field));
+}
+
+bool Contains(const Conflict& conflict, int goal) {
+    for (int m = 0; m < conflict.goalCount; ++m)
+        if (conflict.goal[m] == goal) return true;
+    return false;
+}
+
+Selection Only(uint32_t goals) {
+    Selection selection;
+    selection.active = goals;
+    return selection;
+}
+
+class Finder {
+public:
+    Finder(const Goals& goals, Answer* answer) : goals_(goals), answer_(answer) {}
+
+    void Run() {
+        Solve(goals_, &answer_->solution);
+        for (int i = 0; i < goals_.count; ++i) {
+            const Goal& goal = goals_.goal[i];
+            if (Met(answer_->solution.outcome[i]) || Explained(i)) continue;
+            if (goal.kind == GoalKind::TopSpeed) {
+                AddTopSpeed(i);
+                continue;
+            }
+            if (!Searched(goal)) continue;
+            Solution alone;
+            Solve(goals_, Only(Bit(i)), &alone);
+            if (!Met(alone.outcome[i])) {
+                AddLone(i, alone);
+                continue;
+            }
+            AddGroup(i);
+        }
+    }
+
+private:
+    bool Explained(int i) const {
+        for (int c = 0; c < answer_->conflictCount; ++c)
+            if (Contains(answer_->conflict[c], i)) return true;
+        return false;
+    }
+
+    Conflict* Add(Relation relation, int first) {
+        if (answer_->conflictCount == kMaxConflicts) return nullptr;
+        Conflict* conflict = &answer_->conflict[answer_->conflictCount++];
+        *conflict = Conflict{};
+        conflict->relation = relation;
+        conflict->goal[conflict->goalCount++] = first;
+        return conflict;
+    }
+
+    void AddTopSpeed(int i) {
+        Conflict* conflict = Add(Relation::NoTopSpeed, i);
+        if (conflict == nullptr) return;
+        const MovementSettings& settings = answer_->solution.settings;
+        conflict->number[0] = FramesToCap(settings, Heading::Sideways);
+        conflict->number[1] = MeasurePush(settings, Heading::Sideways).along;
+    }
+
+    // A goal that misses even on its own.
+    void AddLone(int i, const Solution& alone) {
+        const Goal& goal = goals_.goal[i];
+        const MovementSettings& settings = alone.settings;
+        if (AddStated(i, alone)) return;
+        const Outcome& outcome = alone.outcome[i];
+        bool stop = goal.kind == GoalKind::StopTime || goal.kind == GoalKind::StopDistance;
+        if (stop && settings.gravityStrength != 0 && (!outcome.happens || outcome.measured < goal.target)) {
+            // Too slow a stop: below the hold it never stops, near it gravity keeps it creeping.
+            Conflict* conflict = Add(Relation::NeverStops, i);
+            if (conflict == nullptr) return;
+            conflict->number[0] = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+            conflict->number[1] = HoldingDeceleration(settings);
+            conflict->lowMeasured = outcome.measured;
+            return;
+        }
+        Conflict* conflict = Add(IsTurning(goal.kind) ? Relation::TurnFrames : Relation::WholeNumbers, i);
+        if (conflict == nullptr) return;
+        if (!Bracket(goal, settings, conflict)) conflict->relation = Relation::OutOfReach;
+    }
+
+    // A goal that a stated setting rules out: met once that setting may change.
+    bool AddStated(int i, const Solution& alone) {
+        Selection freed = Only(Bit(i));
+        for (int j = 0; j < goals_.count; ++j)
+            if (goals_.goal[j].isSetting && (MovedLevers(goals_.goal[j].kind) & MovedLevers(goals_.goal[i].kind)) != 0)
+                freed.unstated |= Bit(j);
+        if (freed.unstated == 0) return false;
+        Solution free;
+        Solve(goals_, freed, &free);
+        if (!Met(free.outcome[i])) return false;
+        Conflict* conflict = Add(Relation::StatedSetting, i);
+        if (conflict == nullptr) return true;
+        int32_t field = DecidingField(goals_.goal[i].kind);
+        conflict->field = field;
+        conflict->low = FieldValue(alone.settings, field);
+        conflict->lowMeasured = alone.outcome[i].measured;
+        conflict->high = FieldValue(free.settings, field);
+        conflict->highMeasured = free.outcome[i].measured;
+        return true;
+    }
+
+    // The smallest deceleration that holds the object still against its gravity.
+    static double HoldingDeceleration(const MovementSettings& settings) {
+        MovementSettings held = settings;
+        double pull = Abs(static_cast<double>(settings.gravityStrength));
+        // The brake per frame must reach gravity's pull per frame: D x 0.004 >= G / 150.
+        int64_t d = static_cast<int64_t>(Floor(pull * kAccelerationScale / kDecelerationScale)) - 1;
+        for (d = d < 0 ? 0 : d;; ++d) {
+            held.deceleration = static_cast<uint32_t>(d);
+            if (MeasureIdleFall(held) == 0) return static_cast<double>(d);
+        }
+    }
+
+    // The whole values on either side of the goal, and what each gives; false
+    // when the goal lies on neither side, and then the value the search found.
+    bool Bracket(const Goal& goal, const MovementSettings& settings, Conflict* conflict) {
+        int32_t field = DecidingField(goal.kind);
+        int32_t value = FieldValue(settings, field);
+        double share = goals_.tolerance;
+        auto measuredAt = [&](int32_t v) {
+            MovementSettings trial = settings;
+            SetSettingsFieldBits(&trial, field, static_cast<uint32_t>(v));
+            return MeasureGoal(goal, trial, share).measured;
+        };
+        double here = measuredAt(value);
+        conflict->field = field;
+        conflict->low = conflict->high = value;
+        conflict->lowMeasured = conflict->highMeasured = here;
+        const int32_t sides[] = {value + 1, value - 1};
+        for (int32_t other : sides) {
+            double there = measuredAt(other);
+            if ((here - goal.target) * (there - goal.target) > 0) continue;
+            bool above = other > value;
+            conflict->low = above ? value : other;
+            conflict->high = above ? other : value;
+            conflict->lowMeasured = above ? here : there;
+            conflict->highMeasured = above ? there : here;
+            return true;
+        }
+        return false;
+    }
+
+    // The smallest set of goals with goal i that cannot all be met.
+    void AddGroup(int i) {
+        int group[kMaxConflictGoals] = {i};
+        int size = 0;
+        for (int j = 0; j < goals_.count && size == 0; ++j)
+            if (Shares(i, j) && Misses(Bit(i) | Bit(j))) group[1] = j, size = 2;
+        for (int j = 0; j < goals_.count && size == 0; ++j)
+            for (int k = j + 1; k < goals_.count && size == 0; ++k)
+                if (Shares(i, j) && Shares(i, k) && Misses(Bit(i) | Bit(j) | Bit(k))) group[1] = j, group[2] = k, size = 3;
+        if (size == 0) {  // more than three: every goal sharing settings with it, as many as fit
+            size = 1;
+            for (int j = 0; j < goals_.count && size < kMaxConflictGoals; ++j)
+                if (Shares(i, j)) group[size++] = j;
+        }
+        Conflict* conflict = Add(RelationOf(group, size), i);
+        if (conflict == nullptr) return;
+        for (int m = 1; m < size; ++m) conflict->goal[conflict->goalCount++] = group[m];
+        for (int w = 0; w < size; ++w) {
+            Selection winning;
+            winning.preferred = Bit(group[w]);
+            Solution won;
+            Solve(goals_, winning, &won);
+            for (int m = 0; m < size; ++m) conflict->ifWins[w][m] = won.outcome[group[m]].measured;
+        }
+        if (conflict->relation == Relation::PushIsClimbPlusGravity) Numbers(group, size, conflict);
+    }
+
+    bool Shares(int i, int j) const {
+        return j != i && Searched(goals_.goal[j]) && (LeversOf(goals_.goal[i].kind) & LeversOf(goals_.goal[j].kind)) != 0;
+    }
+
+    bool Misses(uint32_t subset) const {
+        Solution solution;
+        Solve(goals_, Only(subset), &solution);
+        for (int i = 0; i < goals_.count; ++i)
+            if ((subset & Bit(i)) != 0 && !Met(solution.outcome[i])) return true;
+        return false;
+    }
+
+    Relation RelationOf(const int* group, int size) const {
+        bool turning = true, braking = true, climbing = false, across = false, sink = false;
+        for (int m = 0; m < size; ++m) {
+            const Goal& goal = goals_.goal[group[m]];
+            turning = turning && IsTurning(goal.kind);
+            braking = braking && IsBraking(goal.kind);
+            climbing = climbing || IsClimbing(goal);
+            across = across || IsAcross(goal);
+            sink = sink || goal.kind == GoalKind::Sink;
+        }
+        if (turning) return Relation::OneRotationSpeed;
+        if (climbing && across) return Relation::PushIsClimbPlusGravity;
+        if (sink) return Relation::SinkFollowsThrust;
+        if (braking) return Relation::OneDeceleration;
+        return Relation::Shared;
+    }
+
+    void Numbers(const int* group, int size, Conflict* conflict) const {
+        const MovementSettings& settings = answer_->solution.settings;
+        double pull = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+        double climb = 0, across = 0;
+        for (int m = 0; m < size; ++m) {
+            const Goal& goal = goals_.goal[group[m]];
+            if (IsClimbing(goal)) climb = AskedAcceleration(goal);
+            if (IsAcross(goal)) across = AskedAcceleration(goal);
+        }
+        conflict->number[0] = pull;
+        conflict->number[1] = climb;
+        conflict->number[2] = across;
+        conflict->number[3] = (across - climb) / PxPerSecond2OfPower(1);
+    }
+
+    const Goals& goals_;
+    Answer* answer_;
+};
+
+}  // namespace
+
+void AnswerGoals(const Goals& goals, Answer* answer) {
+    answer->conflictCount = 0;
+    Finder(goals, answer).Run();
+}
+
+}  // namespace tuning

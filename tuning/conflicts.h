@@ -1,0 +1,62 @@
+// Where goals cannot all be met: which goals, why, by how much, and what each
+// would give if it won. A goal that misses is solved again on its own: if it
+// still misses, the reason lies in the movement itself (whole-number settings,
+// turns that land on whole frames, no top speed, no stop against gravity);
+// otherwise the smallest set of goals that cannot be met together is found, two
+// goals at a time, then three.
+#pragma once
+#include <stdint.h>
+
+#include "tuning/solver.h"
+
+namespace tuning {
+
+enum class Relation : uint8_t {
+    WholeNumbers,            // one goal: the setting that meets it would lie between two whole numbers
+    OutOfReach,              // one goal: no value of the setting that decides it comes close
+    TurnFrames,              // one turning goal: whole turn credit a frame, 100 to a step
+    NoTopSpeed,              // a top speed: there is none but the host's cap
+    NeverStops,              // a stop against gravity: deceleration must first hold it still
+    StatedSetting,           // one goal: a setting stated as a bare number rules it out
+    PushIsClimbPlusGravity,  // thrust across gravity pushes the climb plus gravity's pull
+    SinkFollowsThrust,       // thrusting across, the sinking follows thrust, gravity and the brake
+    OneRotationSpeed,        // turning goals that ask for different rotation speeds
+    OneDeceleration,         // braking goals that ask for different decelerations
+    Shared,                  // goals that share settings in another way
+};
+constexpr int kRelationCount = static_cast<int>(Relation::Shared) + 1;
+
+constexpr int kMaxConflictGoals = 4;
+constexpr int kMaxConflicts = 8;
+
+struct Conflict {
+    Relation relation = Relation::Shared;
+    int32_t goalCount = 0;
+    int32_t goal[kMaxConflictGoals] = {};  // indices into Goals
+    // ifWins[w][m]: goal m's measured figure when goal w is preferred (groups only).
+    double ifWins[kMaxConflictGoals][kMaxConflictGoals] = {};
+    // WholeNumbers and TurnFrames: the setting (an index into the contract's
+    // settings fields), two whole values on either side of the goal, and the
+    // goal's measured figure at each. StatedSetting: the setting, its stated
+    // value (low) and the value that would meet the goal (high), with the
+    // figures. OutOfReach: the setting and its closest value (low), with its figure.
+    int32_t field = 0;
+    int32_t low = 0, high = 0;
+    double lowMeasured = 0, highMeasured = 0;
+    // PushIsClimbPlusGravity: gravity's pull, the climb and the push across the
+    // goals ask for (px/s²), and the gravity setting that would let both be met.
+    // NeverStops: gravity's pull and the deceleration setting that holds it
+    // (and in lowMeasured the slowest stop found within a minute).
+    // NoTopSpeed: the frames thrust across gravity takes to the host's cap (-1: never gets going).
+    double number[4] = {};
+};
+
+struct Answer {
+    Solution solution;
+    Conflict conflict[kMaxConflicts];
+    int32_t conflictCount = 0;
+};
+
+void AnswerGoals(const Goals& goals, Answer* answer);
+
+}  // namespace tuning

@@ -1,0 +1,176 @@
+#include "tuning/goal_reader.h"
+
+#include "tuning/plain_math.h"
+
+namespace tuning {
+namespace {
+
+constexpr double kLargestSetting = 2147483647;
+constexpr int kMostDigits = 18;  // a mantissa that int64 holds exactly
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool SameText(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// Whether text[0..length) is exactly `word`.
+bool Spells(const char* text, int32_t length, const char* word) {
+    int32_t i = 0;
+    for (; i < length; ++i)
+        if (word[i] == '\0' || word[i] != text[i]) return false;
+    return word[i] == '\0';
+}
+
+// A decimal number: an optional sign, digits, an optional point and digits.
+bool ParseNumber(const char** at, double* value) {
+    const char* p = *at;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int64_t mantissa = 0;
+    int32_t digits = 0, decimals = 0;
+    bool point = false;
+    for (;; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!IsDigit(*p)) break;
+        if (++digits > kMostDigits) return false;
+        mantissa = mantissa * 10 + (*p - '0');
+        decimals += point ? 1 : 0;
+    }
+    if (digits == 0) return false;
+    double scale = 1;
+    for (int32_t i = 0; i < decimals; ++i) scale *= 10;
+    *value = static_cast<double>(mantissa) / scale;  // both exact, so the quotient is correctly rounded
+    if (negative) *value = -*value;
+    *at = p;
+    return true;
+}
+
+struct Value {
+    double number = 0;  // in the goal's own unit
+    bool bare = false;
+    bool word = false;
+    bool distance = false;  // written in px
+};
+
+bool InRange(const formats::QuantityFacts& facts, double written) {
+    if (facts.aboveMinimum ? !(written > facts.minimum) : !(written >= facts.minimum)) return false;
+    return written <= facts.maximum;
+}
+
+bool ParseValue(Quantity quantity, const char* text, Value* value) {
+    const formats::QuantityFacts& facts = kQuantities[static_cast<int>(quantity)];
+    while (IsSpace(*text)) ++text;
+    int32_t length = 0;
+    while (text[length] != '\0') ++length;
+    while (length > 0 && IsSpace(text[length - 1])) --length;
+    for (int32_t w = 0; w < facts.wordCount; ++w)
+        if (Spells(text, length, facts.words[w].text)) {
+            value->number = facts.words[w].value;
+            value->word = true;
+            return true;
+        }
+    const char* p = text;
+    double written = 0;
+    if (!ParseNumber(&p, &written)) return false;
+    if (p < text + length && IsSpace(*p)) ++p;  // one blank may stand before the unit
+    int32_t rest = static_cast<int32_t>(text + length - p);
+    if (rest <= 0) {
+        if (facts.bare == formats::Bare::None || !InRange(facts, written)) return false;
+        bool whole = facts.bare != formats::Bare::Percent;
+        if (whole && (written != Floor(written) || written > kLargestSetting)) return false;
+        value->number = written;
+        value->bare = true;
+        return true;
+    }
+    for (int32_t u = 0; u < facts.unitCount; ++u)
+        if (Spells(p, rest, facts.units[u].text)) {
+            if (!InRange(facts, written)) return false;
+            value->number = written * facts.units[u].factor;
+            value->distance = SameText(facts.units[u].text, "px");  // a stop within a distance
+            return true;
+        }
+    return false;
+}
+
+ReadResult Fault(ReadStatus status, int32_t part = -1, Quantity quantity = Quantity::Time) {
+    ReadResult result;
+    result.status = status;
+    result.part = part;
+    result.quantity = quantity;
+    return result;
+}
+
+}  // namespace
+
+bool ReadQuantity(Quantity quantity, const char* text, double* value) {
+    Value read;
+    if (!ParseValue(quantity, text, &read)) return false;
+    *value = read.number;
+    return true;
+}
+
+int32_t GoalKeyOfName(const char* name) {
+    for (int32_t k = 0; k < kGoalKeyCount; ++k)
+        if (SameText(kGoalKeys[k].key, name)) return k;
+    return -1;
+}
+
+int32_t GoalKeyOfOption(const char* option) {
+    for (int32_t k = 0; k < kGoalKeyCount; ++k)
+        if (SameText(kGoalKeys[k].option, option)) return k;
+    return -1;
+}
+
+ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount) {
+    const GoalKey& entry = kGoalKeys[key];
+    int32_t needed = 0;
+    for (int32_t i = 0; i < entry.partCount; ++i) needed += entry.parts[i].optional ? 0 : 1;
+    if (partCount < needed) return Fault(ReadStatus::MissingPart, partCount, entry.parts[partCount].quantity);
+    if (partCount > entry.partCount) return Fault(ReadStatus::ExtraPart, entry.partCount);
+    for (int32_t g = 0; g < goals->count && !entry.repeats; ++g)
+        if (goals->goal[g].key == key) return Fault(ReadStatus::Twice);
+    if (goals->count == kMaxGoals) return Fault(ReadStatus::TooMany);
+
+    Value values[formats::kMaxGoalParts];
+    for (int32_t i = 0; i < partCount; ++i)
+        if (!ParseValue(entry.parts[i].quantity, parts[i], &values[i]))
+            return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
+
+    Goal goal;
+    goal.key = key;
+    goal.kind = entry.kind;
+    if (partCount > 0) {
+        goal.target = values[0].number;
+        goal.isSetting = values[0].bare && kQuantities[static_cast<int>(entry.parts[0].quantity)].bare == formats::Bare::Setting;
+        goal.exact = goal.kind == GoalKind::Climb && values[0].word;  // "hover"
+    }
+    if (goal.kind == GoalKind::Reach || goal.kind == GoalKind::StopTime) {
+        // The speed comes first; the time (or distance) is what the goal is measured by.
+        goal.speed = values[0].number;
+        goal.target = values[1].number;
+        if (values[1].distance) goal.kind = GoalKind::StopDistance;
+        if (partCount > 2) goal.heading = static_cast<Heading>(static_cast<int>(values[2].number));
+    }
+    goals->goal[goals->count++] = goal;
+    return ReadResult{};
+}
+
+ReadResult ReadTolerance(Goals* goals, const char* text) {
+    Value value;
+    if (!ParseValue(formats::kToleranceQuantity, text, &value)) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
+    goals->tolerance = value.number / 100;
+    return ReadResult{};
+}
+
+void PreferKey(Goals* goals, int32_t key) {
+    for (int32_t g = 0; g < goals->count; ++g)
+        if (goals->goal[g].key == key) goals->goal[g].preferred = true;
+}
+
+}  // namespace tuning

@@ -1,0 +1,42 @@
+// Goals as an author writes them, into Goals: a goal's key (a goals file's name
+// or the command line's option) and the texts of its parts, such as "15px/s2",
+// "1s", "hover" or a bare "10". The command line, the goals file reader and the
+// page all come through here, so a value means the same everywhere.
+#pragma once
+#include <stdint.h>
+
+#include "tuning/goals.h"
+
+namespace tuning {
+
+enum class ReadStatus : uint8_t {
+    Ok,
+    BadValue,     // the part is no value of its quantity: kQuantities[quantity].expected says what it takes
+    MissingPart,  // fewer parts than the goal needs
+    ExtraPart,    // more than it takes
+    Twice,        // a goal that does not repeat, given again
+    TooMany,      // more than kMaxGoals goals
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    int32_t part = -1;                     // the part at fault
+    Quantity quantity = Quantity::Time;  // what that part takes
+};
+
+// A value of a quantity as the goals format writes it, in the quantity's unit
+// (a speed in px/s, a time in frames); false when the text is not one.
+bool ReadQuantity(Quantity quantity, const char* text, double* value);
+
+// The goal key whose file name (or option name) is `name`; -1 for none.
+int32_t GoalKeyOfName(const char* name);
+int32_t GoalKeyOfOption(const char* option);
+
+// Adds goal `key` (an index into kGoalKeys) from its parts' texts; a flag goal
+// (hoverIdle) has none.
+ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount);
+ReadResult ReadTolerance(Goals* goals, const char* text);
+// Marks every goal of key `key` as winning conflicts (goals added later too: call it last).
+void PreferKey(Goals* goals, int32_t key);
+
+}  // namespace tuning

@@ -1,0 +1,24 @@
+// The few helpers the tuning needs beyond the movement's own math, without a C
+// library: the page runs this code freestanding in WebAssembly.
+#pragma once
+#include <stdint.h>
+
+namespace tuning {
+
+constexpr double Abs(double v) { return v < 0 ? -v : v; }
+constexpr double Min(double a, double b) { return a < b ? a : b; }
+constexpr double Max(double a, double b) { return a > b ? a : b; }
+inline double Sqrt(double v) { return __builtin_sqrt(v); }
+
+// Whole numbers toward minus and plus infinity, for values well inside int64.
+constexpr double Floor(double v) {
+    double whole = static_cast<double>(static_cast<int64_t>(v));
+    return whole > v ? whole - 1 : whole;
+}
+constexpr double Ceil(double v) { return -Floor(-v); }
+// Halves away from zero.
+constexpr double Round(double v) { return v < 0 ? -Floor(-v + 0.5) : Floor(v + 0.5); }
+
+constexpr bool IsFinite(double v) { return v == v && v - v == 0; }
+
+}  // namespace tuning

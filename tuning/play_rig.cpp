@@ -1,0 +1,44 @@
+#include "tuning/play_rig.h"
+
+#include "core/motion/direction.h"
+
+namespace {
+
+// The host's routines: the measurements need only the direction picks.
+int32_t Ignore(HostObject*, int32_t) { return 0; }
+int32_t IgnoreMove(HostObject*) { return 0; }
+int32_t LowestAllowed(HostObject*, uint32_t mask) {
+    for (int32_t direction = 0; direction < kDirections; ++direction)
+        if ((mask >> direction & 1u) != 0) return direction;
+    return 0;
+}
+int32_t NoBounce(HostObject*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t*, int32_t*) { return 0; }
+
+}  // namespace
+
+void StartFlight(PlayRig* rig, const MovementSettings& settings, int32_t direction, double speed) {
+    rig->options = HostOptions{};
+    rig->context = HostRunContext{};
+    rig->object = HostObject{};
+    rig->context.options = &rig->options;
+    rig->context.reportMotionState = &Ignore;
+    rig->context.pickDirection = &LowestAllowed;
+    rig->context.resolveBouncePosition = &NoBounce;
+    rig->context.finishMove = &IgnoreMove;
+    rig->object.context = &rig->context;
+
+    rig->settings = settings;
+    rig->settings.initialDirections = 1u << (static_cast<uint32_t>(direction) % kDirections);
+    rig->settings.initialSpeed = 0;
+    rig->instance = MovementInstance{};
+    rig->instance.Initialise(&rig->settings, &rig->object);
+    Vector2 velocity = VectorAlong(rig->object.direction, speed);
+    rig->instance.vx = velocity.x;
+    rig->instance.vy = velocity.y;
+}
+
+void StepFlight(PlayRig* rig, uint8_t held) {
+    int32_t player = rig->object.player;
+    for (int32_t p = 0; p < kHostPlayerCount; ++p) rig->context.input[p] = p == player ? held : 0;
+    rig->instance.StepFrame(&rig->object);
+}

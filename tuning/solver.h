@@ -1,0 +1,37 @@
+// Settings from goals. Each setting a goal depends on is searched for as a whole
+// number: first on the movement's arithmetic (goal_outcome.h's model), then,
+// close around that, on figures measured by flying the core, so the answer is
+// judged by what play really gives. Goals that cannot all be met share the miss:
+// the search makes the worst miss beyond tolerance as small as it can (preferred
+// goals first), then keeps settings no goal names near the module's defaults,
+// then comes as close to every target as it can.
+#pragma once
+#include <stdint.h>
+
+#include "core/settings/movement_settings.h"
+#include "tuning/goal_outcome.h"
+#include "tuning/goals.h"
+
+namespace tuning {
+
+struct Solution {
+    MovementSettings settings;
+    Outcome outcome[kMaxGoals];  // every goal's, the ones left out of the search too
+};
+
+constexpr uint32_t kAllGoals = 0xFFFFFFFFu;
+
+// Which goals count, as bits (bit i for goal i): `active`, the goals the search
+// answers; `preferred`, those that win over the others, besides the goals' own
+// `preferred`; `unstated`, goals stating a setting whose value is set aside, so
+// that the search may change that setting.
+struct Selection {
+    uint32_t active = kAllGoals;
+    uint32_t preferred = 0;
+    uint32_t unstated = 0;
+};
+
+void Solve(const Goals& goals, const Selection& selection, Solution* solution);
+inline void Solve(const Goals& goals, Solution* solution) { Solve(goals, Selection{}, solution); }
+
+}  // namespace tuning

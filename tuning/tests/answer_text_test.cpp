@@ -1,0 +1,93 @@
+// The answer's words: numbers as people read them, templates filled by name,
+// and each goal's verdict, the same from the command line and the page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tuning/answer_text.h"
+#include "tuning/goal_reader.h"
+
+namespace {
+
+using namespace tuning;
+
+std::string Figure(double value, bool withSign = false) {
+    char data[64];
+    TextBuffer out{data, sizeof data};
+    PutFigure(&out, value, withSign);
+    return data;
+}
+
+TEST(AnswerText, FiguresHaveFourSignificantDigits) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},          {14.4, "14.4"},    {-16.8, "-16.8"},   {0.03333333, "0.03333"}, {1.0 / 3, "0.3333"},
+        {999.96, "1000"},  {1234.5, "1235"},  {62500, "62500"},    {18.75, "18.75"},        {1e-20, "0"},
+        {100.0, "100"},    {9.99951, "10"},   {0.000123456, "0.0001235"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(Figure(value), text) << value;
+    EXPECT_EQ(Figure(4.2, true), "+4.2");
+    EXPECT_EQ(Figure(-4.2, true), "-4.2");
+    EXPECT_EQ(Figure(0, true), "0");
+}
+
+TEST(AnswerText, TemplatesAreFilledByName) {
+    char data[128];
+    TextBuffer out{data, sizeof data};
+    const Slot slots[] = {{"a", "one"}, {"ab", "two"}};
+    Fill(&out, "{ab} and {a}, not {b} or {a", slots, 2);
+    EXPECT_STREQ(data, "two and one, not {b} or {a");
+    // A full buffer keeps what fits, always ended.
+    char small[8];
+    TextBuffer cut{small, sizeof small};
+    Put(&cut, "climbing fast");
+    EXPECT_STREQ(small, "climbin");
+    EXPECT_TRUE(cut.full);
+}
+
+std::string Verdict(const char* key, const char* value, double measured, bool happens = true) {
+    Goals goals;
+    AddGoal(&goals, GoalKeyOfName(key), &value, 1);
+    Outcome outcome;
+    outcome.measured = measured;
+    outcome.happens = happens;
+    outcome.tolerance = ToleranceOf(goals.goal[0], goals.tolerance);
+    outcome.miss = (measured - goals.goal[0].target) / outcome.tolerance;
+    char data[256];
+    TextBuffer out{data, sizeof data};
+    WriteVerdict(&out, goals.goal[0], outcome);
+    return data;
+}
+
+TEST(AnswerText, Verdicts) {
+    EXPECT_EQ(Verdict("climb", "15px/s2", 15), "met");
+    EXPECT_EQ(Verdict("climb", "15px/s2", 14.4), "met, -0.6 px/s² (4%)");
+    EXPECT_EQ(Verdict("climb", "15px/s2", 19.2), "misses: +4.2 px/s² (28% over)");
+    EXPECT_EQ(Verdict("sideways", "60px/s2", 43.2), "misses: -16.8 px/s² (28% under)");
+    EXPECT_EQ(Verdict("halfTurn", "1s", 62), "met, +0.03333 s (3.333%)");
+    EXPECT_EQ(Verdict("climb", "hover", 0.5), "misses: +0.5 px/s²");
+    EXPECT_EQ(Verdict("gravity", "10", 10), "as stated");
+    EXPECT_EQ(Verdict("reach", "300px/s", 0, false), "never, within a minute of play");
+}
+
+TEST(AnswerText, GoalsInWords) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"halfTurn", "1s"}, "half a turn in 1 s"},
+        {{"gravity", "10"}, "gravity strength 10"},
+        {{"climb", "hover"}, "hovering with thrust held against gravity"},
+        {{"reach", "300px/s", "2s", "up"}, "reaching 300 px/s straight up against gravity in 2 s"},
+        {{"stop", "300px/s", "80px"}, "stopping from 300 px/s within 80 px"},
+        {{"gravityDirection", "left"}, "gravity pulling toward 16 (left)"},
+        {{"thrusterButton", "fire1"}, "the thruster on fire1"},
+    };
+    for (const auto& [words, text] : cases) {
+        Goals goals;
+        ASSERT_EQ(AddGoal(&goals, GoalKeyOfName(words[0]), words.data() + 1, static_cast<int32_t>(words.size() - 1)).status,
+                  ReadStatus::Ok);
+        char data[256];
+        TextBuffer out{data, sizeof data};
+        WriteGoal(&out, goals.goal[0]);
+        EXPECT_STREQ(data, text);
+    }
+}
+
+}  // namespace

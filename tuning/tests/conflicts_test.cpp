@@ -1,0 +1,121 @@
+// Goals that cannot all be met: the conflict named with its goals and its
+// reason, the compromise between them, and each goal met when it wins.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tuning/answer_text.h"
+#include "tuning/conflicts.h"
+#include "tuning/goal_reader.h"
+
+namespace {
+
+using namespace tuning;
+
+Goals GoalsOf(const std::vector<std::vector<const char*>>& words, const char* tolerance = "5%") {
+    Goals goals;
+    for (const auto& goal : words)
+        EXPECT_EQ(AddGoal(&goals, GoalKeyOfName(goal[0]), goal.data() + 1, static_cast<int32_t>(goal.size() - 1)).status,
+                  ReadStatus::Ok);
+    EXPECT_EQ(ReadTolerance(&goals, tolerance).status, ReadStatus::Ok);
+    return goals;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::vector<const char*>> goals;
+    const char* tolerance;
+    Relation relation;
+    std::vector<int32_t> members;  // the goals of the conflict, by their place in `goals`
+    const char* reason;            // how the reason's words begin
+};
+
+std::string Reason(const Goals& goals, const Conflict& conflict) {
+    char data[2048];
+    TextBuffer out{data, sizeof data};
+    WriteConflictReason(&out, goals, conflict);
+    return data;
+}
+
+TEST(Conflicts, NamedWithTheirGoalsAndReason) {
+    const Case cases[] = {
+        {"the new author's task: a slow climb and a quick push across, against gravity 10",
+         {{"halfTurn", "1s"}, {"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}}, "5%",
+         Relation::PushIsClimbPlusGravity, {2, 3},
+         "Thrusting across gravity pushes as hard as the climb plus gravity's pull of 24 px/s²: a climb of 15 px/s² "
+         "pushes about 39 px/s² across, and a push of 60 px/s² climbs about 36 px/s², 21 px/s² apart. Only a gravity "
+         "of about 45 px/s² (gravityStrength 18.75) lets both be met."},
+        {"the same with gravity as a feel: three goals", {{"gravity", "24px/s2"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}},
+         "5%", Relation::PushIsClimbPlusGravity, {0, 1, 2}, "Thrusting across gravity"},
+        {"two turning goals", {{"halfTurn", "1s"}, {"turnRate", "90deg/s"}}, "5%", Relation::OneRotationSpeed, {0, 1},
+         "One rotation speed sets every turning figure"},
+        {"a top speed", {{"topSpeed", "300px/s"}, {"sideways", "60px/s2"}}, "5%", Relation::NoTopSpeed, {0},
+         "There is no top speed"},
+        {"a stop with no brake allowed", {{"gravity", "10"}, {"deceleration", "0"}, {"stop", "300px/s", "1s"}}, "5%",
+         Relation::StatedSetting, {2}, "deceleration is stated as 0"},
+        {"a slow stop against gravity", {{"gravity", "10"}, {"stop", "300px/s", "100s"}}, "5%", Relation::NeverStops, {1},
+         "With gravity pulling 24 px/s² it stops by itself only where deceleration holds it still, deceleration 17 or "
+         "more; below that it keeps falling, and near it gravity keeps it creeping for minutes. The slowest stop within "
+         "a minute of play takes 47.53 s (2852 frames)."},
+        {"a climb between whole settings", {{"gravity", "10"}, {"climb", "15.6px/s2"}}, "5%", Relation::WholeNumbers, {1},
+         "Settings are whole numbers: thrustPower 16 gives 14.4 px/s² and 17 gives 16.8 px/s²; 15.6 px/s² lies between."},
+        {"sinking faster than gravity pulls", {{"gravity", "10"}, {"sink", "30px/s2"}}, "5%", Relation::OutOfReach, {1},
+         "30 px/s² is out of reach here: the closest is"},
+        {"a turning rate between whole rotation speeds", {{"turnRate", "70deg/s"}}, "1%", Relation::TurnFrames, {0},
+         "The rotation speed is whole turn credit a frame, and a step costs 100: rotation speed 10 gives 67.5°/s and 11 "
+         "gives 74.25°/s; 70°/s lies between."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Goals goals = GoalsOf(c.goals, c.tolerance);
+        Answer answer;
+        AnswerGoals(goals, &answer);
+        ASSERT_EQ(answer.conflictCount, 1);
+        const Conflict& conflict = answer.conflict[0];
+        EXPECT_EQ(conflict.relation, c.relation);
+        EXPECT_EQ(std::vector<int32_t>(conflict.goal, conflict.goal + conflict.goalCount), c.members);
+        EXPECT_EQ(Reason(goals, conflict).rfind(c.reason, 0), 0u) << Reason(goals, conflict);
+    }
+}
+
+// The compromise lies between what each goal gives when it wins, and a winner
+// is met.
+TEST(Conflicts, TheCompromiseAndTheWinners) {
+    Goals goals = GoalsOf({{"halfTurn", "1s"}, {"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}});
+    Answer answer;
+    AnswerGoals(goals, &answer);
+    const MovementSettings& settings = answer.solution.settings;
+    EXPECT_EQ(settings.rotationSpeed, 27);
+    EXPECT_EQ(settings.gravityStrength, 10);
+    EXPECT_EQ(settings.deceleration, 0u);  // no goal asks for a brake
+    const Conflict& conflict = answer.conflict[0];
+    const double climb = answer.solution.outcome[2].measured, across = answer.solution.outcome[3].measured;
+    // Each misses by about the same share: 28% over, 28% under.
+    EXPECT_NEAR(climb, 19.2, 1e-6);
+    EXPECT_NEAR(across, 43.2, 1e-6);
+    // Climb wins: 14.4 (thrust 16), the push 38.4; the push wins: 57.6 (thrust 24), the climb 33.6.
+    EXPECT_NEAR(conflict.ifWins[0][0], 14.4, 1e-6);
+    EXPECT_NEAR(conflict.ifWins[0][1], 38.4, 1e-6);
+    EXPECT_NEAR(conflict.ifWins[1][0], 33.6, 1e-6);
+    EXPECT_NEAR(conflict.ifWins[1][1], 57.6, 1e-6);
+    EXPECT_TRUE(conflict.ifWins[0][0] < climb && climb < conflict.ifWins[1][0]);
+    EXPECT_TRUE(conflict.ifWins[0][1] < across && across < conflict.ifWins[1][1]);
+
+    // Preferring the climb meets it; the push still misses, and the conflict stands.
+    goals.goal[2].preferred = true;
+    AnswerGoals(goals, &answer);
+    EXPECT_TRUE(Met(answer.solution.outcome[2]));
+    EXPECT_FALSE(Met(answer.solution.outcome[3]));
+    EXPECT_EQ(answer.conflictCount, 1);
+}
+
+TEST(Conflicts, NoneWhereAllIsMet) {
+    Goals goals = GoalsOf({{"halfTurn", "1s"}, {"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "39px/s2"}});
+    Answer answer;
+    AnswerGoals(goals, &answer);
+    EXPECT_EQ(answer.conflictCount, 0);
+    for (int i = 0; i < goals.count; ++i) EXPECT_TRUE(Met(answer.solution.outcome[i])) << i;
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Goals as authors write them: a number with its unit after it, a bare number
+// for a setting, a word; and each mistake refused with the part at fault and
+// what it takes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tuning/goal_reader.h"
+
+namespace {
+
+using namespace tuning;
+
+Goal ReadOne(const char* key, const std::vector<const char*>& parts, ReadResult* result) {
+    Goals goals;
+    *result = AddGoal(&goals, GoalKeyOfName(key), parts.data(), static_cast<int32_t>(parts.size()));
+    return goals.count == 1 ? goals.goal[0] : Goal{};
+}
+
+struct Accepted {
+    Accepted(const char* key, std::vector<const char*> parts, GoalKind kind, double target, bool isSetting = false,
+             bool exact = false, double speed = 0, Heading heading = Heading::Sideways)
+        : key(key), parts(std::move(parts)), kind(kind), target(target), isSetting(isSetting), exact(exact), speed(speed),
+          heading(heading) {}
+    const char* key;
+    std::vector<const char*> parts;
+    GoalKind kind;
+    double target;
+    bool isSetting, exact;
+    double speed;
+    Heading heading;
+};
+
+TEST(GoalReader, ValuesInAuthorsUnits) {
+    using enum GoalKind;
+    const Accepted cases[] = {
+        // Times in frames: seconds, milliseconds and frames.
+        {"halfTurn", {"1s"}, HalfTurn, 60},
+        {"halfTurn", {"500ms"}, HalfTurn, 30},
+        {"halfTurn", {" 45f "}, HalfTurn, 45},
+        {"halfTurn", {"1.5 s"}, HalfTurn, 90},
+        {"stepTime", {"7.5f"}, StepTime, 7.5},
+        {"turnRate", {"90deg/s"}, TurnRate, 90},
+        {"turnRate", {"90°/s"}, TurnRate, 90},
+        // Gravity in px/s², or the setting as a bare whole number.
+        {"gravity", {"24px/s2"}, Gravity, 24},
+        {"gravity", {"24 px/s²"}, Gravity, 24},
+        {"gravity", {"10"}, Gravity, 10, true},
+        {"climb", {"15px/s2"}, Climb, 15},
+        {"climb", {"-5px/s2"}, Climb, -5},
+        {"climb", {"hover"}, Climb, 0, false, true},
+        {"hoverIdle", {}, HoverIdle, 0},
+        {"gravityDirection", {"up"}, GravityDirection, 8},
+        {"initialDirection", {"17"}, InitialDirection, 17},
+        {"thrusterButton", {"fire2"}, ThrusterButton, 2},
+        {"player", {"3"}, Player, 3},
+        {"initialSpeed", {"120px/s"}, InitialSpeed, 120},
+        {"initialSpeed", {"20"}, InitialSpeed, 20, true},
+        // Reaching and stopping: the speed, then what the goal is measured by.
+        {"reach", {"300px/s", "1s"}, Reach, 60, false, false, 300, Heading::Sideways},
+        {"reach", {"300px/s", "2s", "up"}, Reach, 120, false, false, 300, Heading::Up},
+        {"stop", {"300px/s", "0.5s"}, StopTime, 30, false, false, 300},
+        {"stop", {"300px/s", "80px"}, StopDistance, 80, false, false, 300},
+    };
+    for (const Accepted& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " " << (c.parts.empty() ? "" : c.parts[0]));
+        ReadResult result;
+        Goal goal = ReadOne(c.key, c.parts, &result);
+        ASSERT_EQ(result.status, ReadStatus::Ok);
+        EXPECT_EQ(goal.kind, c.kind);
+        EXPECT_DOUBLE_EQ(goal.target, c.target);
+        EXPECT_EQ(goal.isSetting, c.isSetting);
+        EXPECT_EQ(goal.exact, c.exact);
+        EXPECT_DOUBLE_EQ(goal.speed, c.speed);
+        if (c.kind == Reach) EXPECT_EQ(goal.heading, c.heading);
+    }
+}
+
+struct Refused {
+    const char* key;
+    std::vector<const char*> parts;
+    ReadStatus status;
+    int32_t part;  // at fault
+};
+
+TEST(GoalReader, RefusalsNameThePartAtFault) {
+    const Refused cases[] = {
+        {"halfTurn", {"1"}, ReadStatus::BadValue, 0},        // a time needs its unit
+        {"halfTurn", {"0s"}, ReadStatus::BadValue, 0},       // and must be more than nothing
+        {"halfTurn", {"-1s"}, ReadStatus::BadValue, 0},
+        {"halfTurn", {"1 s s"}, ReadStatus::BadValue, 0},
+        {"halfTurn", {"1  s"}, ReadStatus::BadValue, 0},     // one blank at most before the unit
+        {"halfTurn", {"1234567890123456789s"}, ReadStatus::BadValue, 0},
+        {"climb", {"10"}, ReadStatus::BadValue, 0},          // the climb is no setting
+        {"climb", {"fast"}, ReadStatus::BadValue, 0},
+        {"gravity", {"2.5"}, ReadStatus::BadValue, 0},       // a setting is whole
+        {"gravity", {"-24px/s2"}, ReadStatus::BadValue, 0},  // its direction says where it pulls
+        {"gravity", {"3000000000"}, ReadStatus::BadValue, 0},
+        {"gravityDirection", {"32"}, ReadStatus::BadValue, 0},
+        {"player", {"4"}, ReadStatus::BadValue, 0},
+        {"sideways", {"60px/s"}, ReadStatus::BadValue, 0},   // a speed where an acceleration goes
+        {"reach", {"300px/s"}, ReadStatus::MissingPart, 1},
+        {"reach", {"300px/s", "1s", "left"}, ReadStatus::BadValue, 2},
+        {"reach", {"300px/s", "1s", "up", "x"}, ReadStatus::ExtraPart, 3},
+        {"stop", {"300px/s", "80px/s"}, ReadStatus::BadValue, 1},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " " << c.parts.back());
+        ReadResult result;
+        ReadOne(c.key, c.parts, &result);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.part, c.part);
+    }
+}
+
+TEST(GoalReader, RefusalsSayWhatThePartTakes) {
+    Goals goals;
+    const char* climb[] = {"fast"};
+    ReadResult result = AddGoal(&goals, GoalKeyOfName("climb"), climb, 1);
+    EXPECT_STREQ(kQuantities[static_cast<int>(result.quantity)].expected, "an acceleration such as 15px/s2, or hover");
+    const char* stop[] = {"300px/s", "soon"};
+    result = AddGoal(&goals, GoalKeyOfOption("stop"), stop, 2);
+    EXPECT_EQ(result.part, 1);
+    EXPECT_STREQ(kQuantities[static_cast<int>(result.quantity)].expected,
+                 "a time such as 0.5s, 30f or 500ms, or a distance such as 80px");
+    EXPECT_EQ(goals.count, 0);
+}
+
+TEST(GoalReader, RepeatsTolerancesAndPreferences) {
+    Goals goals;
+    const char* one[] = {"1s"};
+    EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("halfTurn"), one, 1).status, ReadStatus::Ok);
+    EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("halfTurn"), one, 1).status, ReadStatus::Twice);
+    const char* reach[] = {"300px/s", "1s"};
+    EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2).status, ReadStatus::Ok);
+    EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2).status, ReadStatus::Ok);  // reach repeats
+    EXPECT_EQ(goals.count, 3);
+    PreferKey(&goals, GoalKeyOfName("reach"));
+    EXPECT_FALSE(goals.goal[0].preferred);
+    EXPECT_TRUE(goals.goal[1].preferred && goals.goal[2].preferred);
+
+    EXPECT_DOUBLE_EQ(goals.tolerance, 0.05);
+    EXPECT_EQ(ReadTolerance(&goals, "10%").status, ReadStatus::Ok);
+    EXPECT_DOUBLE_EQ(goals.tolerance, 0.1);
+    EXPECT_EQ(ReadTolerance(&goals, "2.5").status, ReadStatus::Ok);
+    EXPECT_DOUBLE_EQ(goals.tolerance, 0.025);
+    EXPECT_EQ(ReadTolerance(&goals, "150%").status, ReadStatus::BadValue);
+
+    for (int i = goals.count; i < kMaxGoals; ++i) AddGoal(&goals, GoalKeyOfName("reach"), reach, 2);
+    EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2).status, ReadStatus::TooMany);
+    EXPECT_EQ(GoalKeyOfName("half-turn"), -1);
+    EXPECT_EQ(GoalKeyOfOption("half-turn"), GoalKeyOfName("halfTurn"));
+}
+
+}  // namespace

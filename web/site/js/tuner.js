@@ -1,0 +1,114 @@
+// The tuning's WebAssembly build (tune.wasm) and the thin layer over its
+// exports: the same solver and the same words as `torvane tune`, for the Goals
+// panel. Goals go in as their keys and the texts of their parts, as the
+// command line and a goals file write them; the answer comes back as settings,
+// each goal's measured figure and verdict, and each conflict in words.
+import { decodeSettingsBlock } from './core.js';
+import { GOAL_KEYS, QUANTITIES } from './author-formats.js';
+import { SETTINGS_BLOCK_SIZE } from './host-contract.js';
+
+// GoalsAdd's answers, in the order of the reader's ReadStatus.
+const REFUSALS = ['', 'bad value', 'missing part', 'extra part', 'given twice', 'too many goals'];
+
+export class Tuner {
+  #x;
+  #encoder = new TextEncoder();
+  #decoder = new TextDecoder();
+
+  constructor(exports) {
+    this.#x = exports;
+  }
+
+  // goals: [{ key, parts: [text, ...] }] with `key` a goal's name in the format
+  // (halfTurn, climb, ...); tolerance: a text such as "5%" or '' for the
+  // default; prefer: goal names that win. Returns { error } naming the goal and
+  // what it takes, or the answer: { settings, goals: [{ key, asked, name,
+  // measured, verdict, met }], conflicts: [{ goals, reason, compromise, wins }] }.
+  answer({ goals, tolerance = '', prefer = [] }) {
+    const x = this.#x;
+    x.GoalsClear();
+    for (const { key, parts } of goals) {
+      const index = GOAL_KEYS.findIndex((goal) => goal.key === key);
+      if (index < 0) return { error: { key, message: `not a goal (expected one of ${GOAL_KEYS.map((g) => g.key).join(', ')})` } };
+      this.#writeParts(parts);
+      const status = x.GoalsAdd(index, parts.length);
+      if (status !== 0) return { error: { key, message: this.#refusal(index, status, parts) } };
+    }
+    if (tolerance.trim() !== '') {
+      this.#writeParts([tolerance]);
+      if (x.GoalsSetTolerance() !== 0) return { error: { key: 'tolerance', message: this.#expected(x.GoalsFaultQuantity(), tolerance) } };
+    }
+    for (const key of prefer) {
+      const index = GOAL_KEYS.findIndex((goal) => goal.key === key);
+      if (index >= 0) x.GoalsPrefer(index);
+    }
+    const conflictCount = x.Tune();
+    const block = new Uint8Array(x.memory.buffer, x.AnswerBlock(), SETTINGS_BLOCK_SIZE).slice();
+    const answered = [];
+    for (let i = 0; i < x.GoalCount(); i++) {
+      answered.push({
+        key: GOAL_KEYS[x.GoalKey(i)].key,
+        asked: this.#text(x.GoalText(i, 0)),
+        name: this.#text(x.GoalText(i, 1)),
+        measured: this.#text(x.GoalText(i, 2)),
+        verdict: this.#text(x.GoalText(i, 3)),
+        met: x.GoalMet(i) === 1,
+      });
+    }
+    const conflicts = [];
+    for (let c = 0; c < conflictCount; c++) {
+      const members = Array.from({ length: x.ConflictGoalCount(c) }, (_, m) => x.ConflictGoal(c, m));
+      conflicts.push({
+        goals: members,
+        reason: this.#text(x.ConflictText(c, 0)),
+        compromise: members.length > 1 ? this.#text(x.ConflictText(c, 1)) : '',
+        wins: members.length > 1 ? members.map((_, m) => this.#text(x.ConflictText(c, 2 + m))) : [],
+      });
+    }
+    return { settings: decodeSettingsBlock(block), goals: answered, conflicts };
+  }
+
+  // The parts as NUL-separated UTF-8 texts in the module's input buffer.
+  #writeParts(parts) {
+    const x = this.#x;
+    const buffer = new Uint8Array(x.memory.buffer, x.TextInput(), x.TextSize());
+    let at = 0;
+    for (const part of parts) {
+      const bytes = this.#encoder.encode(part);
+      const room = Math.max(0, Math.min(bytes.length, buffer.length - at - 1));
+      buffer.set(bytes.subarray(0, room), at);
+      at += room;
+      buffer[at++] = 0;
+    }
+  }
+
+  #text(length) {
+    const x = this.#x;
+    return this.#decoder.decode(new Uint8Array(x.memory.buffer, x.TextOutput(), length));
+  }
+
+  #expected(quantity, text) {
+    return `expected ${QUANTITIES[quantity].expected}, got "${text}"`;
+  }
+
+  // The reader's refusal in words, naming the part of a goal of several.
+  #refusal(index, status, parts) {
+    const x = this.#x;
+    const goal = GOAL_KEYS[index];
+    const part = x.GoalsFaultPart();
+    const named = goal.parts.length > 1 && goal.parts[part] ? ` ${goal.parts[part].name}` : '';
+    if (REFUSALS[status] === 'bad value') return `${named.trim() ? `${named.trim()}: ` : ''}${this.#expected(x.GoalsFaultQuantity(), parts[part])}`;
+    if (REFUSALS[status] === 'missing part') return `${named.trim()}: missing; expected ${QUANTITIES[x.GoalsFaultQuantity()].expected}`;
+    if (REFUSALS[status] === 'extra part') return `takes at most ${goal.parts.length} values, got ${parts.length}`;
+    return REFUSALS[status] ?? 'not read';
+  }
+}
+
+// `wasm` is tune.wasm's bytes, embedded in the page's script like torvane.wasm.
+// The core it measures with declares the file routines; the tuning never calls
+// them, so they refuse.
+export async function loadTuner(wasm) {
+  const refuse = () => 0;
+  const { instance } = await WebAssembly.instantiate(wasm, { file: { read: refuse, write: refuse } });
+  return new Tuner(instance.exports);
+}

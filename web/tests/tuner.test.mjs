@@ -1,0 +1,34 @@
+// tune.wasm without a browser: the tuning's own module asks the page for
+// nothing but the file routines the core it measures with declares (no C math:
+// the browser's Math decides no figure), and answers goals through tuner.js.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { pageModule, WASM_FILE } from './browser.mjs';
+
+const TUNE_FILE = join(dirname(WASM_FILE), 'tune.wasm');
+const { loadTuner } = await pageModule('tuner.js');
+
+test('tune.wasm imports only the file routines, never refused by a measurement', () => {
+  const module = new WebAssembly.Module(readFileSync(TUNE_FILE));
+  const imports = WebAssembly.Module.imports(module).map(({ module: from, name, kind }) => `${from}.${name} (${kind})`);
+  assert.deepEqual(imports.sort(), ['file.read (function)', 'file.write (function)']);
+});
+
+test('goals in, settings and words out; a bad value named with what it takes', async () => {
+  const tuner = await loadTuner(readFileSync(TUNE_FILE));
+  const answer = tuner.answer({
+    goals: [{ key: 'halfTurn', parts: ['1s'] }, { key: 'gravity', parts: ['10'] }, { key: 'climb', parts: ['15px/s2'] }],
+  });
+  assert.deepEqual([answer.settings.rotationSpeed, answer.settings.gravityStrength, answer.settings.thrustPower], [27, 10, 16]);
+  assert.deepEqual(answer.goals.map((g) => [g.asked, g.measured, g.verdict]), [
+    ['half a turn in 1 s', '1 s (60 frames)', 'met'],
+    ['gravity strength 10', '10', 'as stated'],
+    ['climbing 15 px/s² with thrust held against gravity', '14.4 px/s²', 'met, -0.6 px/s² (4%)'],
+  ]);
+  assert.deepEqual(answer.conflicts, []);
+  const refused = tuner.answer({ goals: [{ key: 'reach', parts: ['300px/s', 'soon'] }] });
+  assert.deepEqual(refused.error, { key: 'reach', message: 'in: expected a time such as 1s, 500ms or 60f (frames), got "soon"' });
+  assert.match(tuner.answer({ goals: [{ key: 'climb', parts: ['hover'] }], tolerance: 'lots' }).error.message, /^expected a share such as 5%/);
+});
