@@ -9,10 +9,11 @@
 #     --as-user  run the two commands as a normal user with sudo instead of as root
 #     --keep     leave the root in place afterwards (its path is printed)
 # Run it as root, after this checkout's scripts/test.sh (which builds the release);
-# it takes 10 to 20 minutes. The root fetches packages from this machine's own
+# it takes 15 to 35 minutes. The root fetches packages from this machine's own
 # Debian mirrors, and gets this machine's certificate authorities and npm's
-# machine-wide settings, as any machine of this kind has them. The debootstrap base
-# is cached for a week under /var/cache/torvane/; the project's packages never are.
+# machine-wide settings, as any machine of this kind has them
+# (scripts/fresh-machine/debian-root.sh, which caches the debootstrap base for a
+# week under /var/cache/torvane/; the project's packages never are).
 # Logs go to build/fresh-machine/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -31,11 +32,8 @@ written_outputs=(
     build/demo/plot.svg
 )
 readme_commands=(scripts/build.sh scripts/test.sh)
-release=bookworm
-base_packages=ca-certificates,git,sudo
-cache=/var/cache/torvane/fresh-machine
-base_max_age_days=7
 logs="$checkout/build/fresh-machine"
+base_cache="$(scripts/fresh-machine/debian-root.sh --cache)"
 newcomer=newcomer
 
 say() { echo "fresh machine: $*"; }
@@ -63,40 +61,10 @@ head="$(git rev-parse HEAD)"
 rm -rf "$logs"
 mkdir -p "$logs"
 
-mirrors="$(/usr/bin/python3 scripts/fresh-machine/debian_mirrors.py)" ||
-    fail "this machine's apt sources name no Debian mirror to make the root from"
-archive="$(awk '$1 == "archive" { print $2 }' <<<"$mirrors")"
-security="$(awk '$1 == "security" { print $2 }' <<<"$mirrors")"
-
-# --- The base: debootstrap's bare system, cached; a new one after a week. ---------
-mkdir -p "$cache"
-exec 9>"$cache/.lock"
-flock 9
-base="$cache/$release-minbase-$(printf '%s\n' "$release" "$base_packages" "$archive" | sha256sum | cut -c1-12)"
-if [[ -d "$base" && -z "$(find "$base" -maxdepth 0 -mtime +"$base_max_age_days")" ]]; then
-    say "base: $base (cached)"
-else
-    rm -rf "$base"
-    say "base: debootstrap --variant=minbase --include=$base_packages $release from $archive"
-    partial="$(mktemp -d "$cache/partial.XXXXXX")"
-    started=$SECONDS
-    if ! debootstrap --variant=minbase --include="$base_packages" "$release" "$partial" "$archive" \
-        >"$logs/debootstrap.log" 2>&1; then
-        tail -n 20 "$logs/debootstrap.log" >&2
-        rm -rf "$partial"
-        fail "debootstrap failed; its output is in $logs/debootstrap.log"
-    fi
-    # Nothing downloaded stays: apt in the root starts from an empty archive cache.
-    rm -rf "$partial"/var/cache/apt/archives/*.deb "$partial"/var/lib/apt/lists/*
-    touch "$partial"
-    mv -T "$partial" "$base"
-    say "base: made in $(duration $((SECONDS - started)))"
-fi
-
-# --- The root for this run: a copy of the base, removed afterwards. ---------------
+# --- The root for this run: a copy of the cached base, removed afterwards. --------
 root="$(mktemp -d /var/tmp/torvane-fresh-machine.XXXXXX)"
 cleanup() {
-    # The mounts live in in_root's own mount namespace and end with it; should
+    # The mounts live in in-root.sh's own mount namespace and end with it; should
     # anything under the root still be mounted here, nothing is deleted.
     if awk -v under="$root/" 'index($5, under) == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
         say "something is still mounted under $root: left in place" >&2
@@ -108,47 +76,21 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-cp -a "$base/." "$root/"
-flock -u 9
-chmod 755 "$root"
-
-# The package sources a fresh install lists, on this machine's mirrors.
-{
-    echo "deb $archive $release main"
-    echo "deb $archive $release-updates main"
-    [[ -z "$security" ]] || echo "deb $security $release-security main"
-} >"$root/etc/apt/sources.list"
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-# This machine's certificate authorities: its own additions, which survive the
-# bundle being rebuilt, and the bundle itself.
-if [[ -d /usr/local/share/ca-certificates ]]; then
-    cp -rL /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
-fi
-cp -L /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/ca-certificates.crt"
-# npm's machine-wide settings (such as that bundle), wherever this machine keeps them.
+scripts/fresh-machine/debian-root.sh "$root" "$logs/debootstrap.log"
+# npm's machine-wide settings (such as the certificate bundle), wherever this
+# machine keeps them.
 for npmrc in /etc/npmrc /usr/etc/npmrc; do
     [[ ! -f "$npmrc" ]] || install -D -m 644 "$npmrc" "$root$npmrc"
 done
-# No service starts inside the root, as in Debian's container images.
-printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-chmod 755 "$root/usr/sbin/policy-rc.d"
 
-# Runs a command in the root with its own /proc, /sys, /dev, /dev/shm and /tmp, in
-# private mount and process namespaces: the mounts and every process started
-# inside end with the command, however it ends.
-# shellcheck disable=SC2016 # the inner script expands its own arguments
+# in_root [--bind DIR]... COMMAND...
 in_root() {
-    unshare --mount --pid --fork --propagation private -- /bin/bash -euc '
-        root="$1"
-        shift
-        mount -t proc proc "$root/proc"
-        mount -t sysfs -o ro sysfs "$root/sys"
-        mount --rbind /dev "$root/dev"
-        mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-        mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
-        exec chroot "$root" /usr/bin/env -i TERM="${TERM:-dumb}" \
-            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-    ' in_root "$root" "$@"
+    local binds=()
+    while [[ "${1:-}" == --bind ]]; do
+        binds+=("$1" "$2")
+        shift 2
+    done
+    scripts/fresh-machine/in-root.sh "${binds[@]}" "$root" "$@"
 }
 
 if ((as_user)); then
@@ -179,7 +121,9 @@ for command in "${readme_commands[@]}"; do
     say "--- $command in the bare root ---"
     started=$SECONDS
     set +e
-    in_root "${as[@]}" /bin/bash -c "cd ~/torvane && $command" 2>&1 | tee "$logs/$name.log"
+    # The Wine stage makes its own Debian root from the same cached base, lent here
+    # (scripts/fresh-machine/debian-root.sh), rather than running debootstrap again.
+    in_root --bind "$base_cache" "${as[@]}" /bin/bash -c "cd ~/torvane && $command" 2>&1 | tee "$logs/$name.log"
     status=${PIPESTATUS[0]}
     set -e
     seconds=$((SECONDS - started))

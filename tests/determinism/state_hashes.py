@@ -72,8 +72,15 @@ def native_hashes(scripts, tool, runner=()):
     done = subprocess.run([*runner, str(tool), *map(str, scripts.values())], capture_output=True, text=True)
     if done.returncode != 0:
         raise SystemExit(f"{tool} failed: {done.stderr.strip()}")
-    by_path = {path: int(value, 16) for value, path in (line.split("  ", 1) for line in done.stdout.splitlines())}
-    return {name: by_path[str(path)] for name, path in scripts.items()}
+    return printed_hashes(done.stdout.splitlines(), scripts)
+
+
+def printed_hashes(lines, scripts):
+    """The hashes an executor printed as torvane_state_hash does ("HASH  PATH" per
+    script, the path as it was given), by run name; a script it printed nothing
+    for is left out, so it shows as not run."""
+    by_path = {path: int(value, 16) for value, path in (line.split("  ", 1) for line in lines)}
+    return {name: by_path[str(path)] for name, path in scripts.items() if str(path) in by_path}
 
 
 def emulated_hashes(scripts, dll):

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "contract/host_contract.h"
+#include "core/motion/motion_state_record.h"
 #include "core/motion/movement_instance.h"
 #include "core/settings/movement_settings.h"
 #include "tools/hostscript/instance_operations.h"
@@ -141,7 +142,9 @@ ReplayRow RunStep(MovementInstanceBase& instance, MovementInstance& fields, Host
     row.y = fields.y;
     row.vx = fields.vx;
     row.vy = fields.vy;
-    hash.AddFrame(object, row.code, fields);
+    uint8_t record[kMotionStateRecordSize];
+    EncodeMotionState(fields, record);
+    hash.AddFrame(object, row.code, record);
     return row;
 }
 

@@ -1,7 +1,6 @@
 #include "tools/hostscript/state_hash.h"
 
 #include "contract/host_contract.h"
-#include "core/motion/motion_state_record.h"
 #include "platform/little_endian.h"
 #include "tools/hostscript/host_script.h"
 
@@ -21,7 +20,7 @@ void StateHash::AddBytes(const uint8_t* bytes, int count) {
     }
 }
 
-void StateHash::AddFrame(const HostObject& object, int32_t code, const MovementInstance& instance) {
+void StateHash::AddFrame(const HostObject& object, int32_t code, const uint8_t* record) {
     uint8_t state[kFrameStateSize];
     uint8_t* at = state;
     for (const HostObjectFieldEntry& field : kHostObjectFields) {
@@ -30,8 +29,6 @@ void StateHash::AddFrame(const HostObject& object, int32_t code, const MovementI
     }
     StoreLe32(at, static_cast<uint32_t>(code));
     at += 4;
-    uint8_t record[kMotionStateRecordSize];
-    EncodeMotionState(instance, record);
     for (const contract::RecordField& field : contract::kStateRecordFields) {
         if (field.type == contract::RecordType::Double) {
             const uint64_t bits = LoadLe64(record + field.offset);
