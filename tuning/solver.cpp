@@ -238,9 +238,9 @@ void SolveInitialSpeed(const Problem& p, MovementSettings* settings) {
 
 int32_t WholeTarget(const Goal& goal) { return static_cast<int32_t>(Round(goal.target)); }
 
-// The module's defaults with every goal that is a setting written in.
+// The starting settings with every goal that is a setting written in.
 MovementSettings DirectSettings(const Problem& p) {
-    MovementSettings settings;
+    MovementSettings settings = p.goals->start;
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
         if (goal.isSetting && !IsStated(p, i)) continue;

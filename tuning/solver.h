@@ -3,8 +3,9 @@
 // close around that, on figures measured by flying the core, so the answer is
 // judged by what play really gives. Goals that cannot all be met share the miss:
 // the search makes the worst miss beyond tolerance as small as it can (preferred
-// goals first), then keeps settings no goal names near the module's defaults,
-// then comes as close to every target as it can.
+// goals first), then keeps settings no goal names where they start (the
+// module's defaults, or Goals::start), then comes as close to every target as
+// it can.
 #pragma once
 #include <stdint.h>
 

@@ -3,6 +3,7 @@
 // terminal: each setting beside the label and help the host's properties dialog
 // shows, each goal with what the settings give, and what cannot all be met.
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include "core/settings/settings_block.h"
 #include "sim/src/author_units.h"
 #include "sim/src/commands.h"
+#include "sim/src/file_kinds.h"
 #include "sim/src/goals_input.h"
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
@@ -114,24 +116,56 @@ std::string SettingsTable(const MovementSettings& settings, bool playerAsked) {
     return text;
 }
 
-Goals GoalsOf(const TuneOptions& options) {
+// tune's files by their kind: at most one goals file, and one settings file,
+// scenario or block whose settings the goals leave alone keep.
+struct TuneFiles {
+    std::optional<KnownFile> goals, settings;
+    uint8_t block[kSettingsBlockSize] = {};  // the settings file's
+};
+
+TuneFiles ReadTuneFiles(const std::vector<std::string>& paths) {
+    TuneFiles files;
+    for (const std::string& path : paths) {
+        KnownFile file = ReadKnownFile(path);
+        bool isGoals = file.kind == FileKind::GoalsFile;
+        std::optional<KnownFile>& slot = isGoals ? files.goals : files.settings;
+        if (slot && isGoals)
+            throw InputError(path + ": a second goals file, after " + slot->path +
+                             "; tune reads one, and goal options add to its goals");
+        if (slot && HoldsSettings(file.kind))
+            throw InputError(path + ": a second file of settings, after " + slot->path +
+                             "; tune starts from one settings file, scenario or block");
+        // The settings, or what else the file is and which command reads it.
+        if (!isGoals) SettingsBlockOf(file, files.block);
+        slot = std::move(file);
+    }
+    return files;
+}
+
+Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
     Goals goals;
     std::vector<std::string> preferred;
-    if (!options.goalsPath.empty()) ReadGoalsFile(options.goalsPath, &goals, &preferred);
+    if (files.goals) ReadGoalsFile(files.goals->path, files.goals->json, &goals, &preferred);
     for (const GoalArguments& arguments : options.goals) AddGoalArguments(arguments, &goals);
     if (!options.tolerance.empty()) ReadToleranceText("--tolerance", options.tolerance, &goals);
-    if (goals.count == 0)
-        throw UsageError("tune: no goals; give a goals file or goal options such as --half-turn 1s --climb 15px/s2 "
-                         "(torvane tune --help lists them)");
-    if (!options.goalsPath.empty()) PreferGoals(options.goalsPath + ": prefer", preferred, &goals);
+    // No goals: a command line that gave none, or files that hold none.
+    const std::string example = "goal options such as --half-turn 1s --climb 15px/s2 (torvane tune --help lists them)";
+    if (goals.count == 0 && files.goals)
+        throw InputError(files.goals->path + ": a goals file with no goals; give goals in it or " + example);
+    if (goals.count == 0 && files.settings)
+        throw InputError(files.settings->path + ": settings to start from, but no goals; give a goals file or " + example);
+    if (goals.count == 0) throw UsageError("tune: no goals; give a goals file or " + example);
+    if (files.goals) PreferGoals(files.goals->path + ": prefer", preferred, &goals);
     PreferGoals("--prefer", options.prefer, &goals);
+    if (files.settings) goals.start.LoadBlock(files.block, kSettingsBlockSize, 0);  // a block from SettingsBlockOf always loads
     return goals;
 }
 
 }  // namespace
 
 bool RunTuneCommand(const TuneOptions& options, Console& console) {
-    Goals goals = GoalsOf(options);
+    TuneFiles files = ReadTuneFiles(options.files);
+    Goals goals = GoalsOf(options, files);
     tuning::Answer answer;
     tuning::AnswerGoals(goals, &answer);
     const MovementSettings& settings = answer.solution.settings;
@@ -143,10 +177,14 @@ bool RunTuneCommand(const TuneOptions& options, Console& console) {
         allMet = allMet && tuning::Met(answer.solution.outcome[i]);
         goalLines += WrappedLines("  ", "      ", GoalLine(goals.goal[i], answer.solution.outcome[i]));
     }
+    // Where the settings no goal asks for came from, when not the module's defaults.
+    std::string start = files.settings ? fmt::format("Settings no goal asks for are those of {} ({}).\n", files.settings->path,
+                                                     KindName(files.settings->kind))
+                                       : "";
     std::string text = fmt::format(
-        "{} goal{}, each measured by flying the movement at {} frames a second (tolerance {}%)\n\n"
+        "{} goal{}, each measured by flying the movement at {} frames a second (tolerance {}%)\n{}\n"
         "Settings, by the labels of the host's properties dialog:\n{}\nGoals, and what these settings give:\n{}",
-        goals.count, goals.count == 1 ? "" : "s", kFramesPerSecond, fmt::format("{:g}", goals.tolerance * 100),
+        goals.count, goals.count == 1 ? "" : "s", kFramesPerSecond, fmt::format("{:g}", goals.tolerance * 100), start,
         SettingsTable(settings, playerAsked), goalLines);
     if (answer.conflictCount > 0) {
         text += "\nWhat cannot all be met:\n";
