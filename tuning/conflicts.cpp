@@ -225,7 +225,12 @@ private:
         return j != i && Searched(goals_.goal[j]) && (LeversOf(goals_.goal[i].kind) & LeversOf(goals_.goal[j].kind)) != 0;
     }
 
-    bool Misses(uint32_t subset) const {
+    // Whether the goals of `subset` cannot all be met together. Each asks a
+    // search of its own, so a file of many goals gets a bounded number of them;
+    // past it, a goal's group is every goal that shares settings with it.
+    bool Misses(uint32_t subset) {
+        if (groupSearchesLeft_ == 0) return false;
+        --groupSearchesLeft_;
         Solution solution;
         Solve(goals_, Only(subset), &solution);
         for (int i = 0; i < goals_.count; ++i)
@@ -265,8 +270,11 @@ private:
         conflict->number[3] = (across - climb) / PxPerSecond2OfPower(1);
     }
 
+    static constexpr int kGroupSearches = 48;
+
     const Goals& goals_;
     Answer* answer_;
+    int groupSearchesLeft_ = kGroupSearches;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // still misses, the reason lies in the movement itself (whole-number settings,
 // turns that land on whole frames, no top speed, no stop against gravity);
 // otherwise the smallest set of goals that cannot be met together is found, two
-// goals at a time, then three.
+// goals at a time, then three, within a bounded number of searches (a file of
+// many goals: past the bound, a group is every goal sharing settings with it).
 #pragma once
 #include <stdint.h>
 
