@@ -186,6 +186,12 @@ bool RunTuneCommand(const TuneOptions& options, Console& console) {
         "Settings, by the labels of the host's properties dialog:\n{}\nGoals, and what these settings give:\n{}",
         goals.count, goals.count == 1 ? "" : "s", kFramesPerSecond, fmt::format("{:g}", goals.tolerance * 100), start,
         SettingsTable(settings, playerAsked), goalLines);
+    // Where the bound on the answer's work stopped it, said, never silently cut.
+    std::string note(1024, '\0');
+    tuning::TextBuffer noteBuffer{note.data(), static_cast<int32_t>(note.size())};
+    tuning::WriteWorkNote(&noteBuffer, answer);
+    note.resize(static_cast<size_t>(noteBuffer.length));
+    if (!note.empty()) text += "\n" + WrappedLines("", "", note);
     if (answer.conflictCount > 0) {
         text += "\nWhat cannot all be met:\n";
         for (int32_t c = 0; c < answer.conflictCount; ++c)
