@@ -61,25 +61,28 @@ std::string GoalLine(const tuning::Goal& goal, const tuning::Outcome& outcome) {
     return Text(tuning::WriteGoal, goal) + ": " + measured + "; " + verdict;
 }
 
+// What `write` puts in a text buffer.
+template <typename Write>
+std::string Written(Write write) {
+    std::string data(8192, '\0');
+    tuning::TextBuffer buffer{data.data(), static_cast<int32_t>(data.size())};
+    write(&buffer);
+    data.resize(static_cast<size_t>(buffer.length));
+    return data;
+}
+
 // A conflict's reason as a paragraph, then for a conflict of several goals the
 // compromise and each goal winning in turn, a line each.
 std::string ConflictText(const Goals& goals, const tuning::Answer& answer, const tuning::Conflict& conflict) {
-    auto written = [](auto write) {
-        std::string data(8192, '\0');
-        tuning::TextBuffer buffer{data.data(), static_cast<int32_t>(data.size())};
-        write(&buffer);
-        data.resize(static_cast<size_t>(buffer.length));
-        return data;
-    };
-    std::string text = WrappedLines("  ", "  ", written([&](tuning::TextBuffer* out) {
+    std::string text = WrappedLines("  ", "  ", Written([&](tuning::TextBuffer* out) {
         tuning::WriteConflictReason(out, goals, conflict);
     }));
     if (conflict.goalCount < 2) return text;
-    text += WrappedLines("    ", "      ", written([&](tuning::TextBuffer* out) {
+    text += WrappedLines("    ", "      ", Written([&](tuning::TextBuffer* out) {
         tuning::WriteCompromise(out, goals, answer, conflict);
     }));
     for (int32_t w = 0; w < conflict.goalCount; ++w) {
-        std::string line = written([&](tuning::TextBuffer* out) { tuning::WriteIfWins(out, goals, conflict, w); });
+        std::string line = Written([&](tuning::TextBuffer* out) { tuning::WriteIfWins(out, goals, conflict, w); });
         std::string option = std::string(" (--prefer ") + tuning::kGoalKeys[goals.goal[conflict.goal[w]].key].option + ")";
         line.insert(line.find(':'), option);
         text += WrappedLines("    ", "      ", line);
@@ -187,10 +190,7 @@ bool RunTuneCommand(const TuneOptions& options, Console& console) {
         goals.count, goals.count == 1 ? "" : "s", kFramesPerSecond, fmt::format("{:g}", goals.tolerance * 100), start,
         SettingsTable(settings, playerAsked), goalLines);
     // Where the bound on the answer's work stopped it, said, never silently cut.
-    std::string note(1024, '\0');
-    tuning::TextBuffer noteBuffer{note.data(), static_cast<int32_t>(note.size())};
-    tuning::WriteWorkNote(&noteBuffer, answer);
-    note.resize(static_cast<size_t>(noteBuffer.length));
+    std::string note = Written([&](tuning::TextBuffer* out) { tuning::WriteWorkNote(out, answer); });
     if (!note.empty()) text += "\n" + WrappedLines("", "", note);
     if (answer.conflictCount > 0) {
         text += "\nWhat cannot all be met:\n";
