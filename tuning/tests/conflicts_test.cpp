@@ -139,13 +139,14 @@ Goals ManyPullingGoals() {
     char text[4][32];
     for (int r = 0; r < 12; ++r) {
         snprintf(text[0], sizeof text[0], "%dpx/s", 100 + 50 * r);
-        snprintf(text[1], sizeof text[1], "%gs", 0.2 + 0.3 * r);
+        snprintf(text[1], sizeof text[1], "%dms", 200 + 300 * r);
         const char* parts[] = {text[0], text[1], headings[r % 3]};
         EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), parts, 3).status, ReadStatus::Ok);
     }
     for (int s = 0; s < 10; ++s) {
         snprintf(text[2], sizeof text[2], "%dpx/s", 100 + 60 * s);
-        snprintf(text[3], sizeof text[3], s % 2 == 0 ? "%dpx" : "%d0f", 10 + 60 * (s / 2) + 30 * (s % 2));
+        if (s % 2 == 0) snprintf(text[3], sizeof text[3], "%dpx", 10 + 60 * (s / 2));  // alternately a distance and a time
+        else snprintf(text[3], sizeof text[3], "%dms", 300 + 400 * (s / 2));
         const char* parts[] = {text[2], text[3]};
         EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("stop"), parts, 2).status, ReadStatus::Ok);
     }

@@ -40,8 +40,11 @@ test('goals in, settings and words out; a bad value named with what it takes', a
 test('goals that pull every way at once: the answer says where the bound on its work stopped it, as torvane tune does', async () => {
   const tuner = await loadTuner(readFileSync(TUNE_FILE));
   const headings = ['up', 'sideways', 'down'];
-  const reach = Array.from({ length: 12 }, (_, r) => ({ to: `${100 + 50 * r}px/s`, in: `${(2 + 3 * r) / 10}s`, heading: headings[r % 3] }));
-  const stop = Array.from({ length: 10 }, (_, s) => ({ from: `${100 + 60 * s}px/s`, in: `${10 + 60 * Math.floor(s / 2) + 30 * (s % 2)}${s % 2 ? '0f' : 'px'}` }));
+  const reach = Array.from({ length: 12 }, (_, r) => ({ to: `${100 + 50 * r}px/s`, in: `${200 + 300 * r}ms`, heading: headings[r % 3] }));
+  const stop = Array.from({ length: 10 }, (_, s) => ({
+    from: `${100 + 60 * s}px/s`,
+    in: s % 2 ? `${300 + 400 * Math.floor(s / 2)}ms` : `${10 + 60 * Math.floor(s / 2)}px`,
+  }));
   const file = { gravity: '24px/s2', hoverIdle: true, reach, stop };
   const answer = tuner.answer({
     goals: [
