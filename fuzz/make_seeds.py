@@ -188,7 +188,21 @@ def malformed_scenarios():
     return seeds
 
 
-SEEDS["scenario"] = malformed_scenarios()
+# Goals files, which the scenario target's tune reads: every goal at once (with
+# the reach and stop lists and a preference), and goals that cannot all be met.
+GOALS_SEEDS = {
+    "goals-every-kind": {
+        "halfTurn": "1s", "gravity": "24px/s2", "gravityDirection": "down", "climb": "hover", "hoverIdle": True,
+        "sideways": "60px/s2", "reach": [{"to": "300px/s", "in": "1s", "heading": "up"}, {"to": "120px/s", "in": "30f"}],
+        "stop": [{"from": "300px/s", "in": "0.5s"}, {"from": "150px/s", "in": "80px"}], "topSpeed": "600px/s",
+        "initialSpeed": "120px/s", "initialDirection": "right", "deceleration": "14.4px/s2", "thrusterButton": "fire1",
+        "player": 2, "tolerance": "10%", "prefer": ["climb", "sideways"],
+    },
+    "goals-conflicting": {"turnRate": "90deg/s", "stepTime": "500ms", "gravity": 10, "sink": "5px/s2", "climb": "15px/s2",
+                          "sideways": "60px/s2"},
+}
+
+SEEDS["scenario"] = malformed_scenarios() | {name: json.dumps(goals).encode() for name, goals in GOALS_SEEDS.items()}
 
 
 def stale_seeds():

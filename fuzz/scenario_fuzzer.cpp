@@ -1,5 +1,6 @@
-// Any bytes as a scenario file, through the torvane command line as a user runs
-// it: `sim` with a trace and a plot, and `explain`. Whatever the bytes, the
+// Any bytes as an author's file, through the torvane command line as a user runs
+// it: `sim` with a trace and a plot, `explain`, and `tune`, which reads the bytes
+// as goals (or as settings to start from, which then lack goals). Whatever the bytes, the
 // command answers: exit status 0 with a summary (after a line saying so when the
 // bytes were settings alone, flown on the standard test flight), or 1 with one
 // message that starts with the file's path and names what is wrong. Nothing may
@@ -82,5 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Console explain;
     status = RunCommandLine({"torvane", "explain", path}, explain);
     CheckAnswer(status, explain, path, false);
+
+    Console tune;
+    status = RunCommandLine({"torvane", "tune", path, "--settings", (workspace.directory / "tuned.json").string()}, tune);
+    CheckAnswer(status, tune, path, false);
     return 0;
 }

@@ -214,4 +214,13 @@ void WriteIfWins(TextBuffer* out, const Goals& goals, const Conflict& conflict, 
     Fill(out, formats::answer_texts::conflicts::wins, slots, 2);
 }
 
+void WriteWorkNote(TextBuffer* out, const Answer& answer) {
+    Piece flights;
+    PutInteger(&flights.buffer, answer.flights);
+    const Slot slots[] = {{"flights", flights.text}};
+    if (answer.searchStopped) Fill(out, formats::answer_texts::work::searchStopped, slots, 1);
+    if (answer.searchStopped && answer.explanationsStopped) Put(out, " ");
+    if (answer.explanationsStopped) Fill(out, formats::answer_texts::work::explanationsStopped, slots, 1);
+}
+
 }  // namespace tuning

@@ -25,4 +25,7 @@ void WriteCompromise(TextBuffer* out, const Goals& goals, const Answer& answer, 
 // ... and what each would give if goal `winner` (0 .. goalCount - 1) won.
 void WriteIfWins(TextBuffer* out, const Goals& goals, const Conflict& conflict, int32_t winner);
 
+// Where the bound on the answer's work stopped it, in one line; nothing when it did not.
+void WriteWorkNote(TextBuffer* out, const Answer& answer);
+
 }  // namespace tuning

@@ -67,8 +67,13 @@ class Finder {
 public:
     Finder(const Goals& goals, Answer* answer) : goals_(goals), answer_(answer) {}
 
+    // The settings' search first, within its share of the work; the
+    // explanations then share what is left, goal by goal, until it runs out.
     void Run() {
-        Solve(goals_, &answer_->solution);
+        work_.limit = kSearchFlights;
+        Solve(goals_, Selection{}, &answer_->solution, &work_);
+        answer_->searchStopped = answer_->solution.stopped;
+        work_.limit = kAnswerFlights;
         for (int i = 0; i < goals_.count; ++i) {
             const Goal& goal = goals_.goal[i];
             if (Met(answer_->solution.outcome[i]) || Explained(i)) continue;
@@ -77,17 +82,30 @@ public:
                 continue;
             }
             if (!Searched(goal)) continue;
+            if (!work_.Affords(goals_.count + 1)) {  // out of work: the goals left stay unexplained, and the answer says so
+                answer_->explanationsStopped = true;
+                break;
+            }
             Solution alone;
-            Solve(goals_, Only(Bit(i)), &alone);
+            if (!Settled(Only(Bit(i)), &alone)) continue;
             if (!Met(alone.outcome[i])) {
                 AddLone(i, alone);
                 continue;
             }
             AddGroup(i);
         }
+        answer_->flights = work_.flown;
     }
 
 private:
+    // A search for an explanation: false when the work bound stopped it, and
+    // then the answer says that explaining stopped short.
+    bool Settled(const Selection& selection, Solution* solution) {
+        Solve(goals_, selection, solution, &work_);
+        answer_->explanationsStopped = answer_->explanationsStopped || solution->stopped;
+        return !solution->stopped;
+    }
+
     bool Explained(int i) const {
         for (int c = 0; c < answer_->conflictCount; ++c)
             if (Contains(answer_->conflict[c], i)) return true;
@@ -140,7 +158,7 @@ private:
                 freed.unstated |= Bit(j);
         if (freed.unstated == 0) return false;
         Solution free;
-        Solve(goals_, freed, &free);
+        if (!Settled(freed, &free)) return true;  // unexplained, and the answer says so
         if (!Met(free.outcome[i])) return false;
         Conflict* conflict = Add(Relation::StatedSetting, i);
         if (conflict == nullptr) return true;
@@ -176,6 +194,7 @@ private:
             SetSettingsFieldBits(&trial, field, static_cast<uint32_t>(v));
             return MeasureGoal(goal, trial, share).measured;
         };
+        work_.flown += 3;  // here and on either side
         double here = measuredAt(value);
         conflict->field = field;
         conflict->low = conflict->high = value;
@@ -215,7 +234,7 @@ private:
             Selection winning;
             winning.preferred = Bit(group[w]);
             Solution won;
-            Solve(goals_, winning, &won);
+            Settled(winning, &won);  // a search stopped short still gives its figures, and the answer says so
             for (int m = 0; m < size; ++m) conflict->ifWins[w][m] = won.outcome[group[m]].measured;
         }
         if (conflict->relation == Relation::PushIsClimbPlusGravity) Numbers(group, size, conflict);
@@ -225,9 +244,14 @@ private:
         return j != i && Searched(goals_.goal[j]) && (LeversOf(goals_.goal[i].kind) & LeversOf(goals_.goal[j].kind)) != 0;
     }
 
-    bool Misses(uint32_t subset) const {
+    // Whether the goals of `subset` cannot all be met together. Each asks a
+    // search of its own, so a file of many goals gets a bounded number of them;
+    // past it, a goal's group is every goal that shares settings with it.
+    bool Misses(uint32_t subset) {
+        if (groupSearchesLeft_ == 0 || answer_->explanationsStopped) return false;
+        --groupSearchesLeft_;
         Solution solution;
-        Solve(goals_, Only(subset), &solution);
+        if (!Settled(Only(subset), &solution)) return false;
         for (int i = 0; i < goals_.count; ++i)
             if ((subset & Bit(i)) != 0 && !Met(solution.outcome[i])) return true;
         return false;
@@ -265,14 +289,20 @@ private:
         conflict->number[3] = (across - climb) / PxPerSecond2OfPower(1);
     }
 
+    static constexpr int kGroupSearches = 48;
+
     const Goals& goals_;
     Answer* answer_;
+    Work work_;
+    int groupSearchesLeft_ = kGroupSearches;
 };
 
 }  // namespace
 
 void AnswerGoals(const Goals& goals, Answer* answer) {
     answer->conflictCount = 0;
+    answer->flights = 0;
+    answer->searchStopped = answer->explanationsStopped = false;
     Finder(goals, answer).Run();
 }
 

@@ -3,7 +3,8 @@
 // still misses, the reason lies in the movement itself (whole-number settings,
 // turns that land on whole frames, no top speed, no stop against gravity);
 // otherwise the smallest set of goals that cannot be met together is found, two
-// goals at a time, then three.
+// goals at a time, then three, within a bounded number of searches (a file of
+// many goals: past the bound, a group is every goal sharing settings with it).
 #pragma once
 #include <stdint.h>
 
@@ -55,7 +56,19 @@ struct Answer {
     Solution solution;
     Conflict conflict[kMaxConflicts];
     int32_t conflictCount = 0;
+    // The trial flights the answer took (work.h), and where the bound stopped it:
+    // the settings' search before it settled, or explaining the misses (some
+    // left unexplained, or a conflict's figures from a search that did not settle).
+    int64_t flights = 0;
+    bool searchStopped = false;
+    bool explanationsStopped = false;
 };
+
+// The most trial flights an answer takes: kAnswerFlights, and past it only the
+// measuring of every goal once by the search that ran out of work and by the
+// last conflict's searches for what each goal would give if it won, and the
+// whole values on either side of a lone goal.
+constexpr int64_t kMostAnswerFlights = kAnswerFlights + (kMaxConflictGoals + 1) * kMaxGoals + 3;
 
 void AnswerGoals(const Goals& goals, Answer* answer);
 

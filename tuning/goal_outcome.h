@@ -31,10 +31,11 @@ Outcome MeasureGoal(const Goal& goal, const MovementSettings& settings, double s
 Outcome ModelGoal(const Goal& goal, const MovementSettings& settings, double share);
 
 // Which settings a goal's figure depends on, and which of those the search may
-// change to meet it. A setting no goal may change keeps the module's default (or
-// the value a goal states): gravity changes only for a gravity goal, deceleration
-// only for goals about braking, holding still or sinking. The top speed changes
-// nothing: there is none to set, and the answer says so.
+// change to meet it. A setting no goal may change keeps its starting value (the
+// module's default, Goals::start, or the value a goal states): gravity changes
+// only for a gravity goal, deceleration only for goals about braking, holding
+// still or sinking. The top speed changes nothing: there is none to set, and
+// the answer says so.
 enum Lever : uint8_t { kLeverThrust = 1, kLeverDeceleration = 2, kLeverGravity = 4, kLeverRotation = 8, kLeverSpeed = 16 };
 uint8_t LeversOf(GoalKind kind);
 uint8_t MovedLevers(GoalKind kind);

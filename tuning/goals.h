@@ -42,6 +42,9 @@ struct Goals {
     int32_t count = 0;
     // How far a measured figure may be from its target, as a share of the target.
     double tolerance = kDefaultTolerance;
+    // What settings no goal asks for keep: the module's defaults, or the settings
+    // of a file the author starts from (torvane tune ship.json --half-turn 1s).
+    MovementSettings start;
 };
 
 }  // namespace tuning

@@ -51,6 +51,7 @@ bool Better(const Score& a, const Score& b) {
 struct Problem {
     const Goals* goals;
     Selection selection;
+    Work* work;
     MovementSettings base;
     bool searched[kMotionSettings];
 };
@@ -72,11 +73,23 @@ double Size(const MovementSettings& settings) {
            PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength))) + settings.rotationSpeed;
 }
 
+bool Counts(const Problem& p, int i, uint8_t levers) {
+    GoalKind kind = p.goals->goal[i].kind;
+    return IsActive(p, i) && MovedLevers(kind) != 0 && (LeversOf(kind) & levers) != 0;
+}
+
+// The trial flights one measured score takes.
+int64_t FlightsOf(const Problem& p, uint8_t levers) {
+    int64_t flights = 0;
+    for (int i = 0; i < p.goals->count; ++i) flights += Counts(p, i, levers) ? 1 : 0;
+    return flights;
+}
+
 Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers, Judge judge) {
     Score score;
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
-        if (!IsActive(p, i) || MovedLevers(goal.kind) == 0 || (LeversOf(goal.kind) & levers) == 0) continue;
+        if (!Counts(p, i, levers)) continue;
         int tier = IsPreferred(p, i) ? 0 : 1;
         if (judge == Judge::Model) {
             double miss = ModelGoal(goal, settings, p.goals->tolerance).miss;
@@ -93,6 +106,54 @@ Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers
     return score;
 }
 
+// A measured score within the work bound: false, and the search stops, when it
+// would fly past it. The model's scores fly nothing.
+bool Scored(const Problem& p, const MovementSettings& settings, uint8_t levers, Judge judge, Score* score) {
+    if (judge == Judge::Measure) {
+        // What is left must also measure every goal on the answer's settings.
+        int64_t flights = FlightsOf(p, levers);
+        if (!p.work->Affords(flights + p.goals->count)) {
+            p.work->stopped = true;
+            return false;
+        }
+        p.work->flown += flights;
+    }
+    *score = ScoreOf(p, settings, levers, judge);
+    return true;
+}
+
+// The scores of the motion's last settings: a walk tries the move back to where
+// it came from, and the window around where it stops covers settings it tried,
+// so the same settings come up again and need no second flight.
+class ScoreMemo {
+public:
+    bool Find(const int64_t x[3], Score* score) const {
+        for (int e = 0; e < count_; ++e)
+            if (entry_[e].x[0] == x[0] && entry_[e].x[1] == x[1] && entry_[e].x[2] == x[2]) {
+                *score = entry_[e].score;
+                return true;
+            }
+        return false;
+    }
+    void Keep(const int64_t x[3], const Score& score) {
+        Entry& entry = entry_[next_];
+        for (int s = 0; s < 3; ++s) entry.x[s] = x[s];
+        entry.score = score;
+        next_ = (next_ + 1) % kEntries;
+        count_ = count_ < kEntries ? count_ + 1 : kEntries;
+    }
+
+private:
+    static constexpr int kEntries = 256;
+    struct Entry {
+        int64_t x[3];
+        Score score;
+    };
+    Entry entry_[kEntries];
+    int count_ = 0;
+    int next_ = 0;
+};
+
 MovementSettings WithMotion(const MovementSettings& base, const int64_t x[kMotionSettings]) {
     MovementSettings settings = base;
     settings.thrustPower = static_cast<uint32_t>(x[kThrust]);
@@ -103,9 +164,18 @@ MovementSettings WithMotion(const MovementSettings& base, const int64_t x[kMotio
 
 constexpr uint8_t kMotionLevers = kLeverThrust | kLeverDeceleration | kLeverGravity;
 
+// The motion's score at x, measured ones remembered; false past the work bound.
+bool MotionScored(const Problem& p, const int64_t x[kMotionSettings], Judge judge, ScoreMemo* memo, Score* score) {
+    if (judge == Judge::Measure && memo->Find(x, score)) return true;
+    if (!Scored(p, WithMotion(p.base, x), kMotionLevers, judge, score)) return false;
+    if (judge == Judge::Measure) memo->Keep(x, *score);
+    return true;
+}
+
 // Walks from x while a move makes the score better, with steps halving from `largest`.
-void PatternSearch(const Problem& p, int64_t x[kMotionSettings], int64_t largest, Judge judge) {
-    Score best = ScoreOf(p, WithMotion(p.base, x), kMotionLevers, judge);
+void PatternSearch(const Problem& p, int64_t x[kMotionSettings], int64_t largest, Judge judge, ScoreMemo* memo) {
+    Score best;
+    if (!MotionScored(p, x, judge, memo, &best)) return;
     for (int64_t step = largest; step >= 1; step /= 2) {
         for (int walked = 0; walked < kMovesPerStep; ++walked) {
             bool moved = false;
@@ -119,7 +189,8 @@ void PatternSearch(const Problem& p, int64_t x[kMotionSettings], int64_t largest
                     allowed = allowed && (change == 0 || (p.searched[s] && y[s] >= 0 && y[s] <= kLargest));
                 }
                 if (!allowed) continue;
-                Score score = ScoreOf(p, WithMotion(p.base, y), kMotionLevers, judge);
+                Score score;
+                if (!MotionScored(p, y, judge, memo, &score)) return;
                 if (!Better(score, best)) continue;
                 best = score;
                 for (int s = 0; s < kMotionSettings; ++s) x[s] = y[s];
@@ -135,24 +206,25 @@ void PatternSearch(const Problem& p, int64_t x[kMotionSettings], int64_t largest
 // be better.
 constexpr int64_t kWindow = 2;
 
-void WindowSearch(const Problem& p, int64_t x[kMotionSettings]) {
+void WindowSearch(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) {
     int64_t low[kMotionSettings], high[kMotionSettings];
     for (int s = 0; s < kMotionSettings; ++s) {
         low[s] = p.searched[s] && x[s] > kWindow ? x[s] - kWindow : p.searched[s] ? 0 : x[s];
         high[s] = p.searched[s] && x[s] < kLargest - kWindow ? x[s] + kWindow : p.searched[s] ? kLargest : x[s];
     }
-    int64_t best[kMotionSettings] = {x[0], x[1], x[2]};
-    Score bestScore = ScoreOf(p, WithMotion(p.base, x), kMotionLevers, Judge::Measure);
-    for (int64_t t = low[0]; t <= high[0]; ++t)
-        for (int64_t d = low[1]; d <= high[1]; ++d)
-            for (int64_t g = low[2]; g <= high[2]; ++g) {
-                int64_t y[kMotionSettings] = {t, d, g};
-                Score score = ScoreOf(p, WithMotion(p.base, y), kMotionLevers, Judge::Measure);
+    Score bestScore;
+    if (!MotionScored(p, x, Judge::Measure, memo, &bestScore)) return;
+    // x moves to each better point as it is found: out of work, x is the best so far.
+    int64_t y[kMotionSettings];
+    for (y[0] = low[0]; y[0] <= high[0]; ++y[0])
+        for (y[1] = low[1]; y[1] <= high[1]; ++y[1])
+            for (y[2] = low[2]; y[2] <= high[2]; ++y[2]) {
+                Score score;
+                if (!MotionScored(p, y, Judge::Measure, memo, &score)) return;
                 if (!Better(score, bestScore)) continue;
                 bestScore = score;
-                for (int s = 0; s < kMotionSettings; ++s) best[s] = y[s];
+                for (int s = 0; s < kMotionSettings; ++s) x[s] = y[s];
             }
-    for (int s = 0; s < kMotionSettings; ++s) x[s] = best[s];
 }
 
 void SolveMotion(Problem& p, MovementSettings* settings) {
@@ -171,10 +243,11 @@ void SolveMotion(Problem& p, MovementSettings* settings) {
     }
     if (!any) return;
     int64_t x[kMotionSettings] = {settings->thrustPower, settings->deceleration, settings->gravityStrength};
-    PatternSearch(p, x, kLargestModelStep, Judge::Model);
-    WindowSearch(p, x);
-    PatternSearch(p, x, kLargestMeasuredStep, Judge::Measure);
-    WindowSearch(p, x);
+    ScoreMemo memo;
+    PatternSearch(p, x, kLargestModelStep, Judge::Model, &memo);
+    WindowSearch(p, x, &memo);
+    PatternSearch(p, x, kLargestMeasuredStep, Judge::Measure, &memo);
+    WindowSearch(p, x, &memo);
     *settings = WithMotion(*settings, x);
 }
 
@@ -184,9 +257,9 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
     constexpr int64_t kFastest = 3100;  // 31 steps a frame: the turn stays countable
     constexpr double kHalfTurnCredit = kStepCost * (kDirections / 2);
     MovementSettings candidate = *settings;
-    auto scoreOf = [&](int64_t r) {
+    auto scored = [&](int64_t r, Score* score) {
         candidate.rotationSpeed = static_cast<int32_t>(r);
-        return ScoreOf(p, candidate, kLeverRotation, Judge::Measure);
+        return Scored(p, candidate, kLeverRotation, Judge::Measure, score);
     };
     int64_t best = 0;
     Score bestScore;
@@ -198,7 +271,8 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
                                                             : kStepCost / goal.target;
         for (int64_t r = static_cast<int64_t>(Floor(estimate)) - 1; r <= static_cast<int64_t>(Ceil(estimate)) + 1; ++r) {
             if (r < 1 || r > kFastest) continue;
-            Score score = scoreOf(r);
+            Score score;
+            if (!scored(r, &score)) break;
             if (best != 0 && !Better(score, bestScore)) continue;
             best = r;
             bestScore = score;
@@ -211,7 +285,8 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
             const int64_t tries[] = {best + step, best - step};
             for (int64_t r : tries) {
                 if (r < 1 || r > kFastest) continue;
-                Score score = scoreOf(r);
+                Score score;
+                if (!scored(r, &score)) break;
                 if (!Better(score, bestScore)) continue;
                 best = r;
                 bestScore = score;
@@ -231,16 +306,18 @@ void SolveInitialSpeed(const Problem& p, MovementSettings* settings) {
         MovementSettings low = *settings, high = *settings;
         low.initialSpeed = static_cast<int32_t>(Floor(units));
         high.initialSpeed = static_cast<int32_t>(Ceil(units));
-        bool highBetter = Better(ScoreOf(p, high, kLeverSpeed, Judge::Measure), ScoreOf(p, low, kLeverSpeed, Judge::Measure));
-        *settings = highBetter ? high : low;
+        Score highScore, lowScore;
+        if (!Scored(p, high, kLeverSpeed, Judge::Measure, &highScore) || !Scored(p, low, kLeverSpeed, Judge::Measure, &lowScore))
+            return;
+        *settings = Better(highScore, lowScore) ? high : low;
     }
 }
 
 int32_t WholeTarget(const Goal& goal) { return static_cast<int32_t>(Round(goal.target)); }
 
-// The module's defaults with every goal that is a setting written in.
+// The starting settings with every goal that is a setting written in.
 MovementSettings DirectSettings(const Problem& p) {
-    MovementSettings settings;
+    MovementSettings settings = p.goals->start;
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
         if (goal.isSetting && !IsStated(p, i)) continue;
@@ -266,14 +343,19 @@ MovementSettings DirectSettings(const Problem& p) {
 
 }  // namespace
 
-void Solve(const Goals& goals, const Selection& selection, Solution* solution) {
-    Problem p{&goals, selection, {}, {}};
+void Solve(const Goals& goals, const Selection& selection, Solution* solution, Work* work) {
+    bool stoppedBefore = work->stopped;
+    work->stopped = false;
+    Problem p{&goals, selection, work, {}, {}};
     p.base = DirectSettings(p);
     MovementSettings settings = p.base;
     SolveMotion(p, &settings);
     SolveRotation(p, &settings);
     SolveInitialSpeed(p, &settings);
     solution->settings = settings;
+    solution->stopped = work->stopped;
+    work->stopped = work->stopped || stoppedBefore;
+    work->flown += goals.count;
     for (int i = 0; i < goals.count; ++i) solution->outcome[i] = MeasureGoal(goals.goal[i], settings, goals.tolerance);
 }
 

@@ -3,20 +3,25 @@
 // close around that, on figures measured by flying the core, so the answer is
 // judged by what play really gives. Goals that cannot all be met share the miss:
 // the search makes the worst miss beyond tolerance as small as it can (preferred
-// goals first), then keeps settings no goal names near the module's defaults,
-// then comes as close to every target as it can.
+// goals first), then keeps settings no goal names where they start (the
+// module's defaults, or Goals::start), then comes as close to every target as
+// it can.
 #pragma once
 #include <stdint.h>
 
 #include "core/settings/movement_settings.h"
 #include "tuning/goal_outcome.h"
 #include "tuning/goals.h"
+#include "tuning/work.h"
 
 namespace tuning {
 
 struct Solution {
     MovementSettings settings;
     Outcome outcome[kMaxGoals];  // every goal's, the ones left out of the search too
+    // The work bound stopped the search before it settled: the settings are the
+    // closest it found by then.
+    bool stopped = false;
 };
 
 constexpr uint32_t kAllGoals = 0xFFFFFFFFu;
@@ -31,7 +36,16 @@ struct Selection {
     uint32_t unstated = 0;
 };
 
-void Solve(const Goals& goals, const Selection& selection, Solution* solution);
-inline void Solve(const Goals& goals, Solution* solution) { Solve(goals, Selection{}, solution); }
+// Searches within `work`: each trial flight counts in work->flown, and a search
+// that would pass work->limit stops where it is (work->stopped), keeping back
+// what measuring every goal on its answer's settings takes. That measuring
+// always happens: a search begun with less left than it passes the limit by it.
+void Solve(const Goals& goals, const Selection& selection, Solution* solution, Work* work);
+// The settings' search alone, within its share of an answer's work.
+inline void Solve(const Goals& goals, Solution* solution) {
+    Work work;
+    work.limit = kSearchFlights;
+    Solve(goals, Selection{}, solution, &work);
+}
 
 }  // namespace tuning

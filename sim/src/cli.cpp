@@ -84,7 +84,11 @@ std::string GoalMetavar(const tuning::GoalKey& key) {
 void DeclareTune(CLI::App& app, Parsed& p) {
     p.tuneCommand = app.add_subcommand(
         "tune", "settings from goals in play's terms, each goal measured on the movement, and what cannot be met");
-    p.tuneCommand->add_option("FILE", p.tune.goalsPath, "a goals file (JSON), with or instead of goal options")->type_name("");
+    p.tuneCommand
+        ->add_option("FILE", p.tune.files,
+                     "a goals file, with or instead of goal options, and settings to start from (a settings file, scenario "
+                     "or block)")
+        ->type_name("");
     for (int k = 0; k < tuning::kGoalKeyCount; ++k) {
         const tuning::GoalKey& key = tuning::kGoalKeys[k];
         std::string name = std::string("--") + key.option;
@@ -109,7 +113,7 @@ void DeclareTune(CLI::App& app, Parsed& p) {
         ->type_name("FILE");
     p.tuneCommand->footer(Examples({"tune --half-turn 1s --gravity 10 --climb 15px/s2 --sideways 60px/s2 -o ship.block",
                                     "tune examples/new-author.goals.json --settings ship.settings.json",
-                                    "tune --half-turn 1s --hover --prefer climb"}));
+                                    "tune my-ship.json --half-turn 1s --climb hover --prefer climb"}));
 }
 
 void Declare(CLI::App& app, Parsed& p) {

@@ -56,7 +56,9 @@ std::string RunScriptCommand(const std::string& scenarioPath, const std::string&
 std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);
 
 struct TuneOptions {
-    std::string goalsPath;  // a goals file; empty for none
+    // A goals file, and a settings file, scenario or block whose settings the
+    // goals leave alone keep (at most one of each, told apart by content).
+    std::vector<std::string> files;
     std::vector<GoalArguments> goals;  // goal options, in the order given
     std::string tolerance;  // empty: the format's default
     std::vector<std::string> prefer;

@@ -35,6 +35,8 @@ HostScript LoadHostScript(const std::string& path) {
     std::string text = ReadWholeFile(path);
     return WithPath(path, [&] {
         Json json = ParseJsonText(text);
+        if (json.is_object() && !json.contains("format") && AuthorsKind(json) == FileKind::GoalsFile)
+            throw InputError(kGoalsFileText);
         if (json.is_object() && !json.contains("format"))
             throw InputError("not a host script (it has no \"format\"); a scenario runs with torvane sim SCENARIO.json, "
                              "or becomes a host script with torvane script SCENARIO.json -o SCRIPT.json");

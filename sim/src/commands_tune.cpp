@@ -3,6 +3,7 @@
 // terminal: each setting beside the label and help the host's properties dialog
 // shows, each goal with what the settings give, and what cannot all be met.
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include "core/settings/settings_block.h"
 #include "sim/src/author_units.h"
 #include "sim/src/commands.h"
+#include "sim/src/file_kinds.h"
 #include "sim/src/goals_input.h"
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
@@ -59,25 +61,28 @@ std::string GoalLine(const tuning::Goal& goal, const tuning::Outcome& outcome) {
     return Text(tuning::WriteGoal, goal) + ": " + measured + "; " + verdict;
 }
 
+// What `write` puts in a text buffer.
+template <typename Write>
+std::string Written(Write write) {
+    std::string data(8192, '\0');
+    tuning::TextBuffer buffer{data.data(), static_cast<int32_t>(data.size())};
+    write(&buffer);
+    data.resize(static_cast<size_t>(buffer.length));
+    return data;
+}
+
 // A conflict's reason as a paragraph, then for a conflict of several goals the
 // compromise and each goal winning in turn, a line each.
 std::string ConflictText(const Goals& goals, const tuning::Answer& answer, const tuning::Conflict& conflict) {
-    auto written = [](auto write) {
-        std::string data(8192, '\0');
-        tuning::TextBuffer buffer{data.data(), static_cast<int32_t>(data.size())};
-        write(&buffer);
-        data.resize(static_cast<size_t>(buffer.length));
-        return data;
-    };
-    std::string text = WrappedLines("  ", "  ", written([&](tuning::TextBuffer* out) {
+    std::string text = WrappedLines("  ", "  ", Written([&](tuning::TextBuffer* out) {
         tuning::WriteConflictReason(out, goals, conflict);
     }));
     if (conflict.goalCount < 2) return text;
-    text += WrappedLines("    ", "      ", written([&](tuning::TextBuffer* out) {
+    text += WrappedLines("    ", "      ", Written([&](tuning::TextBuffer* out) {
         tuning::WriteCompromise(out, goals, answer, conflict);
     }));
     for (int32_t w = 0; w < conflict.goalCount; ++w) {
-        std::string line = written([&](tuning::TextBuffer* out) { tuning::WriteIfWins(out, goals, conflict, w); });
+        std::string line = Written([&](tuning::TextBuffer* out) { tuning::WriteIfWins(out, goals, conflict, w); });
         std::string option = std::string(" (--prefer ") + tuning::kGoalKeys[goals.goal[conflict.goal[w]].key].option + ")";
         line.insert(line.find(':'), option);
         text += WrappedLines("    ", "      ", line);
@@ -114,24 +119,56 @@ std::string SettingsTable(const MovementSettings& settings, bool playerAsked) {
     return text;
 }
 
-Goals GoalsOf(const TuneOptions& options) {
+// tune's files by their kind: at most one goals file, and one settings file,
+// scenario or block whose settings the goals leave alone keep.
+struct TuneFiles {
+    std::optional<KnownFile> goals, settings;
+    uint8_t block[kSettingsBlockSize] = {};  // the settings file's
+};
+
+TuneFiles ReadTuneFiles(const std::vector<std::string>& paths) {
+    TuneFiles files;
+    for (const std::string& path : paths) {
+        KnownFile file = ReadKnownFile(path);
+        bool isGoals = file.kind == FileKind::GoalsFile;
+        std::optional<KnownFile>& slot = isGoals ? files.goals : files.settings;
+        if (slot && isGoals)
+            throw InputError(path + ": a second goals file, after " + slot->path +
+                             "; tune reads one, and goal options add to its goals");
+        if (slot && HoldsSettings(file.kind))
+            throw InputError(path + ": a second file of settings, after " + slot->path +
+                             "; tune starts from one settings file, scenario or block");
+        // The settings, or what else the file is and which command reads it.
+        if (!isGoals) SettingsBlockOf(file, files.block);
+        slot = std::move(file);
+    }
+    return files;
+}
+
+Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
     Goals goals;
     std::vector<std::string> preferred;
-    if (!options.goalsPath.empty()) ReadGoalsFile(options.goalsPath, &goals, &preferred);
+    if (files.goals) ReadGoalsFile(files.goals->path, files.goals->json, &goals, &preferred);
     for (const GoalArguments& arguments : options.goals) AddGoalArguments(arguments, &goals);
     if (!options.tolerance.empty()) ReadToleranceText("--tolerance", options.tolerance, &goals);
-    if (goals.count == 0)
-        throw UsageError("tune: no goals; give a goals file or goal options such as --half-turn 1s --climb 15px/s2 "
-                         "(torvane tune --help lists them)");
-    if (!options.goalsPath.empty()) PreferGoals(options.goalsPath + ": prefer", preferred, &goals);
+    // No goals: a command line that gave none, or files that hold none.
+    const std::string example = "goal options such as --half-turn 1s --climb 15px/s2 (torvane tune --help lists them)";
+    if (goals.count == 0 && files.goals)
+        throw InputError(files.goals->path + ": a goals file with no goals; give goals in it or " + example);
+    if (goals.count == 0 && files.settings)
+        throw InputError(files.settings->path + ": settings to start from, but no goals; give a goals file or " + example);
+    if (goals.count == 0) throw UsageError("tune: no goals; give a goals file or " + example);
+    if (files.goals) PreferGoals(files.goals->path + ": prefer", preferred, &goals);
     PreferGoals("--prefer", options.prefer, &goals);
+    if (files.settings) goals.start.LoadBlock(files.block, kSettingsBlockSize, 0);  // a block from SettingsBlockOf always loads
     return goals;
 }
 
 }  // namespace
 
 bool RunTuneCommand(const TuneOptions& options, Console& console) {
-    Goals goals = GoalsOf(options);
+    TuneFiles files = ReadTuneFiles(options.files);
+    Goals goals = GoalsOf(options, files);
     tuning::Answer answer;
     tuning::AnswerGoals(goals, &answer);
     const MovementSettings& settings = answer.solution.settings;
@@ -143,11 +180,18 @@ bool RunTuneCommand(const TuneOptions& options, Console& console) {
         allMet = allMet && tuning::Met(answer.solution.outcome[i]);
         goalLines += WrappedLines("  ", "      ", GoalLine(goals.goal[i], answer.solution.outcome[i]));
     }
+    // Where the settings no goal asks for came from, when not the module's defaults.
+    std::string start = files.settings ? fmt::format("Settings no goal asks for are those of {} ({}).\n", files.settings->path,
+                                                     KindName(files.settings->kind))
+                                       : "";
     std::string text = fmt::format(
-        "{} goal{}, each measured by flying the movement at {} frames a second (tolerance {}%)\n\n"
+        "{} goal{}, each measured by flying the movement at {} frames a second (tolerance {}%)\n{}\n"
         "Settings, by the labels of the host's properties dialog:\n{}\nGoals, and what these settings give:\n{}",
-        goals.count, goals.count == 1 ? "" : "s", kFramesPerSecond, fmt::format("{:g}", goals.tolerance * 100),
+        goals.count, goals.count == 1 ? "" : "s", kFramesPerSecond, fmt::format("{:g}", goals.tolerance * 100), start,
         SettingsTable(settings, playerAsked), goalLines);
+    // Where the bound on the answer's work stopped it, said, never silently cut.
+    std::string note = Written([&](tuning::TextBuffer* out) { tuning::WriteWorkNote(out, answer); });
+    if (!note.empty()) text += "\n" + WrappedLines("", "", note);
     if (answer.conflictCount > 0) {
         text += "\nWhat cannot all be met:\n";
         for (int32_t c = 0; c < answer.conflictCount; ++c)

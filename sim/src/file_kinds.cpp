@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "contract/host_contract.h"
 #include "core/motion/motion_state_record.h"
 #include "formats/author_formats.h"
 #include "sim/src/output_files.h"
@@ -29,7 +30,7 @@ bool Contains(const std::vector<std::string_view>& names, const std::string& nam
 }
 
 [[noreturn]] void NoKnownKind(const std::string& path, const std::string& looks) {
-    throw InputError(path + ": is not a settings file, scenario, settings block or saved state: " + looks);
+    throw InputError(path + ": is not a settings file, scenario, goals file, settings block or saved state: " + looks);
 }
 
 // JSON, after any white space and the UTF-8 byte-order mark that Windows editors
@@ -49,25 +50,33 @@ std::optional<FileKind> DevelopersKind(const Json& json) {
     return std::nullopt;
 }
 
-// A settings file names nothing but settings; a scenario has a scenario's fields.
-// A file of misspelt names is the kind whose names they are closest to, so that
-// every command gives it the same message, of the kind that was meant.
-std::optional<FileKind> AuthorsKind(const Json& json) {
-    const std::vector<std::string_view> settings = OwnFields(formats::settings_file::kFields),
-                                         scenario = OwnFields(formats::scenario::kFields);
-    bool settingsNamed = false, scenarioNamed = false, nearSettings = false, nearScenario = false;
-    for (const auto& [key, unused] : json.items()) {
-        if (key == formats::kSchemaField) continue;
-        settingsNamed = settingsNamed || Contains(settings, key);
-        scenarioNamed = scenarioNamed || Contains(scenario, key);
-        nearSettings = nearSettings || !ClosestName(key, settings).empty();
-        nearScenario = nearScenario || !ClosestName(key, scenario).empty();
-    }
-    if (scenarioNamed) return FileKind::Scenario;
-    if (settingsNamed || json.empty() || (json.size() == 1 && json.contains(formats::kSchemaField))) return FileKind::SettingsFile;
-    if (nearScenario) return FileKind::Scenario;
-    if (nearSettings) return FileKind::SettingsFile;
-    return std::nullopt;
+// The authors' formats and their names (without "$schema"), in the order a
+// name of one format alone decides a file's kind.
+struct AuthorsFormat {
+    FileKind kind;
+    std::vector<std::string_view> names;
+};
+
+std::vector<AuthorsFormat> AuthorsFormats() {
+    return {{FileKind::Scenario, OwnFields(formats::scenario::kFields)},
+            {FileKind::GoalsFile, OwnFields(formats::goals::kFields)},
+            {FileKind::SettingsFile, OwnFields(formats::settings_file::kFields)}};
+}
+
+const AuthorsFormat& FormatOf(const std::vector<AuthorsFormat>& all, FileKind kind) {
+    return *std::find_if(all.begin(), all.end(), [&](const AuthorsFormat& format) { return format.kind == kind; });
+}
+
+// A value that settings cannot take and a goal can: a number with its unit
+// written after it ("120px/s"). Any other text stays the setting's, so a
+// settings file with a wrong value ("player": "two") hears what the setting takes.
+bool SettingsRefuse(const std::string& name, const Json& value) {
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) return false;
+    const char first = value.get_ref<const std::string&>()[0];
+    const bool numberFirst = (first >= '0' && first <= '9') || first == '.' || first == '-' || first == '+';
+    for (const contract::SettingsField& field : contract::kSettingsFields)
+        if (name == field.name) return numberFirst && field.kind != contract::FieldKind::Button;
+    return false;
 }
 
 std::string ShapeOf(const Json& json) {
@@ -78,7 +87,8 @@ std::string ShapeOf(const Json& json) {
         if (shown++ < 4) fields += (fields.empty() ? "" : ", ") + FieldPath("", key);
     if (json.size() > 4) fields += ", ...";
     return "JSON of another shape: an object with the fields " + fields +
-           "; settings are named like thrustPower, a scenario has fields like frames and inputs";
+           "; settings are named like thrustPower, a scenario has fields like frames and inputs, goals like halfTurn "
+           "and climb";
 }
 
 std::string TextOrBinary(const std::string& bytes) {
@@ -92,6 +102,36 @@ std::string TextOrBinary(const std::string& bytes) {
 }
 
 }  // namespace
+
+// A name that only one format has tells the kind: a scenario's, then a goals
+// file's, then a settings file's. The names settings and goals share
+// (deceleration, initialSpeed, player, thrusterButton) are settings, which mean
+// the same to tune, unless a value is one that settings cannot take (a goal's
+// "120px/s"). A file of misspelt names is the kind whose names they are closest
+// to, so that every command gives it the same message, of the kind that was meant.
+std::optional<FileKind> AuthorsKind(const Json& json) {
+    const std::vector<AuthorsFormat> all = AuthorsFormats();
+    auto onlyIn = [&](const AuthorsFormat& format, const std::string& key) {
+        for (const AuthorsFormat& other : all)
+            if (Contains(other.names, key) != (&other == &format)) return false;
+        return true;
+    };
+    for (const AuthorsFormat& format : all)
+        for (const auto& [key, unused] : json.items())
+            if (onlyIn(format, key)) return format.kind;
+    const std::vector<std::string_view>& settings = FormatOf(all, FileKind::SettingsFile).names;
+    bool shared = false, goalValue = false;
+    for (const auto& [key, value] : json.items()) {
+        shared = shared || Contains(settings, key);
+        goalValue = goalValue || SettingsRefuse(key, value);
+    }
+    if (goalValue) return FileKind::GoalsFile;
+    if (shared || json.empty() || (json.size() == 1 && json.contains(formats::kSchemaField))) return FileKind::SettingsFile;
+    for (FileKind kind : {FileKind::Scenario, FileKind::SettingsFile, FileKind::GoalsFile})
+        for (const auto& [key, unused] : json.items())
+            if (!ClosestName(key, FormatOf(all, kind).names).empty()) return kind;
+    return std::nullopt;
+}
 
 KnownFile ReadKnownFile(const std::string& path) {
     KnownFile file{path, FileKind::SettingsBlock, ReadWholeFile(path), {}};
@@ -130,12 +170,17 @@ std::string KindName(FileKind kind) {
     switch (kind) {
         case FileKind::SettingsFile: return "settings";
         case FileKind::Scenario: return "a scenario";
+        case FileKind::GoalsFile: return "a goals file";
         case FileKind::SettingsBlock: return "a settings block";
         case FileKind::SavedState: return "a saved state";
         case FileKind::HostScript: return "a host script";
         case FileKind::ReplayResult: return "a replay result";
     }
     return "";
+}
+
+bool HoldsSettings(FileKind kind) {
+    return kind == FileKind::SettingsFile || kind == FileKind::Scenario || kind == FileKind::SettingsBlock;
 }
 
 Scenario ScenarioOf(const KnownFile& file) {
@@ -161,6 +206,7 @@ void SettingsBlockOf(const KnownFile& file, uint8_t (&block)[kSettingsBlockSize]
             case FileKind::SettingsBlock:
                 std::copy(file.bytes.begin(), file.bytes.end(), block);
                 return;
+            case FileKind::GoalsFile: throw InputError(kGoalsFileText);
             case FileKind::SavedState:
                 throw InputError("a saved state, which holds no settings; torvane inspect shows what it holds");
             case FileKind::HostScript:

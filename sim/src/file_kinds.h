@@ -1,9 +1,11 @@
 // The files the commands read, told apart by their content, not their name: a
-// settings file or a scenario (JSON, by their fields), a settings block (41
-// bytes, version byte 0) or a saved state (104 bytes); and the developers' host
-// scripts and replay results (JSON, by their "format"). Every command takes each
-// kind it can use and names the kind it got.
+// settings file, a scenario or a goals file (JSON, by their fields), a settings
+// block (41 bytes, version byte 0) or a saved state (104 bytes); and the
+// developers' host scripts and replay results (JSON, by their "format"). Every
+// command takes each kind it can use and names the kind it got; one that cannot
+// use a file says what it is and which command reads it.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/settings/movement_settings.h"
@@ -11,7 +13,7 @@
 #include "sim/src/scenario.h"
 #include "tools/json/json_input.h"
 
-enum class FileKind { SettingsFile, Scenario, SettingsBlock, SavedState, HostScript, ReplayResult };
+enum class FileKind { SettingsFile, Scenario, GoalsFile, SettingsBlock, SavedState, HostScript, ReplayResult };
 
 struct KnownFile {
     std::string path;
@@ -22,11 +24,22 @@ struct KnownFile {
 
 // Reads the file and tells its kind. Throws InputError "PATH: no such file", a
 // JSON syntax error by line and column, or "PATH: is not a settings file,
-// scenario, settings block or saved state: ..." saying what it looks like.
+// scenario, goals file, settings block or saved state: ..." saying what it looks
+// like.
 KnownFile ReadKnownFile(const std::string& path);
 
-// "settings", "a scenario", "a settings block", "a saved state", ...
+// What a command that cannot use a goals file says of it.
+inline constexpr const char* kGoalsFileText = "a goals file; torvane tune reads it and answers with settings";
+
+// "settings", "a scenario", "a goals file", "a settings block", ...
 std::string KindName(FileKind kind);
+
+// Whether the kind holds settings: a settings file, a scenario or a block.
+bool HoldsSettings(FileKind kind);
+
+// The kind of an authors' JSON object by its fields (a settings file, a
+// scenario or a goals file), or nothing when it is none of them.
+std::optional<FileKind> AuthorsKind(const Json& json);
 
 // A scenario file's scenario; throws InputError naming the file and the field.
 Scenario ScenarioOf(const KnownFile& file);

@@ -1,6 +1,5 @@
 #include "sim/src/goals_input.h"
 
-#include "sim/src/output_files.h"
 #include "tools/json/json_input.h"
 #include "tuning/goal_reader.h"
 
@@ -78,14 +77,7 @@ void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning
 
 }  // namespace
 
-void ReadGoalsFile(const std::string& path, tuning::Goals* goals, std::vector<std::string>* preferred) {
-    Json json;
-    try {
-        json = ParseJsonText(ReadWholeFile(path));
-    } catch (const InputError& error) {
-        std::string message = error.what();
-        throw InputError(message.rfind(path, 0) == 0 ? message : path + ": " + message);
-    }
+void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goals, std::vector<std::string>* preferred) {
     try {
         CheckObject(json, "", std::vector<std::string_view>(formats::goals::kFields.begin(), formats::goals::kFields.end()));
         for (int32_t key = 0; key < tuning::kGoalKeyCount; ++key) {

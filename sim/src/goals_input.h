@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/json/json_input.h"
 #include "tuning/goals.h"
 
 // One goal option as given on the command line: its goal key and its values.
@@ -14,9 +15,9 @@ struct GoalArguments {
     std::vector<std::string> parts;
 };
 
-// The goals file's goals, in the format's order, then its tolerance and the
-// goals it prefers. `path` starts every message.
-void ReadGoalsFile(const std::string& path, tuning::Goals* goals, std::vector<std::string>* preferred);
+// A goals file's goals (its parsed JSON), in the format's order, then its
+// tolerance and the goals it prefers. `path` starts every message.
+void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goals, std::vector<std::string>* preferred);
 
 // A command-line goal; `option` names it in messages ("--climb").
 void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals);

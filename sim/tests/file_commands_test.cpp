@@ -149,7 +149,7 @@ struct BadFile {
 TEST(Inspect, SaysWhenAFileIsNeither) {
     std::string wrongVersion(41, '\0');
     wrongVersion[0] = 1;
-    const std::string none = "is not a settings file, scenario, settings block or saved state: ";
+    const std::string none = "is not a settings file, scenario, goals file, settings block or saved state: ";
     const BadFile cases[] = {
         {"", none + "it is empty"},
         {std::string(40, 'x'), none + "text of 40 bytes that is not JSON"},

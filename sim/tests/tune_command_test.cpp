@@ -5,6 +5,7 @@
 
 #include "sim/tests/run_torvane.h"
 #include "sim/tests/temp_directory.h"
+#include "tools/json/json_input.h"
 
 namespace {
 
@@ -114,6 +115,76 @@ TEST(TuneCommand, RefusalsNameTheOptionAndWhatItTakes) {
         EXPECT_EQ(ran.status, c.status) << ran.out;
         EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
         EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    }
+}
+
+// Files given to tune are told apart by content: a goals file, and a settings
+// file, scenario or block to start from, at most one of each. The answer says
+// where the settings no goal asks for came from.
+TEST(TuneCommand, TakesAGoalsFileAndSettingsToStartFromByContent) {
+    TempDirectory directory;
+    const std::string settings = R"({"thrustPower": 31, "rotationSpeed": 5, "initialSpeed": 9, "initialDirections": [4, 12],
+        "deceleration": 7, "gravityStrength": 12, "gravityDirections": [16], "player": 2, "thrusterButton": "fire1",
+        "trailingValue": 77})";
+    const std::string settingsFile = directory.Write("a", settings), scenario = directory.Write("b", R"({"frames": 5, "settings": )" + settings + "}"),
+                      block = directory / "c", goals = directory.Write("d", R"({"halfTurn": "1s", "climb": "15px/s2"})"),
+                      moreGoals = directory.Write("e", R"({"sideways": "60px/s2"})"), state = directory / "f";
+    ASSERT_EQ(Torvane({"block", settingsFile, "-o", block}).status, 0);
+    ASSERT_EQ(Torvane({"sim", directory.Write("saves", R"({"frames": 2, "operations": [{"frame": 1, "do": "save", "file": "s"}]})"),
+                       "--states", directory / "states"}).status, 0);
+    std::filesystem::rename(directory / "states/s-1.state", state);
+
+    const std::string noGoalsFile = directory.Write("h", R"({"tolerance": "10%"})");
+    const std::string start = "Settings no goal asks for are those of ";
+    const std::string noGoals = "torvane: " + settingsFile + ": settings to start from, but no goals; give a goals file or goal options";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string text;  // in the answer, or the message the error starts with
+    };
+    const Case cases[] = {
+        {{goals}, 0, "2 goals, each measured"},  // the module's defaults: no line says where they came from
+        {{settingsFile, goals}, 0, start + settingsFile + " (settings).\n"},
+        {{goals, scenario}, 0, start + scenario + " (a scenario).\n"},
+        {{block, goals}, 0, start + block + " (a settings block).\n"},
+        {{scenario, "--half-turn", "1s", "--climb", "15px/s2"}, 0, start + scenario + " (a scenario).\n"},
+        {{settingsFile}, 1, noGoals},
+        {{noGoalsFile}, 1, "torvane: " + noGoalsFile + ": a goals file with no goals; give goals in it or goal options"},
+        {{goals, moreGoals}, 1, "torvane: " + moreGoals + ": a second goals file, after " + goals +
+                                    "; tune reads one, and goal options add to its goals\n"},
+        {{settingsFile, goals, block}, 1, "torvane: " + block + ": a second file of settings, after " + settingsFile +
+                                              "; tune starts from one settings file, scenario or block\n"},
+        {{state, goals}, 1, "torvane: " + state + ": a saved state, which holds no settings; torvane inspect shows what it holds\n"},
+    };
+    std::string answered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        std::vector<std::string> args = {"tune"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--settings", directory / "out.json"});
+        Ran ran = Torvane(args);
+        EXPECT_EQ(ran.status, c.status) << ran.err;
+        if (c.status != 0) {
+            EXPECT_TRUE(ran.err.starts_with(c.text)) << ran.err;
+            continue;
+        }
+        EXPECT_EQ(ran.out.find(start) != std::string::npos, c.text.starts_with(start)) << ran.out;
+        EXPECT_NE(ran.out.find(c.text), std::string::npos) << ran.out;
+        Json answer = Json::parse(TempDirectory::Read(directory / "out.json")), given = Json::parse(settings);
+        EXPECT_EQ(answer["rotationSpeed"], 27);
+        EXPECT_NE(Flattened(ran.out).find("climbing 15 px/s² with thrust held against gravity: "), std::string::npos);
+        if (!c.text.starts_with(start)) {
+            EXPECT_EQ(answer["gravityStrength"], 20) << "the module's defaults, with no file of settings";
+            continue;
+        }
+        // Only what the goals ask for moves: the turn and the thrust of the climb.
+        for (const char* kept : {"initialSpeed", "initialDirections", "deceleration", "gravityStrength", "gravityDirections",
+                                 "player", "thrusterButton", "trailingValue"})
+            EXPECT_EQ(answer[kept], given[kept]) << kept;
+        EXPECT_NE(answer["thrustPower"], given["thrustPower"]);
+        // Every kind of file gives the same answer.
+        if (!answered.empty()) EXPECT_EQ(answer.dump(), answered);
+        answered = answer.dump();
     }
 }
 

@@ -2,6 +2,8 @@
 // reason, the compromise between them, and each goal met when it wins.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
@@ -119,3 +121,68 @@ TEST(Conflicts, NoneWhereAllIsMet) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string WorkNote(const Answer& answer) {
+    char data[1024] = "";
+    TextBuffer out{data, sizeof data};
+    WriteWorkNote(&out, answer);
+    return data;
+}
+
+// Twelve reaches and ten stops against gravity, held still when idle: goals
+// that pull every way at once, the most work a goals file of this size asks.
+Goals ManyPullingGoals() {
+    Goals goals = GoalsOf({{"gravity", "24px/s2"}, {"hoverIdle"}});
+    const char* headings[] = {"up", "sideways", "down"};
+    char text[4][32];
+    for (int r = 0; r < 12; ++r) {
+        snprintf(text[0], sizeof text[0], "%dpx/s", 100 + 50 * r);
+        snprintf(text[1], sizeof text[1], "%dms", 200 + 300 * r);
+        const char* parts[] = {text[0], text[1], headings[r % 3]};
+        EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), parts, 3).status, ReadStatus::Ok);
+    }
+    for (int s = 0; s < 10; ++s) {
+        snprintf(text[2], sizeof text[2], "%dpx/s", 100 + 60 * s);
+        if (s % 2 == 0) snprintf(text[3], sizeof text[3], "%dpx", 10 + 60 * (s / 2));  // alternately a distance and a time
+        else snprintf(text[3], sizeof text[3], "%dms", 300 + 400 * (s / 2));
+        const char* parts[] = {text[2], text[3]};
+        EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("stop"), parts, 2).status, ReadStatus::Ok);
+    }
+    return goals;
+}
+
+}  // namespace
+
+// However many goals pull apart, an answer flies a bounded number of trial
+// flights, the same in every build, and says where the bound stopped it.
+TEST(Conflicts, AnAnswerStaysWithinItsWorkAndSaysWhereItStopped) {
+    struct WorkCase {
+        const char* name;
+        Goals goals;
+        bool stopped;
+    };
+    const WorkCase cases[] = {
+        {"twenty-four goals pulling apart", ManyPullingGoals(), true},
+        {"the new author's task", GoalsOf({{"halfTurn", "1s"}, {"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}}),
+         false},
+    };
+    for (const WorkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer answer;
+        AnswerGoals(c.goals, &answer);
+        EXPECT_GT(answer.flights, 0);
+        EXPECT_LE(answer.flights, kMostAnswerFlights);
+        EXPECT_EQ(answer.searchStopped || answer.explanationsStopped, c.stopped);
+        std::string note = WorkNote(answer);
+        if (!c.stopped) {
+            EXPECT_EQ(note, "");
+            continue;
+        }
+        EXPECT_GT(answer.flights, kAnswerFlights / 2) << "stopped well before the bound";
+        EXPECT_NE(note.find(std::to_string(answer.flights) + " trial flights"), std::string::npos) << note;
+        EXPECT_NE(note.find("fewer goals at once"), std::string::npos) << note;
+    }
+}
+

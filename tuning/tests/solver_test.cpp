@@ -189,3 +189,26 @@ TEST(Solver, WhatNoGoalAsksForStaysAsItWas) {
 }
 
 }  // namespace
+
+// A search out of work stops where it is: within the bound, marked, and its
+// settings measured against every goal; with the work it needs, it settles.
+TEST(Solver, StopsAtTheWorkBound) {
+    Goals goals = GoalsOf({{"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}, {"stop", "300px/s", "1s"}});
+    struct BoundCase {
+        int64_t limit;
+        bool stopped;
+    };
+    const BoundCase cases[] = {{40, true}, {136, true}, {kSearchFlights, false}};
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.limit);
+        Work work;
+        work.limit = c.limit;
+        Solution solution;
+        solution.outcome[1].measured = -1;
+        Solve(goals, Selection{}, &solution, &work);
+        EXPECT_EQ(solution.stopped, c.stopped);
+        EXPECT_EQ(work.stopped, c.stopped);
+        EXPECT_LE(work.flown, c.limit);
+        EXPECT_GE(solution.outcome[1].measured, 0) << "every goal measured on the settings found";
+    }
+}

@@ -113,6 +113,12 @@ TORVANE_EXPORT(GoalText) int32_t GoalText(int32_t goal, int32_t which) {
     });
 }
 
+// Where the bound on the answer's work stopped it, one line into the output
+// buffer (empty when it did not); the result is the length.
+TORVANE_EXPORT(AnswerWorkNote) int32_t AnswerWorkNote() {
+    return Written([&](TextBuffer* out) { WriteWorkNote(out, answer); });
+}
+
 TORVANE_EXPORT(ConflictGoalCount) int32_t ConflictGoalCount(int32_t conflict) {
     return ValidConflict(conflict) ? answer.conflict[conflict].goalCount : 0;
 }

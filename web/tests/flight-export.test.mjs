@@ -1,8 +1,10 @@
 // Flights and scenarios between the page and the native simulator: a flight
 // flown in the page with the keys, live settings changes, edges, time scaling,
 // saves and loads is saved as a scenario, which `torvane sim` must run to the
-// page's own trace, frame for frame; and the repository's example scenarios,
-// opened in the page, fly there exactly as the simulator runs them.
+// page's own trace, frame for frame; the page's Test flight flies its settings
+// as `torvane sim` flies a settings file or a block; and the repository's
+// example scenarios, opened in the page, fly there exactly as the simulator runs
+// them.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -104,6 +106,36 @@ describe('flights and scenarios replay between the page and the simulator', () =
     assert.match(await page.textContent('#file-status'), /Saved torvane-flight.json: 550 frames/);
 
     assertSameTrace(rows, simulatorTrace(file, 'flight'), 'the saved flight');
+  });
+
+  test('Test flight flies the panel\'s settings on the standard test flight, as torvane sim flies settings alone', async () => {
+    const flight = JSON.parse(readFileSync(join(ROOT, 'examples/standard/test-flight.json'), 'utf8'));
+    await page.selectOption('#preset', 'drone');
+    await page.selectOption('#pick-policy', 'random'); // the test flight's host picks the lowest, as the simulator's does
+    for (const direction of [4, 12]) await page.click(`.setting[data-key="initialDirections"] circle[data-direction="${direction}"]`);
+    await setAmount(page, 'rotationSpeed', 45);
+    await setAmount(page, 'thrustPower', 300); // beyond the slider
+    await page.selectOption('.setting[data-key="thrusterButton"] select', '2'); // the flight holds every thruster button
+    const settings = await page.evaluate(() => window.playground.values());
+
+    await page.click('#test-flight');
+    assert.match(await page.textContent('#file-status'), new RegExp(`^Test flight: these settings on the standard test flight, ${flight.frames} frames`));
+    const rows = await page.evaluate((n) => window.playground.advance(n), flight.frames + 5);
+    assert.ok(await page.evaluate(() => window.playground.paused()), 'the page pauses at the test flight\'s end');
+    assert.match(await page.textContent('#flight-status'), new RegExp(`Scenario finished after ${flight.frames} frames`));
+    assert.deepEqual(await page.evaluate(() => window.playground.values()), settings, 'the tuning is the same after it');
+    assert.equal(await page.inputValue('#pick-policy'), 'random');
+
+    // The simulator flies the same settings, as a settings file and as the page's block, to the same trace.
+    const settingsFile = join(OUT, 'test-flight.settings.json');
+    writeFileSync(settingsFile, JSON.stringify(settings));
+    assertSameTrace(rows, simulatorTrace(settingsFile, 'test-flight-settings'), 'the test flight of a settings file');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export-block')]);
+    const blockFile = join(OUT, 'test-flight.bin');
+    writeFileSync(blockFile, readFileSync(await download.path()));
+    assertSameTrace(rows, simulatorTrace(blockFile, 'test-flight-block'), 'the test flight of a block');
+    assert.ok(rows.some((row) => row.code === 7) && rows.some((row) => row.direction !== rows[0].direction), 'it thrust and turned');
+    await page.keyboard.press('KeyP');
   });
 
   // Scenarios whose settings are a block file beside them cannot be opened in a page.

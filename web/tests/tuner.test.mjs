@@ -3,11 +3,15 @@
 // the browser's Math decides no figure), and answers goals through tuner.js.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { join, dirname } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { pageModule, WASM_FILE } from './browser.mjs';
 
 const TUNE_FILE = join(dirname(WASM_FILE), 'tune.wasm');
+const SIM = process.env.TORVANE_SIM ?? join(resolve(dirname(fileURLToPath(import.meta.url)), '../..'), 'build/native-release/sim/torvane');
 const { loadTuner } = await pageModule('tuner.js');
 
 test('tune.wasm imports only the file routines, never refused by a measurement', () => {
@@ -31,4 +35,30 @@ test('goals in, settings and words out; a bad value named with what it takes', a
   const refused = tuner.answer({ goals: [{ key: 'reach', parts: ['300px/s', 'soon'] }] });
   assert.deepEqual(refused.error, { key: 'reach', message: 'in: expected a time such as 1s, 500ms or 60f (frames), got "soon"' });
   assert.match(tuner.answer({ goals: [{ key: 'climb', parts: ['hover'] }], tolerance: 'lots' }).error.message, /^expected a share such as 5%/);
+});
+
+test('goals that pull every way at once: the answer says where the bound on its work stopped it, as torvane tune does', async () => {
+  const tuner = await loadTuner(readFileSync(TUNE_FILE));
+  const headings = ['up', 'sideways', 'down'];
+  const reach = Array.from({ length: 12 }, (_, r) => ({ to: `${100 + 50 * r}px/s`, in: `${200 + 300 * r}ms`, heading: headings[r % 3] }));
+  const stop = Array.from({ length: 10 }, (_, s) => ({
+    from: `${100 + 60 * s}px/s`,
+    in: s % 2 ? `${300 + 400 * Math.floor(s / 2)}ms` : `${10 + 60 * Math.floor(s / 2)}px`,
+  }));
+  const file = { gravity: '24px/s2', hoverIdle: true, reach, stop };
+  const answer = tuner.answer({
+    goals: [
+      { key: 'gravity', parts: [file.gravity] },
+      { key: 'hoverIdle', parts: [] },
+      ...reach.map((r) => ({ key: 'reach', parts: [r.to, r.in, r.heading] })),
+      ...stop.map((s) => ({ key: 'stop', parts: [s.from, s.in] })),
+    ],
+  });
+  assert.match(answer.workNote, /stopped after \d+ trial flights.*fewer goals at once/);
+  const path = join(mkdtempSync(join(tmpdir(), 'tuner-')), 'pulling.goals.json');
+  writeFileSync(path, JSON.stringify(file));
+  const printed = execFileSync(SIM, ['tune', path], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+  assert.ok(printed.includes(answer.workNote), `"${answer.workNote}" not in\n${printed}`);
+  // A small task is answered in full, with nothing to say.
+  assert.equal(tuner.answer({ goals: [{ key: 'halfTurn', parts: ['1s'] }] }).workNote, '');
 });

@@ -184,6 +184,8 @@ export class GoalsPanel {
       row.element.classList.add(answered.met ? 'met' : 'missed');
       row.result.textContent = `${answered.measured} · ${answered.verdict}`;
     }
+    // Where the bound on the answer's work stopped it: said, never silently cut.
+    if (answer.workNote) this.#conflicts.append(Object.assign(document.createElement('p'), { className: 'work-note', textContent: answer.workNote }));
     const applied = applying ? 'these settings are applied to the flight' : 'Tune applies these settings to the flight';
     if (answer.conflicts.length === 0) {
       this.#say(`Every goal is met: ${applied}.`);

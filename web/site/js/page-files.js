@@ -1,12 +1,16 @@
 // The page's files: the settings block (hex, export, import, open), the saved
 // state record (save and load through the control entry, download, open) and
-// flights as scenarios (save, open). Every refusal says what is wrong.
+// flights as scenarios (save, open, and the standard test flight). Every refusal
+// says what is wrong.
 import { hexOfBytes } from './hex.js';
 import { blockOfFile, blockProblem, readHexText, stateProblem } from './file-checks.js';
 import { bytesOfFile, download } from './downloads.js';
 import { readScenario, ScenarioError, writeScenario } from './scenario.js';
 import { $ } from './elements.js';
 import { STATE_RECORD_SIZE } from './host-contract.js';
+// The standard test flight, the very file `torvane sim` flies settings alone on
+// (examples/standard/test-flight.json, put beside the modules by the build).
+import TEST_FLIGHT from './test-flight.json';
 
 const STATE_FILE = 'saved-state';
 
@@ -37,6 +41,7 @@ export class PageFiles {
     $('load-state').addEventListener('click', () => this.loadState());
     $('download-state').addEventListener('click', () => this.downloadState());
     $('export-flight').addEventListener('click', () => this.exportFlight());
+    $('test-flight').addEventListener('click', () => this.testFlight());
     this.onFile('block-file', (bytes) => this.importFile(bytes));
     this.onFile('state-file', (bytes) => this.openState(bytes));
     this.onFile('scenario-file', (bytes) => this.openScenario(new TextDecoder().decode(bytes)));
@@ -190,6 +195,16 @@ export class PageFiles {
     this.#tuning.takeScenario(plan);
     this.#flight.fly(plan);
     this.status(`Opened the scenario: ${plan.frames} frames.`);
+    return true;
+  }
+
+  // The panel's settings on the standard test flight, which names no settings of
+  // its own: the flight `torvane sim` flies for a settings file or a block.
+  testFlight() {
+    const plan = readScenario(TEST_FLIGHT, this.#tuning.current().settings);
+    this.#flight.fly(plan);
+    this.status(`Test flight: these settings on the standard test flight, ${plan.frames} frames, ` +
+      'as torvane sim flies a settings file or a block.');
     return true;
   }
 }

@@ -23,7 +23,8 @@ export class Tuner {
   // (halfTurn, climb, ...); tolerance: a text such as "5%" or '' for the
   // default; prefer: goal names that win. Returns { error } naming the goal and
   // what it takes, or the answer: { settings, goals: [{ key, asked, name,
-  // measured, verdict, met }], conflicts: [{ goals, reason, compromise, wins }] }.
+  // measured, verdict, met }], conflicts: [{ goals, reason, compromise, wins }],
+  // workNote }.
   answer({ goals, tolerance = '', prefer = [] }) {
     const x = this.#x;
     x.GoalsClear();
@@ -65,7 +66,9 @@ export class Tuner {
         wins: members.length > 1 ? members.map((_, m) => this.#text(x.ConflictText(c, 2 + m))) : [],
       });
     }
-    return { settings: decodeSettingsBlock(block), goals: answered, conflicts };
+    // Where the bound on the work stopped the answer ('' when it did not).
+    const workNote = this.#text(x.AnswerWorkNote());
+    return { settings: decodeSettingsBlock(block), goals: answered, conflicts, workNote };
   }
 
   // The parts as NUL-separated UTF-8 texts in the module's input buffer.
