@@ -215,9 +215,11 @@ void WriteIfWins(TextBuffer* out, const Goals& goals, const Conflict& conflict, 
 }
 
 void WriteWorkNote(TextBuffer* out, const Answer& answer) {
-    Piece flights;
-    PutInteger(&flights.buffer, answer.flights);
-    const Slot slots[] = {{"flights", flights.text}};
+    // The frames in the author's terms: whole minutes of play, the nearest.
+    constexpr int64_t kFramesPerMinute = 60 * kFramesPerSecond;
+    Piece minutes;
+    PutInteger(&minutes.buffer, (answer.frames + kFramesPerMinute / 2) / kFramesPerMinute);
+    const Slot slots[] = {{"minutes", minutes.text}};
     if (answer.searchStopped) Fill(out, formats::answer_texts::work::searchStopped, slots, 1);
     if (answer.searchStopped && answer.explanationsStopped) Put(out, " ");
     if (answer.explanationsStopped) Fill(out, formats::answer_texts::work::explanationsStopped, slots, 1);
