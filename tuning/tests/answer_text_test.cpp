@@ -23,6 +23,8 @@ TEST(AnswerText, FiguresHaveFourSignificantDigits) {
         {0, "0"},          {14.4, "14.4"},    {-16.8, "-16.8"},   {0.03333333, "0.03333"}, {1.0 / 3, "0.3333"},
         {999.96, "1000"},  {1234.5, "1235"},  {62500, "62500"},    {18.75, "18.75"},        {1e-20, "0"},
         {100.0, "100"},    {9.99951, "10"},   {0.000123456, "0.0001235"},
+        // Past 64 bits: a reach estimated from a push of next to nothing.
+        {1.5e19, "15000000000000000000"}, {-7.2e19, "-72000000000000000000"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(Figure(value), text) << value;
     EXPECT_EQ(Figure(4.2, true), "+4.2");
