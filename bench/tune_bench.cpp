@@ -1,8 +1,9 @@
 // tune's cost: one whole answer (the settings' search and the explanations of
-// what cannot all be met) for a small task and for the most work a goals file
-// asks, twelve reaches and ten stops against gravity, held still when idle.
-// The bound on an answer's work is counted in trial flights (tuning/work.h), so
-// each benchmark reports the flights beside the time.
+// what cannot all be met) for a small task, for twelve reaches and ten stops
+// against gravity, held still when idle, goals that pull every way at once, and
+// for goals that never happen, each flying a minute of play per measuring. The
+// bound on an answer's work is counted in frames flown (tuning/work.h), so each
+// benchmark reports the frames beside the time.
 #include <string>
 #include <vector>
 
@@ -42,21 +43,34 @@ Goals ManyPullingGoals() {
     return goals;
 }
 
+// Reaches past the host's speed cap, against gravity 24 px/s²: none happens
+// within a minute, so each measuring flies the whole minute.
+Goals NeverHappeningGoals() {
+    Goals goals;
+    Add(&goals, "gravity", {"24px/s2"});
+    const char* headings[] = {"up", "sideways", "down"};
+    for (int r = 0; goals.count < kMaxGoals; ++r)
+        Add(&goals, "reach", {std::to_string(5000 + 100 * r) + "px/s", std::to_string(50 + r) + "s", headings[r % 3]});
+    return goals;
+}
+
 void Answer(benchmark::State& state, const Goals& goals) {
     tuning::Answer answer;
     for (auto _ : state) {
         AnswerGoals(goals, &answer);
         benchmark::DoNotOptimize(answer);
     }
-    state.counters["trial_flights"] = static_cast<double>(answer.flights);
-    state.counters["flight_bound"] = static_cast<double>(kMostAnswerFlights);
+    state.counters["frames_flown"] = static_cast<double>(answer.frames);
+    state.counters["frame_bound"] = static_cast<double>(kMostAnswerFrames);
     state.counters["stopped"] = answer.searchStopped || answer.explanationsStopped ? 1 : 0;
 }
 
 void TuneNewAuthor(benchmark::State& state) { Answer(state, NewAuthorGoals()); }
 void TuneManyPullingGoals(benchmark::State& state) { Answer(state, ManyPullingGoals()); }
+void TuneNeverHappeningGoals(benchmark::State& state) { Answer(state, NeverHappeningGoals()); }
 
 }  // namespace
 
 BENCHMARK(TuneNewAuthor)->Name("Tune/new_author")->Unit(benchmark::kMillisecond);
 BENCHMARK(TuneManyPullingGoals)->Name("Tune/many_pulling_goals")->Unit(benchmark::kMillisecond);
+BENCHMARK(TuneNeverHappeningGoals)->Name("Tune/never_happening_goals")->Unit(benchmark::kMillisecond);

@@ -11,7 +11,7 @@ using formats::Word;
 
 // A value rendered on its own, for a slot of a template.
 struct Piece {
-    char text[96];
+    char text[256];  // room for a compromise's outcomes of four goals
     TextBuffer buffer{text, sizeof text};
 };
 
@@ -59,6 +59,7 @@ void PutValue(TextBuffer* out, Unit unit, double value, bool measured, bool with
     Piece frames;
     switch (unit) {
         case Unit::Time:
+            if (measured && value > 60 * 60 * kFps) return Put(out, formats::answer_texts::units::measuredBeyondHour);
             PutFigure(&frames.buffer, value);
             slots[1].text = frames.text;
             return Fill(out, measured ? formats::answer_texts::units::measuredTime : formats::answer_texts::units::time, slots, 3);
@@ -215,9 +216,11 @@ void WriteIfWins(TextBuffer* out, const Goals& goals, const Conflict& conflict, 
 }
 
 void WriteWorkNote(TextBuffer* out, const Answer& answer) {
-    Piece flights;
-    PutInteger(&flights.buffer, answer.flights);
-    const Slot slots[] = {{"flights", flights.text}};
+    // The frames in the author's terms: whole minutes of play, the nearest.
+    constexpr int64_t kFramesPerMinute = 60 * kFramesPerSecond;
+    Piece minutes;
+    PutInteger(&minutes.buffer, (answer.frames + kFramesPerMinute / 2) / kFramesPerMinute);
+    const Slot slots[] = {{"minutes", minutes.text}};
     if (answer.searchStopped) Fill(out, formats::answer_texts::work::searchStopped, slots, 1);
     if (answer.searchStopped && answer.explanationsStopped) Put(out, " ");
     if (answer.explanationsStopped) Fill(out, formats::answer_texts::work::explanationsStopped, slots, 1);

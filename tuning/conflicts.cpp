@@ -70,10 +70,10 @@ public:
     // The settings' search first, within its share of the work; the
     // explanations then share what is left, goal by goal, until it runs out.
     void Run() {
-        work_.limit = kSearchFlights;
+        work_.limit = kSearchFrames;
         Solve(goals_, Selection{}, &answer_->solution, &work_);
         answer_->searchStopped = answer_->solution.stopped;
-        work_.limit = kAnswerFlights;
+        work_.limit = kAnswerFrames;
         for (int i = 0; i < goals_.count; ++i) {
             const Goal& goal = goals_.goal[i];
             if (Met(answer_->solution.outcome[i]) || Explained(i)) continue;
@@ -82,7 +82,7 @@ public:
                 continue;
             }
             if (!Searched(goal)) continue;
-            if (!work_.Affords(goals_.count + 1)) {  // out of work: the goals left stay unexplained, and the answer says so
+            if (!work_.Affords((goals_.count + 1) * kMostGoalFrames)) {  // out of work: the goals left stay unexplained, and the answer says so
                 answer_->explanationsStopped = true;
                 break;
             }
@@ -94,7 +94,7 @@ public:
             }
             AddGroup(i);
         }
-        answer_->flights = work_.flown;
+        answer_->frames = work_.flown;
     }
 
 private:
@@ -125,6 +125,7 @@ private:
         Conflict* conflict = Add(Relation::NoTopSpeed, i);
         if (conflict == nullptr) return;
         const MovementSettings& settings = answer_->solution.settings;
+        CountedFrames counted(&work_);
         conflict->number[0] = FramesToCap(settings, Heading::Sideways);
         conflict->number[1] = MeasurePush(settings, Heading::Sideways).along;
     }
@@ -141,6 +142,7 @@ private:
             Conflict* conflict = Add(Relation::NeverStops, i);
             if (conflict == nullptr) return;
             conflict->number[0] = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+            CountedFrames counted(&work_);
             conflict->number[1] = HoldingDeceleration(settings);
             conflict->lowMeasured = outcome.measured;
             return;
@@ -194,7 +196,7 @@ private:
             SetSettingsFieldBits(&trial, field, static_cast<uint32_t>(v));
             return MeasureGoal(goal, trial, share).measured;
         };
-        work_.flown += 3;  // here and on either side
+        CountedFrames counted(&work_);  // here and on either side
         double here = measuredAt(value);
         conflict->field = field;
         conflict->low = conflict->high = value;
@@ -301,7 +303,7 @@ private:
 
 void AnswerGoals(const Goals& goals, Answer* answer) {
     answer->conflictCount = 0;
-    answer->flights = 0;
+    answer->frames = 0;
     answer->searchStopped = answer->explanationsStopped = false;
     Finder(goals, answer).Run();
 }

@@ -56,19 +56,23 @@ struct Answer {
     Solution solution;
     Conflict conflict[kMaxConflicts];
     int32_t conflictCount = 0;
-    // The trial flights the answer took (work.h), and where the bound stopped it:
-    // the settings' search before it settled, or explaining the misses (some
-    // left unexplained, or a conflict's figures from a search that did not settle).
-    int64_t flights = 0;
+    // The frames of trial flight the answer took (work.h), and where the bound
+    // stopped it: the settings' search before it settled, or explaining the
+    // misses (some left unexplained, or a conflict's figures from a search that
+    // did not settle).
+    int64_t frames = 0;
     bool searchStopped = false;
     bool explanationsStopped = false;
 };
 
-// The most trial flights an answer takes: kAnswerFlights, and past it only the
-// measuring of every goal once by the search that ran out of work and by the
-// last conflict's searches for what each goal would give if it won, and the
-// whole values on either side of a lone goal.
-constexpr int64_t kMostAnswerFlights = kAnswerFlights + (kMaxConflictGoals + 1) * kMaxGoals + 3;
+// The most frames of trial flight an answer takes: kAnswerFrames, and past it
+// only the measuring of every goal once by the search that ran out of work and
+// by the last conflict's searches for what each goal would give if it won, the
+// whole values on either side of a lone goal, and each conflict's own figures
+// (a top speed's climb to the cap, the deceleration that holds it still), each
+// no more than measuring a goal.
+constexpr int64_t kMostAnswerFrames =
+    kAnswerFrames + ((kMaxConflictGoals + 1) * kMaxGoals + 3 + kMaxConflicts) * kMostGoalFrames;
 
 void AnswerGoals(const Goals& goals, Answer* answer);
 

@@ -10,8 +10,11 @@ constexpr double Min(double a, double b) { return a < b ? a : b; }
 constexpr double Max(double a, double b) { return a > b ? a : b; }
 inline double Sqrt(double v) { return __builtin_sqrt(v); }
 
-// Whole numbers toward minus and plus infinity, for values well inside int64.
+// Whole numbers toward minus and plus infinity. From 2^52 on every double is
+// whole already, and so are the infinities: they stay as they are, never cast
+// past what int64 holds.
 constexpr double Floor(double v) {
+    if (!(v < 4503599627370496.0 && v > -4503599627370496.0)) return v;
     double whole = static_cast<double>(static_cast<int64_t>(v));
     return whole > v ? whole - 1 : whole;
 }

@@ -14,6 +14,10 @@ int32_t LowestAllowed(HostObject*, uint32_t mask) {
 }
 int32_t NoBounce(HostObject*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t*, int32_t*) { return 0; }
 
+// One count for the program: the command line, the fuzzer, the benchmarks and
+// the page each tune on a single thread, and a reader takes only differences.
+int64_t framesFlown = 0;
+
 }  // namespace
 
 void StartFlight(PlayRig* rig, const MovementSettings& settings, int32_t direction, double speed) {
@@ -41,4 +45,7 @@ void StepFlight(PlayRig* rig, uint8_t held) {
     int32_t player = rig->object.player;
     for (int32_t p = 0; p < kHostPlayerCount; ++p) rig->context.input[p] = p == player ? held : 0;
     rig->instance.StepFrame(&rig->object);
+    ++framesFlown;
 }
+
+int64_t FramesFlown() { return framesFlown; }

@@ -27,3 +27,6 @@ struct PlayRig {
 void StartFlight(PlayRig* rig, const MovementSettings& settings, int32_t direction, double speed);
 // One host frame with `held` input bits held by the settings' player.
 void StepFlight(PlayRig* rig, uint8_t held);
+// The frames StepFlight has flown since the program began: what the tuning's
+// work is counted in (tuning/work.h), read before and after what it measures.
+int64_t FramesFlown();

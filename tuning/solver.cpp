@@ -78,11 +78,11 @@ bool Counts(const Problem& p, int i, uint8_t levers) {
     return IsActive(p, i) && MovedLevers(kind) != 0 && (LeversOf(kind) & levers) != 0;
 }
 
-// The trial flights one measured score takes.
-int64_t FlightsOf(const Problem& p, uint8_t levers) {
-    int64_t flights = 0;
-    for (int i = 0; i < p.goals->count; ++i) flights += Counts(p, i, levers) ? 1 : 0;
-    return flights;
+// The goals one measured score measures.
+int64_t MeasuredGoals(const Problem& p, uint8_t levers) {
+    int64_t goals = 0;
+    for (int i = 0; i < p.goals->count; ++i) goals += Counts(p, i, levers) ? 1 : 0;
+    return goals;
 }
 
 Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers, Judge judge) {
@@ -107,17 +107,17 @@ Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers
 }
 
 // A measured score within the work bound: false, and the search stops, when it
-// would fly past it. The model's scores fly nothing.
+// might fly past it. The model's scores fly nothing.
 bool Scored(const Problem& p, const MovementSettings& settings, uint8_t levers, Judge judge, Score* score) {
     if (judge == Judge::Measure) {
-        // What is left must also measure every goal on the answer's settings.
-        int64_t flights = FlightsOf(p, levers);
-        if (!p.work->Affords(flights + p.goals->count)) {
+        // Its goals at their longest, and what is left must still measure every
+        // goal on the answer's settings.
+        if (!p.work->Affords((MeasuredGoals(p, levers) + p.goals->count) * kMostGoalFrames)) {
             p.work->stopped = true;
             return false;
         }
-        p.work->flown += flights;
     }
+    CountedFrames counted(p.work);
     *score = ScoreOf(p, settings, levers, judge);
     return true;
 }
@@ -355,7 +355,7 @@ void Solve(const Goals& goals, const Selection& selection, Solution* solution, W
     solution->settings = settings;
     solution->stopped = work->stopped;
     work->stopped = work->stopped || stoppedBefore;
-    work->flown += goals.count;
+    CountedFrames counted(work);
     for (int i = 0; i < goals.count; ++i) solution->outcome[i] = MeasureGoal(goals.goal[i], settings, goals.tolerance);
 }
 

@@ -36,15 +36,16 @@ struct Selection {
     uint32_t unstated = 0;
 };
 
-// Searches within `work`: each trial flight counts in work->flown, and a search
-// that would pass work->limit stops where it is (work->stopped), keeping back
-// what measuring every goal on its answer's settings takes. That measuring
-// always happens: a search begun with less left than it passes the limit by it.
+// Searches within `work`: each frame of trial flight counts in work->flown, and
+// a search that might pass work->limit stops where it is (work->stopped),
+// keeping back what measuring every goal on its answer's settings takes at most.
+// That measuring always happens: a search begun with less left than it passes
+// the limit by it.
 void Solve(const Goals& goals, const Selection& selection, Solution* solution, Work* work);
 // The settings' search alone, within its share of an answer's work.
 inline void Solve(const Goals& goals, Solution* solution) {
     Work work;
-    work.limit = kSearchFlights;
+    work.limit = kSearchFrames;
     Solve(goals, Selection{}, solution, &work);
 }
 

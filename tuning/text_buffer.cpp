@@ -54,10 +54,15 @@ void PutFigure(TextBuffer* out, double value, bool withSign) {
     }
     if (value < 0) PutCharacter(out, '-');
     else if (withSign) PutCharacter(out, '+');
+    // Past what 64 bits hold (a figure estimated from next to nothing), the
+    // digits beyond the first nineteen are written as zeros.
+    int zeros = 0;
+    for (; scaled >= 9e18; ++zeros) scaled = Round(scaled / 10);
     uint64_t digits = static_cast<uint64_t>(scaled);
     uint64_t divisor = 1;
     for (int i = 0; i < decimals; ++i) divisor *= 10;
     PutInteger(out, static_cast<int64_t>(digits / divisor));
+    for (int i = 0; i < zeros; ++i) PutCharacter(out, '0');
     uint64_t fraction = digits % divisor;
     if (fraction == 0) return;
     PutCharacter(out, '.');

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tuning/answer_text.h"
 #include "tuning/goal_reader.h"
@@ -23,6 +24,8 @@ TEST(AnswerText, FiguresHaveFourSignificantDigits) {
         {0, "0"},          {14.4, "14.4"},    {-16.8, "-16.8"},   {0.03333333, "0.03333"}, {1.0 / 3, "0.3333"},
         {999.96, "1000"},  {1234.5, "1235"},  {62500, "62500"},    {18.75, "18.75"},        {1e-20, "0"},
         {100.0, "100"},    {9.99951, "10"},   {0.000123456, "0.0001235"},
+        // Past 64 bits: a reach estimated from a push of next to nothing.
+        {1.5e19, "15000000000000000000"}, {-7.2e19, "-72000000000000000000"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(Figure(value), text) << value;
     EXPECT_EQ(Figure(4.2, true), "+4.2");
@@ -44,12 +47,13 @@ TEST(AnswerText, TemplatesAreFilledByName) {
     EXPECT_TRUE(cut.full);
 }
 
-std::string Verdict(const char* key, const char* value, double measured, bool happens = true) {
+std::string Verdict(const char* key, const char* value, double measured, bool happens = true, bool estimated = false) {
     Goals goals;
     AddGoal(&goals, GoalKeyOfName(key), &value, 1);
     Outcome outcome;
     outcome.measured = measured;
     outcome.happens = happens;
+    outcome.estimated = estimated;
     outcome.tolerance = ToleranceOf(goals.goal[0], goals.tolerance);
     outcome.miss = (measured - goals.goal[0].target) / outcome.tolerance;
     char data[256];
@@ -67,6 +71,38 @@ TEST(AnswerText, Verdicts) {
     EXPECT_EQ(Verdict("climb", "hover", 0.5), "misses: +0.5 px/s²");
     EXPECT_EQ(Verdict("gravity", "10", 10), "as stated");
     EXPECT_EQ(Verdict("reach", "300px/s", 0, false), "never, within a minute of play");
+    // An estimate at the first second's rate names its time, unless a push of next
+    // to nothing carries it past an hour of play.
+    EXPECT_EQ(Verdict("reach", "300px/s", 6000, false, true), "not within a minute; at the first second's rate, after 100 s (6000 frames)");
+    EXPECT_EQ(Verdict("reach", "300px/s", 7.2e19, false, true), "not within a minute; at the first second's rate, after over an hour");
+}
+
+// A conflict of four goals, the most one holds, is written whole: its
+// compromise and each "if it wins" name every goal's figure.
+TEST(AnswerText, AConflictOfFourGoalsIsWrittenWhole) {
+    Goals goals;
+    const std::vector<std::vector<const char*>> asked = {
+        {"reach", "300px/s", "1s", "up"}, {"gravity", "24px/s2"}, {"climb", "15px/s2"}, {"hoverIdle"}};
+    for (const auto& words : asked)
+        ASSERT_EQ(AddGoal(&goals, GoalKeyOfName(words[0]), words.data() + 1, static_cast<int32_t>(words.size() - 1)).status,
+                  ReadStatus::Ok);
+    Answer answer;
+    Conflict& conflict = answer.conflict[answer.conflictCount++];
+    for (int32_t m = 0; m < 4; ++m) {
+        conflict.goal[conflict.goalCount++] = m;
+        answer.solution.outcome[m].measured = 12345.678 + m;
+        for (int32_t w = 0; w < 4; ++w) conflict.ifWins[w][m] = 23456.789 + m;
+    }
+    char data[1024];
+    TextBuffer out{data, sizeof data};
+    WriteCompromise(&out, goals, answer, conflict);
+    EXPECT_FALSE(out.full);
+    EXPECT_TRUE(std::string(data).ends_with("holds still when idle 12349 px/s²")) << data;
+    for (int32_t w = 0; w < 4; ++w) {
+        TextBuffer wins{data, sizeof data};
+        WriteIfWins(&wins, goals, conflict, w);
+        EXPECT_TRUE(std::string(data).ends_with("holds still when idle 23460 px/s²")) << data;
+    }
 }
 
 TEST(AnswerText, GoalsInWords) {

@@ -153,10 +153,33 @@ Goals ManyPullingGoals() {
     return goals;
 }
 
+// Goals that never happen within a minute of play, each measured at its longest.
+Goals NeverHappeningGoals() {
+    Goals goals = GoalsOf({{"gravity", "24px/s2"}});
+    const char* headings[] = {"up", "sideways", "down"};
+    char text[2][32];
+    for (int r = 0; goals.count < kMaxGoals; ++r) {
+        snprintf(text[0], sizeof text[0], "%dpx/s", 5000 + 100 * r);
+        snprintf(text[1], sizeof text[1], "%ds", 50 + r);
+        const char* parts[] = {text[0], text[1], headings[r % 3]};
+        EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), parts, 3).status, ReadStatus::Ok);
+    }
+    return goals;
+}
+
+// The whole minutes of trial flight a work note names.
+int64_t MinutesNamed(const std::string& note) {
+    size_t end = note.find(" minutes of trial flight");
+    if (end == std::string::npos) return -1;
+    size_t begin = note.find_last_not_of("0123456789", end - 1) + 1;
+    return std::stoll(note.substr(begin, end - begin));
+}
+
 }  // namespace
 
-// However many goals pull apart, an answer flies a bounded number of trial
-// flights, the same in every build, and says where the bound stopped it.
+// However many goals pull apart, and however long their flights, an answer
+// flies a bounded number of frames, the same in every build, counts every
+// frame it flies, and says where the bound stopped it, in minutes of play.
 TEST(Conflicts, AnAnswerStaysWithinItsWorkAndSaysWhereItStopped) {
     struct WorkCase {
         const char* name;
@@ -165,23 +188,29 @@ TEST(Conflicts, AnAnswerStaysWithinItsWorkAndSaysWhereItStopped) {
     };
     const WorkCase cases[] = {
         {"twenty-four goals pulling apart", ManyPullingGoals(), true},
+        {"twenty-four goals that never happen", NeverHappeningGoals(), true},
         {"the new author's task", GoalsOf({{"halfTurn", "1s"}, {"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}}),
          false},
     };
+    constexpr int64_t kFramesPerMinute = 60 * kFramesPerSecond;
     for (const WorkCase& c : cases) {
         SCOPED_TRACE(c.name);
         Answer answer;
+        int64_t before = FramesFlown();
         AnswerGoals(c.goals, &answer);
-        EXPECT_GT(answer.flights, 0);
-        EXPECT_LE(answer.flights, kMostAnswerFlights);
+        EXPECT_EQ(answer.frames, FramesFlown() - before) << "every frame flown counts, once";
+        EXPECT_GT(answer.frames, 0);
+        EXPECT_LE(answer.frames, kMostAnswerFrames);
         EXPECT_EQ(answer.searchStopped || answer.explanationsStopped, c.stopped);
         std::string note = WorkNote(answer);
         if (!c.stopped) {
             EXPECT_EQ(note, "");
             continue;
         }
-        EXPECT_GT(answer.flights, kAnswerFlights / 2) << "stopped well before the bound";
-        EXPECT_NE(note.find(std::to_string(answer.flights) + " trial flights"), std::string::npos) << note;
+        EXPECT_GT(answer.frames, kAnswerFrames / 2) << "stopped well before the bound";
+        int64_t minutes = MinutesNamed(note);
+        EXPECT_LE(minutes * kFramesPerMinute - kFramesPerMinute / 2, answer.frames) << note;
+        EXPECT_GT(minutes * kFramesPerMinute + kFramesPerMinute / 2, answer.frames) << note;
         EXPECT_NE(note.find("fewer goals at once"), std::string::npos) << note;
     }
 }

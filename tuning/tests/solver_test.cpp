@@ -192,23 +192,62 @@ TEST(Solver, WhatNoGoalAsksForStaysAsItWas) {
 
 // A search out of work stops where it is: within the bound, marked, and its
 // settings measured against every goal; with the work it needs, it settles.
+// Every frame it flies counts, once.
 TEST(Solver, StopsAtTheWorkBound) {
     Goals goals = GoalsOf({{"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}, {"stop", "300px/s", "1s"}});
+    const int64_t reserve = goals.count * kMostGoalFrames;  // measuring every goal on the answer's settings
     struct BoundCase {
         int64_t limit;
         bool stopped;
     };
-    const BoundCase cases[] = {{40, true}, {136, true}, {kSearchFlights, false}};
+    const BoundCase cases[] = {{reserve, true}, {2 * reserve, true}, {3 * reserve, true}, {kSearchFrames, false}};
     for (const BoundCase& c : cases) {
         SCOPED_TRACE(c.limit);
         Work work;
         work.limit = c.limit;
         Solution solution;
         solution.outcome[1].measured = -1;
+        int64_t before = FramesFlown();
         Solve(goals, Selection{}, &solution, &work);
+        EXPECT_EQ(work.flown, FramesFlown() - before);
         EXPECT_EQ(solution.stopped, c.stopped);
         EXPECT_EQ(work.stopped, c.stopped);
         EXPECT_LE(work.flown, c.limit);
         EXPECT_GE(solution.outcome[1].measured, 0) << "every goal measured on the settings found";
     }
+}
+
+// The search keeps back kMostGoalFrames for measuring each goal: no goal flies
+// more, not even one that never happens and is then estimated.
+TEST(Solver, NoGoalsMeasuringFliesMoreThanItsShare) {
+    MovementSettings held = MovementSettings{};  // deceleration holds it still against gravity, and slowly
+    held.gravityStrength = 10;
+    held.deceleration = 17;
+    MovementSettings still = MovementSettings{};  // no thrust, no turning
+    still.thrustPower = 0;
+    still.rotationSpeed = 0;
+    struct ShareCase {
+        const char* name;
+        GoalWords goal;
+        MovementSettings settings;
+    };
+    const ShareCase cases[] = {
+        {"a stop that takes longer than a minute", {{"stop", "1000px/s", "100s"}}, held},
+        {"a stop as far", {{"stop", "1000px/s", "100000px"}}, held},
+        {"a reach past the cap", {{"reach", "100000px/s", "100s", "down"}}, MovementSettings{}},
+        {"a top speed", {{"topSpeed", "300px/s"}}, MovementSettings{}},
+        {"half a turn without turning", {{"halfTurn", "1s"}}, still},
+        {"a turn rate", {{"turnRate", "90deg/s"}}, MovementSettings{}},
+    };
+    int64_t most = 0;
+    for (const ShareCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Goals goals = GoalsOf(c.goal);
+        int64_t before = FramesFlown();
+        MeasureGoal(goals.goal[0], c.settings, goals.tolerance);
+        int64_t flown = FramesFlown() - before;
+        EXPECT_LE(flown, kMostGoalFrames);
+        most = flown > most ? flown : most;
+    }
+    EXPECT_EQ(most, kMostGoalFrames) << "the share is the longest measuring, no more";
 }

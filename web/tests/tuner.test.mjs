@@ -54,7 +54,7 @@ test('goals that pull every way at once: the answer says where the bound on its 
       ...stop.map((s) => ({ key: 'stop', parts: [s.from, s.in] })),
     ],
   });
-  assert.match(answer.workNote, /stopped after \d+ trial flights.*fewer goals at once/);
+  assert.match(answer.workNote, /stopped after \d+ minutes of trial flight.*fewer goals at once/);
   const path = join(mkdtempSync(join(tmpdir(), 'tuner-')), 'pulling.goals.json');
   writeFileSync(path, JSON.stringify(file));
   const printed = execFileSync(SIM, ['tune', path], { encoding: 'utf8' }).replace(/\s+/g, ' ');
