@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/motion/motion_state_record.h"
 #include "test_rig.h"
+#include "tests/device_nodes.h"
 #include "tests/reference/reference_model.h"
 
 namespace {
@@ -220,10 +222,17 @@ TEST(StateRecord, RecordsFollowOneAnotherAtTheFilesPosition) {
 TEST(StateRecord, SaveFailsOnAHandleThatCannotBeWritten) {
     TempFile file;
     const int readOnly = open(file.path().c_str(), O_RDONLY);
-    const int full = open("/dev/full", O_WRONLY);  // every write fails: no space
     ASSERT_GE(readOnly, 0);
-    ASSERT_GE(full, 0);
-    const int32_t handles[] = {-1, readOnly, full, 1 << 30};
+    std::vector<int32_t> handles = {-1, readOnly, 1 << 30};
+    // A full device of the test's own, beside its file: every write fails, no space.
+    const std::string fullPath = file.path() + ".full";
+    const bool madeFull = MakeDeviceNode(fullPath, kFullDevice);
+    const int full = madeFull ? open(fullPath.c_str(), O_WRONLY) : -1;
+    if (madeFull) {
+        unlink(fullPath.c_str());
+        ASSERT_GE(full, 0);
+        handles.push_back(full);
+    }
     for (int32_t handle : handles) {
         SCOPED_TRACE(handle);
         Rig rig;
@@ -232,7 +241,9 @@ TEST(StateRecord, SaveFailsOnAHandleThatCannotBeWritten) {
     }
     EXPECT_EQ(file.Size(), 0);
     close(readOnly);
-    close(full);
+    if (full >= 0) close(full);
+    if (!madeFull && !MaySkipDeviceNodes()) FAIL() << "cannot make " << kFullDevice.what << " (CI runs the tests as root)";
+    if (!madeFull) GTEST_SKIP() << "the full device's row: making a device node takes root";
 }
 
 // A write that stores only part of the record is a failure, not a success. The

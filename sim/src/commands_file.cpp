@@ -58,10 +58,11 @@ std::string RunBlockCommand(const std::string& settingsPath, const std::string& 
     if (outputPath == kStandardOutput)
         throw UsageError("-o -: a settings block is " + std::to_string(kSettingsBlockSize) +
                          " bytes of binary, not text for the terminal; give a file name, such as -o ship.bin");
+    CheckOutputs({outputPath}, {settingsPath});
     KnownFile file = ReadKnownFile(settingsPath);
     uint8_t block[kSettingsBlockSize];
     SettingsBlockOf(file, block);
-    WriteOutputs({{outputPath, std::string(reinterpret_cast<const char*>(block), kSettingsBlockSize)}});
+    WriteOutputs({{outputPath, std::string(reinterpret_cast<const char*>(block), kSettingsBlockSize)}}, FilesRead(file));
     std::string from = file.kind == FileKind::SettingsFile ? "" : ", from the settings of " + KindName(file.kind);
     return "wrote " + outputPath + ": a " + std::to_string(kSettingsBlockSize) + "-byte settings block" + from + "\n";
 }

@@ -3,6 +3,7 @@
 
 #include "sim/src/commands.h"
 #include "sim/src/file_kinds.h"
+#include "sim/src/input_files.h"
 #include "sim/src/output_files.h"
 #include "sim/src/test_flight.h"
 #include "tools/hostscript/replay.h"
@@ -32,7 +33,7 @@ Scenario LoadScenario(const std::string& path, std::string* flown) {
 }
 
 HostScript LoadHostScript(const std::string& path) {
-    std::string text = ReadWholeFile(path);
+    std::string text = ReadInputFile(path, kJsonFileLimit);
     return WithPath(path, [&] {
         Json json = ParseJsonText(text);
         if (json.is_object() && !json.contains("format") && AuthorsKind(json) == FileKind::GoalsFile)
@@ -45,18 +46,23 @@ HostScript LoadHostScript(const std::string& path) {
 }
 
 std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath) {
-    HostScript script = LowerScenario(LoadScenario(scenarioPath));
+    if (outputPath != kStandardOutput) CheckOutputs({outputPath}, {scenarioPath});
+    Scenario scenario = LoadScenario(scenarioPath);
+    HostScript script = LowerScenario(scenario);
     std::string text = HostScriptToJson(script).dump(1) + "\n";
     if (outputPath == kStandardOutput) return text;
-    WriteOutputs({{outputPath, text}});
+    std::vector<std::string> inputs = scenario.readPaths;
+    inputs.push_back(scenarioPath);
+    WriteOutputs({{outputPath, text}}, inputs);
     return "wrote " + outputPath + ": a host script of " + std::to_string(script.steps.size()) + " steps\n";
 }
 
 std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath) {
+    if (outputPath != kStandardOutput) CheckOutputs({outputPath}, {scriptPath});
     HostScript script = LoadHostScript(scriptPath);
     ReplayResult result = WithPath(scriptPath, [&] { return Replay(script); });
     std::string text = ReplayResultToJson(result).dump(1) + "\n";
     if (outputPath == kStandardOutput) return text;
-    WriteOutputs({{outputPath, text}});
+    WriteOutputs({{outputPath, text}}, {scriptPath});
     return "wrote " + outputPath + ": the replay result of " + std::to_string(result.trace.size()) + " frames\n";
 }

@@ -60,6 +60,10 @@ void CheckOutputNames(const SimOptions& options) {
 
 void RunSimCommand(const SimOptions& options, Console& console) {
     CheckOutputNames(options);
+    std::vector<std::string> named;
+    for (const std::string* path : {&options.tracePath, &options.plotPath})
+        if (!path->empty()) named.push_back(*path);
+    CheckOutputs(named, options.scenarioPaths);
     std::vector<Run> runs;
     for (const std::string& path : options.scenarioPaths) {
         Run run{path, {}, {}, {}, {}};
@@ -67,6 +71,10 @@ void RunSimCommand(const SimOptions& options, Console& console) {
         if (options.frames) run.scenario.frames = *options.frames;
         runs.push_back(std::move(run));
     }
+    // Every file read, the scenarios' blocks and saved states too, before anything runs.
+    std::vector<std::string> inputs = options.scenarioPaths;
+    for (const Run& run : runs) inputs.insert(inputs.end(), run.scenario.readPaths.begin(), run.scenario.readPaths.end());
+    CheckOutputs(named, inputs);
     for (Run& run : runs) {
         for (const std::string& warning : ScenarioWarnings(run.scenario))
             console.err += OneLine("torvane: warning: " + run.path + ": " + warning) + "\n";
@@ -104,7 +112,7 @@ void RunSimCommand(const SimOptions& options, Console& console) {
         }
         if (first.result.saves.empty()) wrote.push_back("--states: the run saved no state");
     }
-    WriteOutputs(outputs, options.statesDirectory);
+    WriteOutputs(outputs, inputs, options.statesDirectory);
 
     for (const Run& run : runs) {
         if (!run.flown.empty()) console.out += run.flown + "\n";

@@ -167,7 +167,15 @@ Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
 }  // namespace
 
 bool RunTuneCommand(const TuneOptions& options, Console& console) {
+    std::vector<std::string> named;
+    for (const std::string* path : {&options.blockPath, &options.settingsPath})
+        if (!path->empty()) named.push_back(*path);
+    CheckOutputs(named, options.files);
     TuneFiles files = ReadTuneFiles(options.files);
+    std::vector<std::string> inputs;
+    for (const std::optional<KnownFile>* file : {&files.goals, &files.settings})
+        if (*file) for (const std::string& path : FilesRead(**file)) inputs.push_back(path);
+    CheckOutputs(named, inputs);
     Goals goals = GoalsOf(options, files);
     tuning::Answer answer;
     tuning::AnswerGoals(goals, &answer);
@@ -206,10 +214,18 @@ bool RunTuneCommand(const TuneOptions& options, Console& console) {
         outputs.push_back({options.blockPath, std::string(reinterpret_cast<const char*>(block), kSettingsBlockSize)});
     }
     if (!options.settingsPath.empty()) outputs.push_back({options.settingsPath, SettingsToJson(settings).dump(2) + "\n"});
-    WriteOutputs(outputs);
+    // --strict with a goal missed fails the command, and a command that fails writes nothing.
+    if (!allMet && options.strict) {
+        console.out += text;
+        std::string unwritten;
+        for (const std::string& path : named) unwritten += (unwritten.empty() ? "" : " or ") + path;
+        console.err += "torvane: tune --strict: not every goal is met within its tolerance" +
+                       (unwritten.empty() ? std::string() : "; nothing was written to " + unwritten) + "\n";
+        return false;
+    }
+    WriteOutputs(outputs, inputs);
     for (const PendingOutput& output : outputs)
         text += fmt::format("Wrote {} ({} bytes).\n", output.path, output.content.size());
     console.out += text;
-    if (!allMet && options.strict) console.err += "torvane: tune --strict: not every goal is met within its tolerance\n";
     return allMet;
 }

@@ -8,7 +8,7 @@
 #include "contract/host_contract.h"
 #include "core/motion/motion_state_record.h"
 #include "formats/author_formats.h"
-#include "sim/src/output_files.h"
+#include "sim/src/input_files.h"
 #include "sim/src/scenario.h"
 #include "sim/src/settings_fields.h"
 #include "tools/json/closest_name.h"
@@ -34,11 +34,16 @@ bool Contains(const std::vector<std::string_view>& names, const std::string& nam
 }
 
 // JSON, after any white space and the UTF-8 byte-order mark that Windows editors
-// may write first (the JSON reader skips it too).
+// may write first (the JSON reader skips it too). Such a file is JSON whatever its
+// size, so that its syntax error is what the author hears; only a file of a
+// block's or a state's size holding a NUL byte, which no JSON text has, is binary
+// that happens to start with '{'.
 bool StartsLikeJson(const std::string& bytes) {
     size_t start = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     size_t first = bytes.find_first_not_of(" \t\r\n", start);
-    return first != std::string::npos && (bytes[first] == '{' || bytes[first] == '[');
+    if (first == std::string::npos || (bytes[first] != '{' && bytes[first] != '[')) return false;
+    bool binarySize = bytes.size() == kSettingsBlockSize || bytes.size() == kMotionStateRecordSize;
+    return !binarySize || bytes.find('\0') == std::string::npos;
 }
 
 // The tools' own JSON files, by their "format".
@@ -134,26 +139,23 @@ std::optional<FileKind> AuthorsKind(const Json& json) {
 }
 
 KnownFile ReadKnownFile(const std::string& path) {
-    KnownFile file{path, FileKind::SettingsBlock, ReadWholeFile(path), {}};
+    KnownFile file{path, FileKind::SettingsBlock, ReadInputFile(path, kJsonFileLimit), {}};
     const std::string& bytes = file.bytes;
     if (bytes.empty()) NoKnownKind(path, "it is empty");
-    if (bytes.size() == kSettingsBlockSize && static_cast<uint8_t>(bytes[kSettingsBlockVersionByte]) == kSettingsBlockVersion)
-        return file;
     if (StartsLikeJson(bytes)) {
         try {
             file.json = ParseJsonText(bytes);
         } catch (const InputError& error) {
-            // A saved state's first byte may happen to be '{'.
-            if (bytes.size() != kMotionStateRecordSize) throw InputError(path + ": " + error.what());
+            throw InputError(path + ": " + error.what());
         }
-        if (!file.json.is_null()) {
-            std::optional<FileKind> kind = file.json.is_object() ? DevelopersKind(file.json) : std::nullopt;
-            if (!kind && file.json.is_object()) kind = AuthorsKind(file.json);
-            if (!kind) NoKnownKind(path, ShapeOf(file.json));
-            file.kind = *kind;
-            return file;
-        }
+        std::optional<FileKind> kind = file.json.is_object() ? DevelopersKind(file.json) : std::nullopt;
+        if (!kind && file.json.is_object()) kind = AuthorsKind(file.json);
+        if (!kind) NoKnownKind(path, ShapeOf(file.json));
+        file.kind = *kind;
+        return file;
     }
+    if (bytes.size() == kSettingsBlockSize && static_cast<uint8_t>(bytes[kSettingsBlockVersionByte]) == kSettingsBlockVersion)
+        return file;
     if (bytes.size() == kMotionStateRecordSize) {
         file.kind = FileKind::SavedState;
         return file;
@@ -181,6 +183,13 @@ std::string KindName(FileKind kind) {
 
 bool HoldsSettings(FileKind kind) {
     return kind == FileKind::SettingsFile || kind == FileKind::Scenario || kind == FileKind::SettingsBlock;
+}
+
+std::vector<std::string> FilesRead(const KnownFile& file) {
+    std::vector<std::string> paths{file.path};
+    if (file.kind != FileKind::Scenario) return paths;
+    for (const std::string& path : ScenarioOf(file).readPaths) paths.push_back(path);
+    return paths;
 }
 
 Scenario ScenarioOf(const KnownFile& file) {

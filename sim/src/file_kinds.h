@@ -7,6 +7,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/settings/movement_settings.h"
 #include "core/settings/settings_block.h"
@@ -40,6 +41,10 @@ bool HoldsSettings(FileKind kind);
 // The kind of an authors' JSON object by its fields (a settings file, a
 // scenario or a goals file), or nothing when it is none of them.
 std::optional<FileKind> AuthorsKind(const Json& json);
+
+// The file's path and those of the files it names and that were read with it (a
+// scenario's settings block and saved states).
+std::vector<std::string> FilesRead(const KnownFile& file);
 
 // A scenario file's scenario; throws InputError naming the file and the field.
 Scenario ScenarioOf(const KnownFile& file);

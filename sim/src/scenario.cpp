@@ -6,7 +6,7 @@
 #include "contract/host_contract.h"
 #include "formats/author_formats.h"
 #include "sim/src/control_names.h"
-#include "sim/src/output_files.h"
+#include "sim/src/input_files.h"
 #include "sim/src/settings_fields.h"
 #include "tools/hostscript/instance_operations.h"
 
@@ -28,7 +28,7 @@ void ReadSettingsFile(const Json& value, const std::filesystem::path& directory,
     std::string path = (directory / scenario.settingsFile).string();
     std::string bytes;
     try {
-        bytes = ReadWholeFile(path);
+        bytes = ReadInputFile(path, kSettingsBlockFileLimit);
     } catch (const InputError& error) {
         throw InputError(std::string("settings: cannot read the settings block file ") + error.what());
     }
@@ -37,6 +37,7 @@ void ReadSettingsFile(const Json& value, const std::filesystem::path& directory,
         throw InputError("settings: " + path + " is not a settings block (expected " + std::to_string(kSettingsBlockSize) +
                          " bytes with version byte 0, got " + std::to_string(bytes.size()) + " bytes)");
     std::memcpy(scenario.settingsBlock, bytes.data(), kSettingsBlockSize);
+    scenario.readPaths.push_back(path);
 }
 
 void ReadSettings(const Json& json, const std::filesystem::path& directory, Scenario& scenario) {
@@ -152,7 +153,8 @@ std::string PreloadStateFile(const Json& op, const std::string& path, Scenario& 
     const std::string written = ReadString(op.at(operation::kPath.name), where);
     std::string bytes;
     try {
-        bytes = ReadWholeFile((scenario.directory / written).string());
+        bytes = ReadInputFile((scenario.directory / written).string(), kSavedStateFileLimit);
+        scenario.readPaths.push_back((scenario.directory / written).string());
     } catch (const InputError& error) {
         throw InputError(where + ": " + error.what());
     }

@@ -48,6 +48,9 @@ struct Scenario {
     // State files that `load` operations name by path, read when the scenario is,
     // each under kStateFilePrefix and the path as written.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // Every file the scenario named and was read from (a block, saved states), by
+    // path: no output of the command may be one of them.
+    std::vector<std::string> readPaths;
 };
 
 // A state file that a `load` takes by path goes into the host script under this
