@@ -96,12 +96,17 @@ std::string ShapeOf(const Json& json) {
            "and climb";
 }
 
-std::string TextOrBinary(const std::string& bytes) {
-    bool text = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+// Text: no byte below the blank but line ends and tabs. A saved state always has
+// some (its small whole numbers are mostly zero bytes), so 104 bytes of text are a note.
+bool IsText(const std::string& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
         unsigned char byte = static_cast<unsigned char>(c);
         return byte >= 0x20 || c == '\n' || c == '\r' || c == '\t';
     });
-    if (text) return "text of " + std::to_string(bytes.size()) + " bytes that is not JSON";
+}
+
+std::string TextOrBinary(const std::string& bytes) {
+    if (IsText(bytes)) return "text of " + std::to_string(bytes.size()) + " bytes that is not JSON";
     return "binary, " + std::to_string(bytes.size()) + " bytes (a settings block has " + std::to_string(kSettingsBlockSize) +
            ", a saved state " + std::to_string(kMotionStateRecordSize) + ")";
 }
@@ -156,7 +161,7 @@ KnownFile ReadKnownFile(const std::string& path) {
     }
     if (bytes.size() == kSettingsBlockSize && static_cast<uint8_t>(bytes[kSettingsBlockVersionByte]) == kSettingsBlockVersion)
         return file;
-    if (bytes.size() == kMotionStateRecordSize) {
+    if (bytes.size() == kMotionStateRecordSize && !IsText(bytes)) {
         file.kind = FileKind::SavedState;
         return file;
     }
