@@ -26,21 +26,23 @@ double EmOf(char32_t code, std::span<const GlyphWidth> table) {
     return found != table.end() && found->code == code ? found->em : 1.0;
 }
 
-// The longest start of `text` that fits in `width` with an ellipsis after it.
+// The longest start of `text` that fits in `width` with an ellipsis after it
+// (blanks before the ellipsis dropped). One pass: a start's width is the sum of
+// its characters', so it grows with every character.
 std::string CutToFit(std::string_view text, double width, double fontSize, bool bold) {
     if (TextWidth(text, fontSize, bold) <= width) return std::string(text);
-    std::vector<size_t> ends;  // where each code point ends
+    std::span<const GlyphWidth> table = GlyphWidths(bold);
+    const double ellipsisEm = TextWidth(kEllipsis, 1, bold);
+    double em = 0;
+    size_t kept = 0;  // bytes of the longest start without trailing blanks that fits
     for (size_t i = 0; i < text.size();) {
-        NextCodePoint(text, i);
-        ends.push_back(i);
+        const bool blank = text[i] == ' ';
+        em += EmOf(NextCodePoint(text, i), table);
+        if (blank) continue;
+        if ((em + ellipsisEm) * fontSize > width) break;
+        kept = i;
     }
-    for (size_t n = ends.size(); n-- > 0;) {
-        std::string_view kept = text.substr(0, n == 0 ? 0 : ends[n - 1]);
-        while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
-        std::string cut = std::string(kept) + std::string(kEllipsis);
-        if (kept.empty() || TextWidth(cut, fontSize, bold) <= width) return cut;
-    }
-    return std::string(kEllipsis);
+    return std::string(text.substr(0, kept)) + std::string(kEllipsis);
 }
 
 }  // namespace

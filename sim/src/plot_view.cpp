@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -48,16 +49,55 @@ std::vector<double> Ticks(double min, double max, double step) {
     return ticks;
 }
 
+namespace {
+
+constexpr std::string_view kReplacement = "\uFFFD";
+
+// The length of the well-formed UTF-8 sequence at text[i] (no overlong form, no
+// surrogate, nothing past U+10FFFF), or 0, and its code point.
+size_t WellFormedAt(const std::string& text, size_t i, char32_t& code) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return code = lead, 1;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    code = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+        code = code << 6 | (byte(k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    return length;
+}
+
+// Characters XML does not allow in a document: control characters other than
+// tab and line ends, and the non-characters U+FFFE and U+FFFF.
+bool AllowedInXml(char32_t code) {
+    if (code < 0x20) return code == '\t' || code == '\n' || code == '\r';
+    return code != 0xFFFE && code != 0xFFFF;
+}
+
+}  // namespace
+
 std::string Escaped(const std::string& text) {
     std::string escaped;
-    for (char c : text) {
-        switch (c) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const size_t length = WellFormedAt(text, i, code);
+        if (length == 0 || !AllowedInXml(code)) {
+            escaped += kReplacement;  // a file name that is not UTF-8, a control character
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        switch (code) {
             case '&': escaped += "&amp;"; break;
             case '<': escaped += "&lt;"; break;
             case '>': escaped += "&gt;"; break;
             case '"': escaped += "&quot;"; break;
-            default: escaped += c;
+            default: escaped.append(text, i, length);
         }
+        i += length;
     }
     return escaped;
 }

@@ -69,5 +69,7 @@ double NiceStep(double span, int lines, double smallest = 1);
 // the numbers are so large that adding step no longer changes them.
 std::vector<double> Ticks(double min, double max, double step);
 
-// Text for SVG: & < > " escaped.
+// Text for SVG: & < > " escaped, and whatever would make the document invalid
+// XML (bytes that are not UTF-8, control characters, U+FFFE and U+FFFF) shown as
+// the replacement character.
 std::string Escaped(const std::string& text);

@@ -10,6 +10,7 @@
 
 #include "sim/tests/run_torvane.h"
 #include "sim/tests/temp_directory.h"
+#include "sim/tests/well_formed_xml.h"
 #include "tools/json/json_input.h"
 
 namespace {
@@ -281,6 +282,7 @@ TEST(Outputs, SimAlwaysSummarisesAndSaysWhatItWrote) {
     EXPECT_NE(ran.out.find("answered before frame 4: QuerySpeed() = 0\n"), std::string::npos) << ran.out;
     EXPECT_NE(ran.out.find("wrote " + (directory / "t.json") + ": 5 frames\n"), std::string::npos) << ran.out;
     EXPECT_NE(ran.out.find("wrote " + (directory / "p.svg") + "\n"), std::string::npos) << ran.out;
+    EXPECT_TRUE(WellFormedXml(TempDirectory::Read(directory / "p.svg")));
     // A name from the scenario never becomes a path: its separator is replaced.
     EXPECT_TRUE(std::filesystem::exists(directory / "s/a_b-3.state"));
     EXPECT_NE(ran.out.find("the state saved as \"a/b\" before frame 3"), std::string::npos) << ran.out;

@@ -16,6 +16,7 @@
 
 #include "sim/tests/run_torvane.h"
 #include "sim/tests/temp_directory.h"
+#include "sim/tests/well_formed_xml.h"
 #include "tests/device_nodes.h"
 
 namespace fs = std::filesystem;
@@ -180,6 +181,7 @@ TEST(OutputTargets, EveryWritingCommandRefusesWhatWritingWouldDestroyAndWritesTh
                 EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(made.file)));
                 EXPECT_NE(Contents(made.file), fileBefore);
                 EXPECT_FALSE(Contents(made.file).empty());
+                if (std::string(command.extension) == ".svg") EXPECT_TRUE(WellFormedXml(Contents(made.file)));
             }
         }
     }

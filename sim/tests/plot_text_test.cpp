@@ -22,6 +22,7 @@
 #include "tools/json/json_input.h"
 #include "sim/tests/run_torvane.h"
 #include "sim/tests/temp_directory.h"
+#include "sim/tests/well_formed_xml.h"
 
 namespace {
 
@@ -185,7 +186,9 @@ std::string PlotOf(const std::vector<std::string>& scenarios, const TempDirector
     args.insert(args.end(), {"--plot", temp / "plot.svg"});
     Ran ran = Torvane(args);
     EXPECT_EQ(ran.status, 0) << ran.err;
-    return TempDirectory::Read(temp / "plot.svg");
+    std::string svg = TempDirectory::Read(temp / "plot.svg");
+    EXPECT_TRUE(WellFormedXml(svg));
+    return svg;
 }
 
 // Every text of the picture, one after the other, with single spaces between words.
@@ -350,6 +353,14 @@ TEST(PlotText, WidthsAndWrapping) {
     EXPECT_LE(TextWidth(cut[1], 10), TextWidth("one two three", 10));
     for (const std::string& line : WrapText("Supercalifragilisticexpialidocious is long", 60, 10, true))
         EXPECT_LE(TextWidth(line, 10, true), 60) << line;
+}
+
+// A title taken from a file name that is not UTF-8 (any bytes on Linux) is drawn
+// with replacement characters, in a picture that stays well-formed.
+TEST(PlotText, AFileNameThatIsNotUtf8IsShownWithReplacementCharacters) {
+    TempDirectory temp;
+    std::string svg = PlotOf({temp.Write("ship\xFF\x01.json", R"({"frames": 5})")}, temp);
+    EXPECT_NE(svg.find("ship\uFFFD\uFFFD"), std::string::npos);
 }
 
 }  // namespace

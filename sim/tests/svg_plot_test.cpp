@@ -14,6 +14,7 @@
 #include "sim/src/plot_view.h"
 #include "sim/src/scenario.h"
 #include "sim/src/svg_plot.h"
+#include "sim/tests/well_formed_xml.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ Ran RunOf(const char* scenarioText) {
 Plotted Plot(const char* scenarioText) {
     Ran ran = RunOf(scenarioText);
     std::string svg = PlotSvg({{&ran.script, &ran.result, "a <title> & \"quotes\"", "off"}});
+    EXPECT_TRUE(WellFormedXml(svg));
     return {svg, static_cast<int>(ran.result.trace.size()), ran.result};
 }
 
@@ -223,6 +225,38 @@ TEST(SvgPlot, RunsOnTheSamePathAreNamedTogether) {
     for (xmlNode* label : ElementsWith(document.get(), "class", "end-label")) ends.push_back(TextOf(label));
     std::sort(ends.begin(), ends.end());
     EXPECT_EQ(ends, (std::vector<std::string>{"1, 2, 3: start", "1, 2: end (frame 90)", "3: end (frame 90)"}));
+}
+
+// Whatever a title or a save's name holds, the picture stays well-formed XML:
+// bytes that are not UTF-8, control characters and the non-characters U+FFFE and
+// U+FFFF are drawn as U+FFFD.
+TEST(SvgPlot, TextsThatXmlCannotHoldAreReplaced) {
+    std::vector<std::string> hostile = {"\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"};
+    for (char c = 1; c < 0x20; ++c)
+        if (c != '\t' && c != '\n' && c != '\r') hostile.push_back(std::string(1, c));
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        Json scenario = {{"frames", 5}, {"operations", Json::array({{{"frame", 2}, {"do", "save"}, {"file", "s" + text + "t"}}})}};
+        HostScript script = LowerScenario(ScenarioFromJson(scenario, "."));
+        ReplayResult result = Replay(script);
+        std::string svg = PlotSvg({{&script, &result, "ship " + text + " one", "off"}});
+        EXPECT_TRUE(WellFormedXml(svg));
+        // One replacement for each byte of a sequence that is not UTF-8.
+        EXPECT_NE(svg.find("ship \uFFFD"), std::string::npos);
+        EXPECT_NE(svg.find("\uFFFD one"), std::string::npos);
+        EXPECT_NE(svg.find("\uFFFDt"), std::string::npos);
+    }
+}
+
+// The layout of a text is linear in its length: a title of 200,000 characters,
+// which once took every one of its starts in turn, is drawn cut to its place.
+TEST(SvgPlot, AVeryLongTitleIsCutToFit) {
+    Ran ran = RunOf(R"({"frames": 5})");
+    std::string title = std::string(100000, 'w') + " " + std::string(100000, 'i');
+    std::string svg = PlotSvg({{&ran.script, &ran.result, title, "off"}});
+    EXPECT_TRUE(WellFormedXml(svg));
+    EXPECT_LT(svg.size(), 100000u);
+    EXPECT_NE(svg.find("\u2026"), std::string::npos);
 }
 
 }  // namespace
