@@ -237,7 +237,7 @@ std::string Listed(const std::vector<std::string>& names) {
 
 // "unknown command "simm"; did you mean sim?", or the commands there are.
 std::string UnknownCommand(const CLI::App& app, const std::string& typed) {
-    std::string message = "unknown command \"" + typed + "\"; ";
+    std::string message = "unknown command \"" + Shortened(typed) + "\"; ";
     if (std::optional<std::string> meant = Meant(typed, CommandNames(app))) return message + "did you mean " + *meant + "?";
     return message + "expected one of " + Listed(CommandNames(app)) + " (" + kProgram + " help says what each does)";
 }
@@ -261,8 +261,8 @@ std::vector<std::string> OptionNames(const CLI::App& app, const CLI::App* comman
 std::string Unexpected(const CLI::App& app, const CLI::App* command, const std::string& argument) {
     const std::string where = Where(app, command);
     if (argument.size() < 2 || argument[0] != '-')
-        return where + "unexpected argument \"" + argument + "\"; " + HelpHint(app, command) + " says what it takes";
-    std::string option = argument.substr(0, argument.find('='));
+        return where + "unexpected argument \"" + Shortened(argument) + "\"; " + HelpHint(app, command) + " says what it takes";
+    std::string option = Shortened(argument.substr(0, argument.find('=')));
     // An option of another command, given to this one or before the command.
     for (const CLI::App* other : app.get_subcommands({}))
         if (other != command && other->get_option_no_throw(option) != nullptr && command->get_option_no_throw(option) == nullptr)

@@ -33,6 +33,11 @@ std::string Quoted(const std::string& text) { return DescribeJson(Json(text)); }
 }
 
 void Add(const std::string& where, int32_t key, const std::vector<std::string>& parts, tuning::Goals* goals, bool inFile) {
+    // A NUL inside a value ("1s\u0000junk" in a file) would end the text the reader
+    // sees, which would then take the value for "1s": it is no value of any goal.
+    for (size_t i = 0; i < parts.size() && static_cast<int32_t>(i) < kGoalKeys[key].partCount; ++i)
+        if (parts[i].find('\0') != std::string::npos)
+            Fail(where, {tuning::ReadStatus::BadValue, static_cast<int32_t>(i), kGoalKeys[key].parts[i].quantity}, parts, key, inFile);
     std::vector<const char*> texts;
     for (const std::string& part : parts) texts.push_back(part.c_str());
     tuning::ReadResult result = tuning::AddGoal(goals, key, texts.data(), static_cast<int32_t>(texts.size()));
@@ -112,6 +117,7 @@ void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals) {
 
 void ReadToleranceText(const std::string& where, const std::string& text, tuning::Goals* goals) {
     tuning::ReadResult result = tuning::ReadTolerance(goals, text.c_str());
+    if (text.find('\0') != std::string::npos) result = {tuning::ReadStatus::BadValue, 0, formats::kToleranceQuantity};  // as a goal's
     if (result.status != tuning::ReadStatus::Ok)
         throw InputError(where + ": expected " + tuning::kQuantities[static_cast<int>(result.quantity)].expected + ", got " +
                          Quoted(text));

@@ -59,7 +59,7 @@ TEST(StrictJson, NestingStopsAtSixtyFourLevels) {
 TEST(StrictJson, MessagesShowShortListsAsWritten) {
     EXPECT_EQ(DescribeJson(Json::parse("[1]")), "[1]");
     EXPECT_EQ(DescribeJson(Json::parse("[1, 2, 3, 4, 5, 6, 7, 8, 9]")), "a list of 9 values");
-    EXPECT_EQ(DescribeJson(Json::parse(R"("a very long text that goes on and on and on")")), "\"a very long text that goes on and on...");
+    EXPECT_EQ(DescribeJson(Json::parse(R"("a very long text that goes on and on and on")")), "\"a very long text that goes on and on an\u2026");
 }
 
 // The table the page's helper is held to as well (web/tests/scenario.test.mjs).

@@ -108,6 +108,11 @@ TEST(TuneCommand, RefusalsNameTheOptionAndWhatItTakes) {
         {{"tune", directory.Write("list.json", R"({"reach": [{"to": "300px/s"}]})")}, 1, "list.json: reach[0].in: missing"},
         {{"tune", directory.Write("flag.json", R"({"hoverIdle": "yes"})")}, 1, "flag.json: hoverIdle: expected true or false"},
         {{"tune", directory / "none.json"}, 1, "none.json: no such file"},
+        // A NUL inside a value is no end of it: "1s\u0000junk" is not 1s.
+        {{"tune", directory.Write("nul.json", R"({"halfTurn": "1s\u0000junk"})")}, 1,
+         "nul.json: halfTurn: expected a time such as 1s, 500ms or 60f (frames), got \"1s\\u0000junk\""},
+        {{"tune", directory.Write("nul-tolerance.json", R"({"halfTurn": "1s", "tolerance": "5%\u0000x"})")}, 1,
+         "nul-tolerance.json: tolerance: expected a share such as 5%"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.args.back());

@@ -24,12 +24,19 @@ std::string Suggestion(std::string_view written, const std::vector<std::string_v
 
 }  // namespace
 
+std::string Shortened(std::string_view text, size_t most) {
+    if (text.size() <= most) return std::string(text);
+    size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return std::string(text.substr(0, cut)) + "\u2026";
+}
+
 std::string FieldPath(const std::string& parent, const std::string& key) {
     // A key that would not read plainly in a path (empty, control characters,
     // separators) is shown as JSON writes it, in quotes with escapes.
     bool plain = !key.empty();
     for (unsigned char c : key) plain = plain && c >= 0x20 && c != 0x7f && c != '.' && c != '[' && c != '"';
-    std::string shown = plain ? key : Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string shown = plain ? Shortened(key) : Shortened(Json(key).dump(-1, ' ', false, Json::error_handler_t::replace));
     return parent.empty() ? shown : parent + "." + shown;
 }
 
@@ -58,8 +65,7 @@ std::string DescribeJson(const Json& value) {
     if (value.is_array() && value.size() > 8) return "a list of " + std::to_string(value.size()) + " values";
     if (value.is_object() && value.size() > 8) return "an object";
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    return Shortened(text);
 }
 
 void FailField(const std::string& path, const std::string& expected, const Json& got) {

@@ -30,6 +30,11 @@ std::string ElementPath(const std::string& parent, size_t index);
 // name or a path in the file) written as escapes.
 std::string OneLine(const std::string& text);
 
+// A text echoed in a message, cut after `most` bytes (at a character's start)
+// with "…", so that a name or a value of any length gives a message of a line.
+inline constexpr size_t kMostEchoed = 40;
+std::string Shortened(std::string_view text, size_t most = kMostEchoed);
+
 // A short, quoted description of a value for messages ("\"fast\"", "a list", ...).
 std::string DescribeJson(const Json& value);
 

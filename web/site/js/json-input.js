@@ -31,7 +31,7 @@ export function describe(value) {
   if (Array.isArray(value) && value.length > 8) return `a list of ${value.length} values`;
   if (typeof value === 'object' && !Array.isArray(value) && Object.keys(value).length > 8) return 'an object';
   const text = JSON.stringify(sorted(value));
-  return text.length > 40 ? `${text.slice(0, 37)}...` : text;
+  return text.length > 40 ? `${text.slice(0, 40)}\u2026` : text;
 }
 
 export function fail(where, expected, got) {
