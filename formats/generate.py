@@ -17,6 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from contract import generate as contract_generate  # noqa: E402
+from formats import author_units  # noqa: E402
 
 NOTICE = "Generated from formats/author_formats.toml by formats/generate.py: do not edit."
 TYPES = ("integer", "number", "text", "name", "object", "list", "any", "quantity", "boolean")
@@ -34,8 +35,7 @@ DRAFT = "https://json-schema.org/draft/2020-12/schema"
 PLACEHOLDER = re.compile(r"\{([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\}")
 
 
-class FormatError(Exception):
-    pass
+FormatError = author_units.FormatError
 
 
 def load(path, contract_path):
@@ -62,6 +62,7 @@ def resolve(source, contract):
     f.setdefault("constants", {})
     f.setdefault("texts", {})
     f["operations"] = resolve_operations(f, contract)
+    author_units.resolve(f)
     f["quantities"] = {name: resolve_quantity(f, name, q) for name, q in f.get("quantities", {}).items()}
     f["goal_kinds"] = resolve_goal_kinds(f.get("goal_kinds", {}))
     f["source_objects"] = f.get("objects", {})
@@ -244,7 +245,7 @@ def resolve_quantity(f, name, q):
     bare = q.get("bare", "none")
     if bare not in BARE_MEANINGS:
         raise FormatError(f"{where}: bare {bare!r} is not one of {', '.join(BARE_MEANINGS)}")
-    units, words = q.get("units", []), q.get("words", [])
+    units, words = author_units.quantity_units(f, where, q.get("units", [])), q.get("words", [])
     if not units and not words and bare == "none":
         raise FormatError(f"{where}: takes no unit, no word and no bare number")
     for unit, factor in units:
@@ -912,12 +913,14 @@ def main():
     options = parser.parse_args()
     try:
         f = load(options.formats, options.contract)
-    except FormatError as error:
+    except (FormatError, author_units.UnitError) as error:
         sys.exit(f"{options.formats}: {error}")
     out = Path(options.output)
     write = contract_generate.write_if_changed  # leaves an unchanged output alone
     write(out / "formats" / "author_formats.h", cpp_header(f))
     write(out / "author-formats.js", javascript_module(f))
+    write(out / "formats" / "author_units.h", author_units.cpp_header(f))
+    write(out / "author-units.js", author_units.javascript_module(f))
     for name, text in schemas(f).items():
         write(out / "formats" / name, text)
 

@@ -5,7 +5,8 @@
 import { runFrameClock } from '../site/js/frame-clock.js';
 import { FRAMES_PER_SECOND } from '../site/js/host-contract.js';
 import { Renderer } from '../site/js/renderer.js';
-import { degreesOfDirection, formatNumber, pxPerSecond, secondsOfFrames } from '../site/js/units.js';
+import { degreesOfDirection, pxPerSecondOfSpeed, secondsOfFrames } from '../site/js/author-units.js';
+import { formatNumber } from '../site/js/figures.js';
 import { cameraFor, RecordedFlight } from './flights.js';
 
 // One colour per flight when several are compared, as the simulator's plots give them.
@@ -16,8 +17,8 @@ const READOUTS = [
   ['X', 'X', (r) => String(r.X)],
   ['Y', 'Y', (r) => String(r.Y)],
   ['direction', 'direction', (r) => `${r.direction} (${formatNumber(degreesOfDirection(r.direction))}°)`],
-  ['speed', "host's speed", (r) => `${formatNumber(pxPerSecond(r.speed), 1)} px/s`],
-  ['velocity', 'internal |v|', (r) => `${formatNumber(pxPerSecond(Math.hypot(r.vx, r.vy)), 1)} px/s`],
+  ['speed', "host's speed", (r) => `${formatNumber(pxPerSecondOfSpeed(r.speed), 1)} px/s`],
+  ['velocity', 'internal |v|', (r) => `${formatNumber(pxPerSecondOfSpeed(Math.hypot(r.vx, r.vy)), 1)} px/s`],
   ['thrust', 'thrust', (r) => (r.thrusting ? 'on' : 'off')],
 ];
 
