@@ -193,7 +193,11 @@ def cpp_header(c):
             lines.append(f"inline constexpr int32_t {f['name']} = {f['default']};")
         else:
             lines.append(f"inline constexpr uint32_t {f['name']} = {f['default']:#x}u;")
-    lines += ["}  // namespace settings_default", ""]
+    lines += ["}  // namespace settings_default",
+              "// Each field's index in kSettingsFields, by name: code that names a field",
+              "// fails to build when the field is renamed.", "namespace setting {"]
+    lines += [f"inline constexpr int {f['name']} = {i};" for i, f in enumerate(c["settings_fields"])]
+    lines += ["}  // namespace setting", ""]
 
     lines += ["// The saved state record's fields, in record order.",
               "enum class RecordType { Double, Int32, Uint32 };",
