@@ -12,7 +12,16 @@ struct HostRoutines {
 };
 
 // The context calls `routines` and reads `options`; time scaling starts off, with
-// a coefficient of 1 for when it is turned on.
-void WireHostContext(HostRunContext* context, HostOptions* options, const HostRoutines& routines);
+// a coefficient of 1 for when it is turned on. Inline: wiring the host's records
+// needs no library, whichever build of the core the host then steps.
+inline void WireHostContext(HostRunContext* context, HostOptions* options, const HostRoutines& routines) {
+    context->options = options;
+    options->flags &= ~kOptionTimeScaled;
+    context->reportMotionState = routines.reportMotionState;
+    context->pickDirection = routines.pickDirection;
+    context->resolveBouncePosition = routines.resolveBouncePosition;
+    context->finishMove = routines.finishMove;
+    context->timeCoefficient = 1.0;
+}
 
 inline void AttachHostObject(HostObject* object, HostRunContext* context) { object->context = context; }
