@@ -5,7 +5,6 @@ JavaScript module (author-units.js) that compute it in the same order, so every
 language gives the same double."""
 
 import ast
-import json
 import re
 
 NOTICE = "Generated from formats/author_formats.toml by formats/generate.py: do not edit."
@@ -128,7 +127,4 @@ def javascript_module(f):
     for name, c in f["conversions"].items():
         lines += [f"// {c['about']}: {c['formula']}",
                   f"export const {js_name(name)} = (value) => {written(c['tree'], names, 'value')};"]
-    spellings = {name: unit["spellings"] for name, unit in f["units"].items()}
-    lines += ["", "// What each unit may be written as; the first is how it is shown.",
-              f"export const UNIT_SPELLINGS = Object.freeze({json.dumps(spellings, ensure_ascii=False)});"]
     return "\n".join(lines) + "\n"
