@@ -676,55 +676,20 @@ def variant_fields(f, object_name, variant, second=False):
 
 # ---- JavaScript ---------------------------------------------------------------
 
-def js_value(v):
-    entry = {"name": v["name"], "type": v["type"]}
-    for key in ("expected", "missing", "default"):
-        if key in v:
-            entry[key] = v[key]
-    if integer_range(v):
-        entry["range"] = [integer_range(v)["min"], integer_range(v)["max"]]
-    if item_range(v):
-        entry["itemRange"] = [item_range(v)["min"], item_range(v)["max"]]
-    if v.get("items", {}).get("expected"):
-        entry["itemExpected"] = v["items"]["expected"]
-    if v.get("kind"):
-        entry["kind"] = v["kind"]
-    return entry
-
-
 def javascript_module(f):
-    objects = {}
-    for name, fields in f["objects"].items():
-        objects[name] = {"names": [field["name"] for field in fields],
-                         "fields": {field["name"]: js_value(field) for field in fields}}
-        for variant in f["variants"].get(name, []):
-            entry = {"when": variant["when"], "fields": variant_fields(f, name, variant),
-                     "required": variant["required"]}
-            if variant["either"]:
-                entry["either"] = variant["either"]
-                entry["fieldsWithSecond"] = variant_fields(f, name, variant, second=True)
-            objects[name].setdefault("variants", {})[variant["name"]] = entry
+    # The page reads authors' files with the simulator's own readers
+    # (readers.wasm); it takes from here only what its panels and its writer show.
     values = {
         "RANGES": {name: [r["min"], r["max"]] for name, r in f["ranges"].items()},
-        "CONSTANTS": f["constants"],
-        "TEXTS": f["texts"],
         "ENUMS": {name: enum["names"] for name, enum in f["enums"].items()},
-        "ENUM_CODES": {name: enum["codes"] for name, enum in f["enums"].items() if enum["codes"]},
-        "KINDS": {kind: js_value(dict(resolve_kind(f, kind), name=kind)) for kind in f.get("kinds", {})},
-        "OBJECTS": objects,
-        "OPERATION_ARGUMENTS": {o["name"]: o["expected"] for o in f["operations"]},
-        "REFUSED_ARGUMENTS": f["refused_arguments"],
         # The goals of `torvane tune`, for the page's Goals panel; quantities in
         # the order tune.wasm's answers count them.
         "QUANTITIES": [dict(q, units=[u for u, _ in q["units"]], words=[w for w, _ in q["words"]])
                        for q in f["quantities"].values()],
         "GOAL_KEYS": [{key: g[key] for key in ("key", "option", "kind", "parts", "repeats", "more", "label", "help")}
                       for g in f["goals"]],
-        "GOAL_OPTIONS": {field["name"]: {"metavar": field["metavar"], "help": field.get("description", ""),
-                                          **({"quantity": field["quantity"]} if "quantity" in field else {})}
-                         for field in goal_options(f)},
     }
-    lines = [f"// {NOTICE}", "// The files authors write, as tables for the page's reader.", ""]
+    lines = [f"// {NOTICE}", "// The files authors write, as tables for the page's panels and its writer.", ""]
     lines += [f"export const {name} = Object.freeze({json.dumps(value, ensure_ascii=False)});"
               for name, value in values.items()]
     return "\n".join(lines) + "\n"
