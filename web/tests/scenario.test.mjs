@@ -13,6 +13,7 @@ import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles, WASM_FILE } fro
 const { writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js');
 const { loadReaders } = await pageModule('readers.js');
 const { FlightRecorder } = await pageModule('recorder.js');
+const { SETTINGS_FIELDS } = await pageModule('host-contract.js');
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
@@ -104,6 +105,32 @@ test('a bad scenario is refused with the simulator\'s message, naming the field 
     }
     assert.deepEqual([...differs.keys()], [], 'cases the page is said to differ on that the table no longer holds');
     assert.ok(same >= 40, `${same} messages the same`);
+  } finally {
+    rmSync(directory, { recursive: true, force: true });
+  }
+});
+
+// The goals files the values table refuses (formats/values_table.json): the
+// page opens a goals file as one, while `torvane tune` tells a file's kind by its
+// content and reads a file whose only field is a setting's name as settings.
+test('a bad goals file is refused with torvane tune\'s message', () => {
+  const settingNames = new Set(SETTINGS_FIELDS.map((field) => field.name));
+  const directory = mkdtempSync(join(tmpdir(), 'torvane-goals-'));
+  const file = join(directory, 'bad.goals.json');
+  try {
+    let same = 0;
+    for (const row of JSON.parse(readFileSync(join(ROOT, 'formats/values_table.json'), 'utf8')).goals) {
+      if (!row.with && settingNames.has(row.field)) continue;
+      for (const value of row.refuses) {
+        const written = JSON.stringify({ ...row.with, [row.field]: value });
+        writeFileSync(file, written);
+        const simulator = spawnSync(SIM, ['tune', file], { encoding: 'utf8' });
+        assert.equal(simulator.status, 1, written);
+        assert.equal(`torvane: ${file}: ${readers.goals(written).error}\n`, simulator.stderr, written);
+        same++;
+      }
+    }
+    assert.ok(same >= 60, `${same} messages the same`);
   } finally {
     rmSync(directory, { recursive: true, force: true });
   }
