@@ -24,8 +24,8 @@ std::string output;
 
 // The settings by the contract's names, each as the settings hold it: signed or
 // unsigned, as the page's settings are.
-OrderedJson SettingsByName(const MovementSettings& settings) {
-    OrderedJson json = OrderedJson::object();
+Json SettingsByName(const MovementSettings& settings) {
+    Json json = Json::object();
     for (int i = 0; i < contract::kSettingsFieldCount; ++i) {
         const contract::SettingsField& field = contract::kSettingsFields[i];
         uint32_t bits = SettingsFieldBits(settings, i);
@@ -40,7 +40,7 @@ OrderedJson SettingsByName(const MovementSettings& settings) {
 // An operation as the page performs it: a call by the operation's name, the
 // control entry with its code and value, a save or load of a file, or a field of
 // the host object set.
-OrderedJson OperationOf(const ScriptStep& step) {
+Json OperationOf(const ScriptStep& step) {
     switch (step.kind) {
         case StepKind::Call:
             if (step.slot == contract::instance_slot::ControlEntry)
@@ -51,22 +51,22 @@ OrderedJson OperationOf(const ScriptStep& step) {
         case StepKind::SetObject: return {{"do", "setObject"}, {"field", step.field}, {"value", step.value}};
         default: break;
     }
-    return OrderedJson::object();
+    return Json::object();
 }
 
 // A scenario read from the page opens no file beside it (ScenarioFiles without a reader).
-OrderedJson ScenarioPlan(const Json& json) {
+Json ScenarioPlan(const Json& json) {
     Scenario scenario = ScenarioFromJson(json, ScenarioFiles{});
     MovementSettings settings;
     settings.LoadBlock(scenario.settingsBlock, kSettingsBlockSize, 0);
     // Held to the end when the file gives no `to`: the last frame a scenario can
     // have, as the page writes it back.
-    OrderedJson inputs = OrderedJson::array();
+    Json inputs = Json::array();
     for (const HeldInput& held : scenario.inputs) {
         int32_t to = held.to == HeldInput{}.to ? kMaxScenarioFrames : held.to;
         inputs.push_back({{"player", held.player}, {"from", held.from}, {"to", to}, {"bits", held.bits}});
     }
-    OrderedJson operations = OrderedJson::array();
+    Json operations = Json::array();
     for (const ScheduledStep& scheduled : scenario.operations)
         operations.push_back({{"frame", scheduled.frame}, {"op", OperationOf(scheduled.step)}});
     return {
@@ -84,24 +84,24 @@ OrderedJson ScenarioPlan(const Json& json) {
     };
 }
 
-OrderedJson SettingsFile(const Json& json) { return SettingsByName(SettingsFromJson(json, "")); }
+Json SettingsFile(const Json& json) { return SettingsByName(SettingsFromJson(json, "")); }
 
 // A goals file's goals as written, by their keys, checked as `torvane tune`
 // checks them, the goals it prefers among them.
-OrderedJson GoalsFile(const Json& json) {
+Json GoalsFile(const Json& json) {
     tuning::Goals goals;
     std::vector<std::string> preferred;
     GoalsAsWritten written;
     ReadGoalsFile("", json, &goals, &preferred, &written);
     PreferGoals("prefer", preferred, &goals);
-    OrderedJson asked = OrderedJson::array();
+    Json asked = Json::array();
     for (const GoalArguments& goal : written.goals)
         asked.push_back({{"key", tuning::kGoalKeys[goal.key].key}, {"parts", goal.parts}});
     return {{"goals", asked}, {"tolerance", written.tolerance}, {"prefer", preferred}};
 }
 
 // The kinds of file, by the number the page asks with.
-using Reader = OrderedJson (*)(const Json& json);
+using Reader = Json (*)(const Json& json);
 constexpr Reader kReaders[] = {ScenarioPlan, SettingsFile, GoalsFile};
 constexpr int32_t kReaderCount = sizeof kReaders / sizeof kReaders[0];
 
