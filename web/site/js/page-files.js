@@ -1,4 +1,5 @@
-// The page's files: the settings block (hex, export, import, open), the saved
+// The page's files: the settings block (hex, export, import, open, or a settings
+// file opened in its place), the saved
 // state record (save and load through the control entry, download, open) and
 // flights as scenarios (save, open, and the standard test flight). Every refusal
 // says what is wrong.
@@ -24,7 +25,7 @@ export class PageFiles {
   #redraw;
 
   // core: the movement's build (core.js); readers: the simulator's readers
-  // (readers.js), for scenarios; files: the page's file table, where the
+  // (readers.js), for scenarios and settings files; files: the page's file table, where the
   // saved state lives; defaults: the module's default settings; tuning: {
   // current(), currentPreset(), replaceSettings(settings), takeScenario(plan) }
   // (TuningControl); flight: { perform(op), fileReplaced(name), recordedPlan(title),
@@ -84,9 +85,20 @@ export class PageFiles {
     return read.error ? this.refuse(`Not a settings block: ${read.error}`) : this.importBytes(read.bytes);
   }
 
+  // A settings block, or a settings file (JSON) as `torvane block` reads it.
   importFile(bytes) {
+    const text = new TextDecoder().decode(bytes);
+    if (text.trimStart().startsWith('{')) return this.importSettingsFile(text);
     const read = blockOfFile(bytes);
     return read.error ? this.refuse(`Not a settings block: ${read.error}`) : this.importBytes(read.bytes);
+  }
+
+  importSettingsFile(text) {
+    const { value, error } = this.#readers.settings(text);
+    if (error) return this.refuse(`Not a settings file: ${error}`);
+    this.#tuning.replaceSettings(value);
+    this.status('Opened the settings file: the flight starts again with these settings.');
+    return true;
   }
 
   // The movement's own LoadBlock has the last word on the block.
