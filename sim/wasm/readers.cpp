@@ -125,6 +125,8 @@ TORVANE_EXPORT(Read) int32_t Read(int32_t kind) {
         output = error.what();
     } catch (const std::exception& error) {
         output = std::string("not read: ") + error.what();
+    } catch (...) {
+        output = "not read";
     }
     return 0;
 }
