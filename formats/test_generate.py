@@ -148,7 +148,7 @@ class FormatCheckTest(unittest.TestCase):
         self.assertEqual(formats["enums"]["goal"]["names"][:3], ["halfTurn", "turnRate", "stepTime"])
         goals = json.loads(generate.schemas(formats)["goals.schema.json"])
         self.assertEqual(goals["properties"]["prefer"]["items"]["enum"], formats["enums"]["goal"]["names"])
-        self.assertEqual(goals["properties"]["gravity"]["anyOf"][0], {"type": "integer", "minimum": 0})
+        self.assertEqual(goals["properties"]["gravity"]["anyOf"][0], {"type": "integer", "minimum": 0, "maximum": 2147483647})
 
     def test_every_text_is_filled_and_every_placeholder_known(self):
         formats = generate.resolve(copy.deepcopy(SOURCE), CONTRACT)
