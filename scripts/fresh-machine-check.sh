@@ -8,13 +8,17 @@
 #   scripts/fresh-machine-check.sh [--as-user] [--keep]
 #     --as-user  run the two commands as a normal user with sudo instead of as root
 #     --keep     leave the root in place afterwards (its path is printed)
-# Run it as root, after this checkout's scripts/test.sh (which builds the release);
-# it takes 15 to 35 minutes. The root fetches packages from this machine's own
-# Debian mirrors, and gets this machine's certificate authorities and npm's
-# machine-wide settings, as any machine of this kind has them
-# (scripts/fresh-machine/debian-root.sh, which caches the debootstrap base for a
-# week under /var/cache/torvane/; the project's packages never are).
-# Logs go to build/fresh-machine/.
+# Run it as root, after this checkout's scripts/build.sh and scripts/release.sh
+# (.ci/run runs all three); it takes 15 to 35 minutes. The root fetches packages
+# from this machine's own Debian mirrors, and gets this machine's certificate
+# authorities and npm's machine-wide settings, as any machine of this kind has
+# them (scripts/fresh-machine/debian-root.sh). Each run's root is a fresh copy of
+# the debootstrap base; what is cached across runs is that base and the Wine
+# stage's root, both under /var/cache/torvane/ and keyed by what they are made
+# from. The project's packages never are cached.
+# Logs go to build/fresh-machine/: each command's output, and the root's
+# build/logs/ (each test stage's log) in root-logs/. Each part's time is written
+# to build/fresh-machine/times.txt, one "SECONDS PART" a line.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 checkout="$PWD"
@@ -34,11 +38,15 @@ written_outputs=(
 readme_commands=(scripts/build.sh scripts/test.sh)
 logs="$checkout/build/fresh-machine"
 base_cache="$(scripts/fresh-machine/debian-root.sh --cache)"
+wine_cache=/var/cache/torvane/wine
 newcomer=newcomer
 
 say() { echo "fresh machine: $*"; }
 fail() { say "$*" >&2; exit 1; }
 duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
+# timed SECONDS PART: keeps a part's time for the summary and times.txt.
+times=()
+timed() { times+=("$1 $2"); }
 
 as_user=0
 keep=0
@@ -53,13 +61,13 @@ done
 
 scripts/deps.sh fresh-machine
 for artifact in "${compared_artifacts[@]}"; do
-    [[ -f "$artifact" ]] || fail "$artifact is missing: build this checkout first (scripts/test.sh, which makes the release too)"
+    [[ -f "$artifact" ]] || fail "$artifact is missing: build this checkout first (scripts/build.sh, then scripts/release.sh)"
 done
 head="$(git rev-parse HEAD)"
 [[ -z "$(git status --porcelain)" ]] ||
     say "note: uncommitted changes stay out: the root gets the committed HEAD, ${head:0:12}"
 rm -rf "$logs"
-mkdir -p "$logs"
+mkdir -p "$logs" "$wine_cache"
 
 # --- The root for this run: a copy of the cached base, removed afterwards. --------
 root="$(mktemp -d /var/tmp/torvane-fresh-machine.XXXXXX)"
@@ -76,7 +84,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+started=$SECONDS
 scripts/fresh-machine/debian-root.sh "$root" "$logs/debootstrap.log"
+timed $((SECONDS - started)) "the bare root (a copy of the cached debootstrap base, or a new base)"
 # npm's machine-wide settings (such as the certificate bundle), wherever this
 # machine keeps them.
 for npmrc in /etc/npmrc /usr/etc/npmrc; do
@@ -103,6 +113,8 @@ else
     home=/root
     as=(env HOME=/root USER=root LOGNAME=root SHELL=/bin/bash)
 fi
+# CI's setting reaches the commands, so that no stage may skip there either.
+[[ -z "${CI:-}" ]] || as+=(CI="$CI")
 clone="$root$home/torvane"
 git clone -q --no-checkout "$checkout" "$clone"
 git -C "$clone" checkout -q --detach "$head"
@@ -121,9 +133,11 @@ for command in "${readme_commands[@]}"; do
     say "--- $command in the bare root ---"
     started=$SECONDS
     set +e
-    # The Wine stage makes its own Debian root from the same cached base, lent here
-    # (scripts/fresh-machine/debian-root.sh), rather than running debootstrap again.
-    in_root --bind "$base_cache" "${as[@]}" /bin/bash -c "cd ~/torvane && $command" 2>&1 | tee "$logs/$name.log"
+    # The Wine stage's root and the base it is made from are lent here, cached
+    # under their keys (tests/wine/root.sh, scripts/fresh-machine/debian-root.sh),
+    # rather than made again in every run.
+    in_root --bind "$base_cache" --bind "$wine_cache" "${as[@]}" /bin/bash -c "cd ~/torvane && $command" 2>&1 |
+        tee "$logs/$name.log"
     status=${PIPESTATUS[0]}
     set -e
     seconds=$((SECONDS - started))
@@ -134,10 +148,27 @@ for command in "${readme_commands[@]}"; do
         } END { printf "%d packages, %.0f MB from the Debian archive", packages, megabytes }' "$logs/$name.log")"
     results+=("$command exited $status after $(duration "$seconds") ($downloads)")
     say "${results[-1]}"
+    timed "$seconds" "$command in the bare root"
     ((status == 0)) || failed=1
 done
 
+# --- Each test stage's result, time and log. ------------------------------------
+stages="$clone/build/logs/stages.txt"
+if [[ -d "$clone/build/logs" ]]; then
+    cp -r "$clone/build/logs" "$logs/root-logs"
+fi
+if [[ -f "$stages" ]]; then
+    while read -r stage result seconds; do
+        timed "$seconds" "  stage $stage ($result)"
+        [[ "$result" == passed ]] || results+=("stage $stage $result: its log is $logs/root-logs/stage-$stage.log (its last lines are above)")
+    done <"$stages"
+else
+    results+=("scripts/test.sh reported no stages")
+    failed=1
+fi
+
 # --- The artifacts, byte for byte, and the demo's outputs. --------------------------
+started=$SECONDS
 for artifact in "${compared_artifacts[@]}"; do
     built="$clone/$artifact"
     if [[ ! -f "$built" ]]; then
@@ -161,6 +192,9 @@ for output in "${written_outputs[@]}"; do
         failed=1
     fi
 done
+
+timed $((SECONDS - started)) "the comparison"
+printf '%s\n' "${times[@]}" >"$logs/times.txt"
 
 say "=== summary ==="
 for line in "${results[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Regenerates what the documents show from the simulator, so no picture or
-printed figure drifts from the code. In README.md and docs/authors.md:
+printed figure drifts from the code. In README.md, docs/authors.md and
+docs/simulator.md:
 
   <!-- plot: docs/OUT.svg from examples/A.json [examples/B.json ...] -->
       `torvane sim A.json B.json --plot docs/OUT.svg` (several compare)
@@ -25,8 +26,8 @@ printed figure drifts from the code. In README.md and docs/authors.md:
       the goals of the goals format (formats/author_formats.toml), each with its
       option, its name in a goals file and its help
 
-Every scenario written out in README.md (a ```json block with "frames") must
-also still run. With --schemas, the JSON Schemas committed beside the examples
+Every scenario written out in them (a ```json block with "frames") must also
+still run. With --schemas, the JSON Schemas committed beside the examples
 (examples/NAME.schema.json) are the ones the build generated into that folder.
 
 usage: update_docs.py [--torvane PATH] [--schemas GENERATED_FORMATS_DIR] [--check]
@@ -44,7 +45,7 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(REPO))
 from formats import generate as formats_generate  # noqa: E402
-DOCUMENTS = [REPO / "README.md", REPO / "docs" / "authors.md"]
+DOCUMENTS = [REPO / "README.md", REPO / "docs" / "authors.md", REPO / "docs" / "simulator.md"]
 PLOT = re.compile(r"<!-- plot: (\S+) from ([^>]+?) -->")
 EXPLAIN = re.compile(r"(<!-- explain: (\S+) -->\n)(.*?)(<!-- end explain -->)", re.S)
 RUN = re.compile(r"(<!-- run: ([^>]+?) -->\n)(.*?)(<!-- end run -->)", re.S)

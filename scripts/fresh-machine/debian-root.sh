@@ -5,9 +5,14 @@
 # authorities, and no service starting inside it.
 #   scripts/fresh-machine/debian-root.sh DEST LOG
 #   scripts/fresh-machine/debian-root.sh --cache      prints where the base is cached
+#   scripts/fresh-machine/debian-root.sh --key        prints what the base is keyed by
 # The debootstrap base is cached for a week under /var/cache/torvane/fresh-machine/
 # and shared by every user of this script (the fresh-machine check, the Wine
-# stage's root); debootstrap's output goes to LOG. Needs root.
+# stage's root). It is kept under a key made of everything it is made from (the
+# release, the packages, the mirrors, this script and the mirror reader), so a
+# change to any of them makes a new one; a base a week old is made again, and
+# other keys' bases are removed after a week.
+# debootstrap's output goes to LOG. Needs root.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 release=bookworm
@@ -18,8 +23,6 @@ if [[ "${1:-}" == --cache ]]; then
     echo "$cache"
     exit 0
 fi
-dest="$1"
-log="$2"
 
 say() { echo "debian root: $*"; }
 fail() { say "$*" >&2; exit 1; }
@@ -29,12 +32,22 @@ mirrors="$(/usr/bin/python3 "$here/debian_mirrors.py")" ||
     fail "this machine's apt sources name no Debian mirror to make the root from"
 archive="$(awk '$1 == "archive" { print $2 }' <<<"$mirrors")"
 security="$(awk '$1 == "security" { print $2 }' <<<"$mirrors")"
+key="$( (printf '%s\n' "$release" "$base_packages" "$mirrors"; cat "$here/debian-root.sh" "$here/debian_mirrors.py") |
+    sha256sum | cut -c1-12)"
+if [[ "${1:-}" == --key ]]; then
+    echo "$key"
+    exit 0
+fi
+dest="$1"
+log="$2"
 
 # --- The base: debootstrap's bare system, cached; a new one after a week. ---------
 mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
-base="$cache/$release-minbase-$(printf '%s\n' "$release" "$base_packages" "$archive" | sha256sum | cut -c1-12)"
+base="$cache/$release-minbase-$key"
+find "$cache" -mindepth 1 -maxdepth 1 -name "$release-minbase-*" ! -name "$(basename "$base")" -mtime +"$base_max_age_days" \
+    -exec rm -rf --one-file-system {} +
 if [[ -d "$base" && -z "$(find "$base" -maxdepth 0 -mtime +"$base_max_age_days")" ]]; then
     say "base: $base (cached)"
 else

@@ -29,6 +29,12 @@ CONTENTS = [
     ("docs/authors", "docs/authors"),
     ("docs/reference.md", "docs/reference.md"),
     ("docs/host-script.md", "docs/host-script.md"),
+    ("docs/simulator.md", "docs/simulator.md"),
+    ("docs/playground.md", "docs/playground.md"),
+    ("docs/architecture.md", "docs/architecture.md"),
+    ("docs/testing.md", "docs/testing.md"),
+    ("docs/release.md", "docs/release.md"),
+    ("docs/benchmarks.md", "docs/benchmarks.md"),
     ("docs/demo.svg", "docs/demo.svg"),
     ("docs/playground.png", "docs/playground.png"),
     ("docs/playground-narrow.png", "docs/playground-narrow.png"),
@@ -36,7 +42,9 @@ CONTENTS = [
     ("examples", "examples"),
 ]
 # The documents that also come as an HTML page beside them.
-DOCUMENTS = ["README.md", "RELEASE-NOTES.md", "docs/authors.md", "docs/reference.md", "docs/host-script.md"]
+DOCUMENTS = ["README.md", "RELEASE-NOTES.md", "docs/authors.md", "docs/reference.md", "docs/host-script.md",
+             "docs/simulator.md", "docs/playground.md", "docs/architecture.md", "docs/testing.md", "docs/release.md",
+             "docs/benchmarks.md"]
 CHECKSUMS = "SHA256SUMS"
 ZIP_EARLIEST = 315532800  # 1980-01-01, the first time a zip entry can hold
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The project's own tooling: reading the machine's apt sources for the fresh-machine check.
+# The project's own tooling: reading the machine's apt sources for the
+# fresh-machine check, and every link of every Markdown file of the tree.
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/../fresh-machine"
-/usr/bin/python3 -m unittest --quiet test_debian_mirrors
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+/usr/bin/python3 -m unittest discover --quiet --start-directory scripts/fresh-machine
+/usr/bin/python3 -m unittest discover --quiet --start-directory tests/docs

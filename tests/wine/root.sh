@@ -9,8 +9,8 @@
 #   tests/wine/root.sh build UID:GID        build preset wine-host in it, as that user
 #   tests/wine/root.sh wine OUT ERR ARGS... the host program under Wine, its output in OUT and ERR
 # The checkout is seen inside the root at its own path. Roots are kept under
-# /var/cache/torvane/wine/, one for each package list; making one removes those
-# unused for a week. apt's output goes to build/logs/wine-root.log. Needs root.
+# /var/cache/torvane/wine/, one for each key (below), each made again after a
+# week; making one removes those unused for a week. apt's output goes to build/logs/wine-root.log. Needs root.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 checkout="$(cd "$here/../.." && pwd)"
@@ -25,7 +25,12 @@ packages="$here/root-packages.txt"
 qemu_package=qemu-user/bookworm-backports
 prefix=/opt/torvane-wine/prefix
 wine_environment=(HOME=/root WINEPREFIX="$prefix" WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml=")
-key="$( (grep -v '^#' "$packages"; echo "$qemu_package" "${wine_environment[*]}") | sha256sum | cut -c1-12)"
+# The root's key: everything it is made from (the package list, the qemu package,
+# the prefix's settings, the Debian base's own key and the scripts that make both),
+# so a change to any of them makes a new root.
+base_key="$("$checkout/scripts/fresh-machine/debian-root.sh" --key)"
+key="$( (echo "$base_key" "$qemu_package" "${wine_environment[*]}"; cat "$packages" "$here/root.sh" "$here/with-qemu-i386.sh") |
+    sha256sum | cut -c1-12)"
 root="$cache/root-$key"
 ready="$root/.torvane-ready"
 usage="usage: tests/wine/root.sh ensure | build UID:GID | wine OUT ERR ARGS..."
@@ -67,7 +72,9 @@ ensure() {
     mkdir -p "$cache" "$(dirname "$log")"
     exec 8>"$cache/.lock"
     flock 8
-    if [[ -f "$ready" ]]; then
+    # A root is made again a week after it was made, as the Debian base is, so
+    # that Debian's updates reach it.
+    if [[ -f "$ready" && -z "$(find "$ready" -mtime +7)" ]]; then
         touch "$root"
         say "$root"
         return
@@ -103,6 +110,7 @@ ensure() {
     fi
     say "Windows prefix made in $(duration $((SECONDS - prefix_started)))"
     touch "$new/.torvane-ready"
+    rm -rf --one-file-system "$root"
     mv -T "$new" "$root"
     say "$root, made in $(duration $((SECONDS - started))), $(du -sh --one-file-system "$root" | cut -f1)"
 }

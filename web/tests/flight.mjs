@@ -1,4 +1,4 @@
-// Scripted flights for the browser tests and the README's pictures: keys held
+// Scripted flights for the browser tests and the pictures in docs/playground.md: keys held
 // for set numbers of frames, on tuned settings.
 export const FLIGHT_SETTINGS = { thrustPower: 80, rotationSpeed: 20, gravityStrength: 25 };
 

@@ -1,4 +1,4 @@
-// Writes the README's pictures of the playground: at 1280 x 720, the page after
+// Writes the playground's pictures in docs/playground.md: at 1280 x 720, the page after
 // two scripted flights (the first one stays as the ghost of the second), and the
 // first screen of a narrow window after one. Usage: node tests/screenshot.mjs DIR
 import { join } from 'node:path';
