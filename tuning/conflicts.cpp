@@ -1,23 +1,13 @@
 #include "tuning/conflicts.h"
 
 #include "tuning/plain_math.h"
+#include "tuning/setting_ranges.h"
 #include "tuning/units.h"
 
 namespace tuning {
 namespace {
 
 constexpr uint32_t Bit(int i) { return 1u << i; }
-
-constexpr bool SameText(const char* a, const char* b) {
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
-constexpr int32_t FieldIndex(const char* name) {
-    for (int32_t i = 0; i < contract::kSettingsFieldCount; ++i)
-        if (SameText(contract::kSettingsFields[i].name, name)) return i;
-    return -1;
-}
 
 // A goal the search answers with a setting it may change.
 bool Searched(const Goal& goal) { return !goal.isSetting && MovedLevers(goal.kind) != 0; }
@@ -45,10 +35,6 @@ int32_t DecidingField(GoalKind kind) {
     if (kind == GoalKind::InitialSpeed) return FieldIndex("initialSpeed");
     if ((MovedLevers(kind) & kLeverThrust) != 0) return FieldIndex("thrustPower");
     return FieldIndex("deceleration");
-}
-
-int32_t FieldValue(const MovementSettings& settings, int32_t field) {
-    return static_cast<int32_t>(SettingsFieldBits(settings, field));
 }
 
 bool Contains(const Conflict& conflict, int goal) {
@@ -137,14 +123,21 @@ private:
         if (AddStated(i, alone)) return;
         const Outcome& outcome = alone.outcome[i];
         bool stop = goal.kind == GoalKind::StopTime || goal.kind == GoalKind::StopDistance;
-        if (stop && settings.gravityStrength != 0 && (!outcome.happens || outcome.measured < goal.target)) {
-            // Too slow a stop: below the hold it never stops, near it gravity keeps it creeping.
+        bool falls = false;
+        if (stop) {
+            CountedFrames counted(&work_);
+            falls = MeasureIdleFall(settings) > 0;
+        }
+        // Too slow a stop, or none: below the hold it never stops, near it
+        // gravity keeps it creeping. A stop too slow for the brake's strongest
+        // (from a speed past what it takes off in time) is out of reach instead.
+        if (stop && settings.gravityStrength != 0 && (falls || outcome.measured < goal.target)) {
             Conflict* conflict = Add(Relation::NeverStops, i);
             if (conflict == nullptr) return;
             conflict->number[0] = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
             CountedFrames counted(&work_);
             conflict->number[1] = HoldingDeceleration(settings);
-            conflict->lowMeasured = outcome.measured;
+            conflict->lowMeasured = outcome.happens ? outcome.measured : SlowestStop(goal, settings, conflict->number[1]);
             return;
         }
         Conflict* conflict = Add(IsTurning(goal.kind) ? Relation::TurnFrames : Relation::WholeNumbers, i);
@@ -166,9 +159,9 @@ private:
         if (conflict == nullptr) return true;
         int32_t field = DecidingField(goals_.goal[i].kind);
         conflict->field = field;
-        conflict->low = FieldValue(alone.settings, field);
+        conflict->low = FieldNumber(alone.settings, field);
         conflict->lowMeasured = alone.outcome[i].measured;
-        conflict->high = FieldValue(free.settings, field);
+        conflict->high = FieldNumber(free.settings, field);
         conflict->highMeasured = free.outcome[i].measured;
         return true;
     }
@@ -178,22 +171,60 @@ private:
         MovementSettings held = settings;
         double pull = Abs(static_cast<double>(settings.gravityStrength));
         // The brake per frame must reach gravity's pull per frame: D x 0.004 >= G / 150.
-        int64_t d = static_cast<int64_t>(Floor(pull * kAccelerationScale / kDecelerationScale)) - 1;
-        for (d = d < 0 ? 0 : d;; ++d) {
+        const SettingRange range = RangeOf(FieldIndex("deceleration"), settings);
+        int64_t d = Clamped(static_cast<int64_t>(Floor(pull * kAccelerationScale / kDecelerationScale)) - 1, range);
+        for (; d < range.most; ++d) {
             held.deceleration = static_cast<uint32_t>(d);
-            if (MeasureIdleFall(held) == 0) return static_cast<double>(d);
+            if (MeasureIdleFall(held) == 0) break;
         }
+        return static_cast<double>(d);
+    }
+
+    // The slowest stop within a minute of play: the least deceleration from the
+    // hold up that stops it (a stronger brake stops it sooner), found by
+    // doubling and halving; -1 when none does, or the work ran out first.
+    double SlowestStop(const Goal& goal, const MovementSettings& settings, double hold) {
+        const SettingRange range = RangeOf(FieldIndex("deceleration"), settings);
+        MovementSettings trial = settings;
+        Outcome found;
+        found.measured = -1;
+        auto stops = [&](int64_t d) {
+            if (!work_.Affords((goals_.count + 1) * kMostGoalFrames)) {
+                answer_->explanationsStopped = true;
+                return false;
+            }
+            CountedFrames counted(&work_);
+            trial.deceleration = static_cast<uint32_t>(d);
+            Outcome outcome = MeasureGoal(goal, trial, goals_.tolerance);
+            if (outcome.happens) found = outcome;
+            return outcome.happens;
+        };
+        int64_t below = static_cast<int64_t>(hold) - 1, above = -1;
+        for (int64_t step = 0; above < 0 && below < range.most && !answer_->explanationsStopped; step = step * 2 + 1) {
+            int64_t d = Clamped(static_cast<int64_t>(hold) + step, range);
+            if (stops(d)) above = d;
+            else below = d;
+        }
+        while (above > below + 1 && !answer_->explanationsStopped) {
+            int64_t middle = below + (above - below) / 2;
+            if (stops(middle)) above = middle;
+            else below = middle;
+        }
+        if (above < 0) return -1;
+        if (found.measured < 0 || !stops(above)) return -1;  // `found` at `above`, measured again
+        return found.measured;
     }
 
     // The whole values on either side of the goal, and what each gives; false
     // when the goal lies on neither side, and then the value the search found.
     bool Bracket(const Goal& goal, const MovementSettings& settings, Conflict* conflict) {
         int32_t field = DecidingField(goal.kind);
-        int32_t value = FieldValue(settings, field);
+        int64_t value = FieldNumber(settings, field);
+        const SettingRange range = RangeOf(field, settings);
         double share = goals_.tolerance;
-        auto measuredAt = [&](int32_t v) {
+        auto measuredAt = [&](int64_t v) {
             MovementSettings trial = settings;
-            SetSettingsFieldBits(&trial, field, static_cast<uint32_t>(v));
+            SetFieldNumber(&trial, field, v);
             return MeasureGoal(goal, trial, share).measured;
         };
         CountedFrames counted(&work_);  // here and on either side
@@ -201,8 +232,12 @@ private:
         conflict->field = field;
         conflict->low = conflict->high = value;
         conflict->lowMeasured = conflict->highMeasured = here;
-        const int32_t sides[] = {value + 1, value - 1};
-        for (int32_t other : sides) {
+        // A value at an end of the range has a side only within it, and the
+        // answer says the end is the closest there is.
+        conflict->end = value == range.most ? 1 : value == range.least ? -1 : 0;
+        const int64_t sides[] = {value + 1, value - 1};
+        for (int64_t other : sides) {
+            if (other != Clamped(other, range)) continue;
             double there = measuredAt(other);
             if ((here - goal.target) * (there - goal.target) > 0) continue;
             bool above = other > value;
@@ -210,6 +245,7 @@ private:
             conflict->high = above ? other : value;
             conflict->lowMeasured = above ? here : there;
             conflict->highMeasured = above ? there : here;
+            conflict->end = 0;
             return true;
         }
         return false;
@@ -289,6 +325,10 @@ private:
         conflict->number[1] = climb;
         conflict->number[2] = across;
         conflict->number[3] = (across - climb) / PxPerSecond2OfPower(1);
+        // Gravity pulls one way, and no stronger than its setting holds: past
+        // either, no gravity lets both be met, and the reason says the relation.
+        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), MovementSettings{});
+        conflict->end = conflict->number[3] < 0 ? -1 : conflict->number[3] > static_cast<double>(range.most) ? 1 : 0;
     }
 
     static constexpr int kGroupSearches = 48;

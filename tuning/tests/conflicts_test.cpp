@@ -62,8 +62,10 @@ TEST(Conflicts, NamedWithTheirGoalsAndReason) {
          "a minute of play takes 47.53 s (2852 frames)."},
         {"a climb between whole settings", {{"gravity", "10"}, {"climb", "15.6px/s2"}}, "5%", Relation::WholeNumbers, {1},
          "Settings are whole numbers: thrustPower 16 gives 14.4 px/s² and 17 gives 16.8 px/s²; 15.6 px/s² lies between."},
-        {"sinking faster than gravity pulls", {{"gravity", "10"}, {"sink", "30px/s2"}}, "5%", Relation::OutOfReach, {1},
-         "30 px/s² is out of reach here: the closest is"},
+        // Sinking follows gravity's pull, but at thrust in the hundreds of millions
+        // play's rounding bends it: up to about 39 px/s² here, never 1000.
+        {"sinking far faster than gravity pulls", {{"gravity", "10"}, {"sink", "1000px/s2"}}, "5%", Relation::OutOfReach, {1},
+         "1000 px/s² is out of reach here: the closest is thrustPower"},
         {"a turning rate between whole rotation speeds", {{"turnRate", "70deg/s"}}, "1%", Relation::TurnFrames, {0},
          "The rotation speed is whole turn credit a frame, and a step costs 100: rotation speed 10 gives 67.5°/s and 11 "
          "gives 74.25°/s; 70°/s lies between."},
