@@ -1,5 +1,6 @@
 #include "tuning/conflicts.h"
 
+#include "tuning/goal_reader.h"
 #include "tuning/plain_math.h"
 #include "tuning/setting_ranges.h"
 #include "tuning/units.h"
@@ -312,7 +313,44 @@ private:
         return Relation::Shared;
     }
 
-    void Numbers(const int* group, int size, Conflict* conflict) const {
+    // The whole gravity setting, the nearer of the two around `needed`, that
+    // meets every goal of the group once a goals file states it; -1 when
+    // neither does, or the work ran out first.
+    int64_t WholeGravityWayOut(const int* group, int size, double needed) {
+        Goals trial = goals_;
+        int gravity = -1;
+        for (int j = 0; j < trial.count; ++j)
+            if (trial.goal[j].kind == GoalKind::Gravity) gravity = j;
+        if (gravity < 0 && trial.count == kMaxGoals) return -1;
+        if (gravity < 0) {
+            gravity = trial.count++;
+            trial.goal[gravity] = Goal{};
+            trial.goal[gravity].key = GoalKeyOfName("gravity");
+        }
+        trial.goal[gravity].kind = GoalKind::Gravity;
+        trial.goal[gravity].isSetting = true;
+        uint32_t active = Bit(gravity);
+        for (int m = 0; m < size; ++m) active |= Bit(group[m]);
+        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), MovementSettings{});
+        double nearest = Round(needed);
+        const double candidates[] = {nearest, nearest > needed ? nearest - 1 : nearest + 1};
+        for (double whole : candidates) {
+            if (whole < 0 || whole > static_cast<double>(range.most)) continue;
+            if (!work_.Affords((goals_.count + 1) * kMostGoalFrames)) {
+                answer_->explanationsStopped = true;
+                return -1;
+            }
+            trial.goal[gravity].target = whole;
+            Solution solution;
+            Solve(trial, Only(active), &solution, &work_);
+            bool met = !solution.stopped;
+            for (int m = 0; m < size; ++m) met = met && Met(solution.outcome[group[m]]);
+            if (met) return static_cast<int64_t>(whole);
+        }
+        return -1;
+    }
+
+    void Numbers(const int* group, int size, Conflict* conflict) {
         const MovementSettings& settings = answer_->solution.settings;
         double pull = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
         double climb = 0, across = 0;
@@ -324,11 +362,17 @@ private:
         conflict->number[0] = pull;
         conflict->number[1] = climb;
         conflict->number[2] = across;
-        conflict->number[3] = (across - climb) / PxPerSecond2OfPower(1);
+        // The way out is a whole gravity setting, as a goals file states one.
         // Gravity pulls one way, and no stronger than its setting holds: past
         // either, no gravity lets both be met, and the reason says the relation.
+        double needed = (across - climb) / PxPerSecond2OfPower(1);
         const SettingRange range = RangeOf(FieldIndex("gravityStrength"), MovementSettings{});
-        conflict->end = conflict->number[3] < 0 ? -1 : conflict->number[3] > static_cast<double>(range.most) ? 1 : 0;
+        conflict->end = needed < 0 ? -1 : needed > static_cast<double>(range.most) ? 1 : 0;
+        conflict->number[3] = needed;
+        if (conflict->end != 0) return;
+        int64_t whole = WholeGravityWayOut(group, size, needed);
+        if (whole < 0) conflict->end = 2;
+        else conflict->number[3] = static_cast<double>(whole);
     }
 
     static constexpr int kGroupSearches = 48;
