@@ -1,7 +1,7 @@
 #include "tuning/answer_text.h"
 
+#include "formats/author_units.h"
 #include "tuning/plain_math.h"
-#include "tuning/units.h"
 
 namespace tuning {
 namespace {
@@ -54,12 +54,12 @@ const char* WordOf(const Word* words, int32_t count, double value) {
 // sign. Times count frames; `measured` times name their frames too.
 void PutValue(TextBuffer* out, Unit unit, double value, bool measured, bool withSign = false) {
     Piece number;
-    PutFigure(&number.buffer, unit == Unit::Time ? SecondsOfFrames(value) : value, withSign);
+    PutFigure(&number.buffer, unit == Unit::Time ? units::SecondsOfFrames(value) : value, withSign);
     Slot slots[] = {{"value", number.text}, {"frames", ""}, {"word", ""}};
     Piece frames;
     switch (unit) {
         case Unit::Time:
-            if (measured && value > 60 * 60 * kFps) return Put(out, formats::answer_texts::units::measuredBeyondHour);
+            if (measured && value > units::FramesOfSeconds(60 * 60)) return Put(out, formats::answer_texts::units::measuredBeyondHour);
             PutFigure(&frames.buffer, value);
             slots[1].text = frames.text;
             return Fill(out, measured ? formats::answer_texts::units::measuredTime : formats::answer_texts::units::time, slots, 3);
@@ -131,7 +131,7 @@ void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
             PutValue(&n[4].buffer, Unit::Acceleration, x[2] - x[0], false);
             PutValue(&n[5].buffer, Unit::Acceleration, Abs(x[2] - x[1] - x[0]), false);
             // The pull of the whole setting named; past its ends, the pull asked.
-            PutValue(&n[6].buffer, Unit::Acceleration, conflict.end == 0 ? PxPerSecond2OfPower(x[3]) : x[2] - x[1], false);
+            PutValue(&n[6].buffer, Unit::Acceleration, conflict.end == 0 ? units::PxPerSecond2OfPower(x[3]) : x[2] - x[1], false);
             PutFigure(&n[7].buffer, x[3]);
             if (conflict.end < 0) pattern = formats::answer_texts::conflicts::PushIsClimbPlusGravityBelow;
             if (conflict.end == 1) pattern = formats::answer_texts::conflicts::PushIsClimbPlusGravityBeyond;

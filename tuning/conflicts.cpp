@@ -1,9 +1,9 @@
 #include "tuning/conflicts.h"
 
+#include "formats/author_units.h"
 #include "tuning/goal_reader.h"
 #include "tuning/plain_math.h"
 #include "tuning/setting_ranges.h"
-#include "tuning/units.h"
 
 namespace tuning {
 namespace {
@@ -26,16 +26,16 @@ bool IsBraking(GoalKind kind) {
 }
 // The acceleration a climbing or across goal asks for, px/s².
 double AskedAcceleration(const Goal& goal) {
-    return goal.kind == GoalKind::Reach ? goal.speed / SecondsOfFrames(goal.target) : goal.target;
+    return goal.kind == GoalKind::Reach ? goal.speed / units::SecondsOfFrames(goal.target) : goal.target;
 }
 
 // The setting whose whole numbers decide a lone goal.
 int32_t DecidingField(GoalKind kind) {
-    if (IsTurning(kind)) return FieldIndex("rotationSpeed");
-    if (kind == GoalKind::Gravity) return FieldIndex("gravityStrength");
-    if (kind == GoalKind::InitialSpeed) return FieldIndex("initialSpeed");
-    if ((MovedLevers(kind) & kLeverThrust) != 0) return FieldIndex("thrustPower");
-    return FieldIndex("deceleration");
+    if (IsTurning(kind)) return contract::setting::rotationSpeed;
+    if (kind == GoalKind::Gravity) return contract::setting::gravityStrength;
+    if (kind == GoalKind::InitialSpeed) return contract::setting::initialSpeed;
+    if ((MovedLevers(kind) & kLeverThrust) != 0) return contract::setting::thrustPower;
+    return contract::setting::deceleration;
 }
 
 bool Contains(const Conflict& conflict, int goal) {
@@ -135,7 +135,7 @@ private:
         if (stop && settings.gravityStrength != 0 && (falls || outcome.measured < goal.target)) {
             Conflict* conflict = Add(Relation::NeverStops, i);
             if (conflict == nullptr) return;
-            conflict->number[0] = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+            conflict->number[0] = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
             CountedFrames counted(&work_);
             conflict->number[1] = HoldingDeceleration(settings);
             conflict->lowMeasured = outcome.happens ? outcome.measured : SlowestStop(goal, settings, conflict->number[1]);
@@ -352,7 +352,7 @@ private:
 
     void Numbers(const int* group, int size, Conflict* conflict) {
         const MovementSettings& settings = answer_->solution.settings;
-        double pull = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+        double pull = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
         double climb = 0, across = 0;
         for (int m = 0; m < size; ++m) {
             const Goal& goal = goals_.goal[group[m]];
@@ -365,7 +365,7 @@ private:
         // The way out is a whole gravity setting, as a goals file states one.
         // Gravity pulls one way, and no stronger than its setting holds: past
         // either, no gravity lets both be met, and the reason says the relation.
-        double needed = (across - climb) / PxPerSecond2OfPower(1);
+        double needed = (across - climb) / units::PxPerSecond2OfPower(1);
         const SettingRange range = RangeOf(FieldIndex("gravityStrength"), MovementSettings{});
         conflict->end = needed < 0 ? -1 : needed > static_cast<double>(range.most) ? 1 : 0;
         conflict->number[3] = needed;

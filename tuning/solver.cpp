@@ -1,8 +1,8 @@
 #include "tuning/solver.h"
 
+#include "formats/author_units.h"
 #include "tuning/plain_math.h"
 #include "tuning/setting_ranges.h"
-#include "tuning/units.h"
 
 namespace tuning {
 namespace {
@@ -85,9 +85,9 @@ enum class Judge { Model, Measure };
 constexpr double kSizeWeight = 1e-6;
 
 double Size(const MovementSettings& settings) {
-    return PxPerSecond2OfPower(static_cast<double>(settings.thrustPower)) +
-           PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration)) +
-           PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength))) + settings.rotationSpeed;
+    return units::PxPerSecond2OfPower(static_cast<double>(settings.thrustPower)) +
+           units::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration)) +
+           units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength))) + settings.rotationSpeed;
 }
 
 bool Counts(const Problem& p, int i, uint8_t levers) {
@@ -344,7 +344,7 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
         const Goal& goal = p.goals->goal[i];
         if (!IsActive(p, i) || (MovedLevers(goal.kind) & kLeverRotation) == 0 || !(goal.target > 0)) continue;
         double estimate = goal.kind == GoalKind::HalfTurn ? kHalfTurnCredit / goal.target
-                          : goal.kind == GoalKind::TurnRate ? goal.target / DegreesOfSteps(kFps / kStepCost)
+                          : goal.kind == GoalKind::TurnRate ? goal.target / units::DegreesOfDirection(static_cast<double>(kFramesPerSecond) / kStepCost)
                                                             : kStepCost / goal.target;
         // A goal past the fastest or the slowest turning starts from that end.
         int64_t lowest = ClampedWhole(Floor(estimate), range) - 1, highest = ClampedWhole(Ceil(estimate), range) + 1;
@@ -382,7 +382,7 @@ void SolveInitialSpeed(const Problem& p, MovementSettings* settings) {
         const Goal& goal = p.goals->goal[i];
         if (!IsActive(p, i) || goal.kind != GoalKind::InitialSpeed || goal.isSetting) continue;
         // The whole speed units on either side, each brought into the setting's range.
-        double units = SpeedOfPxPerSecond(goal.target);
+        double units = units::SpeedOfPxPerSecond(goal.target);
         const SettingRange range = RangeOf(FieldIndex("initialSpeed"), *settings);
         MovementSettings low = *settings, high = *settings;
         low.initialSpeed = static_cast<int32_t>(ClampedWhole(Floor(units), range));
