@@ -130,8 +130,16 @@ void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
             PutValue(&n[3].buffer, Unit::Acceleration, x[2], false);
             PutValue(&n[4].buffer, Unit::Acceleration, x[2] - x[0], false);
             PutValue(&n[5].buffer, Unit::Acceleration, Abs(x[2] - x[1] - x[0]), false);
-            PutValue(&n[6].buffer, Unit::Acceleration, x[2] - x[1], false);
+            // The pull of the whole setting named; past its ends, the pull asked.
+            PutValue(&n[6].buffer, Unit::Acceleration, conflict.end == 0 ? units::PxPerSecond2OfPower(x[3]) : x[2] - x[1], false);
             PutFigure(&n[7].buffer, x[3]);
+            if (conflict.end < 0) pattern = formats::answer_texts::conflicts::PushIsClimbPlusGravityBelow;
+            if (conflict.end == 1) pattern = formats::answer_texts::conflicts::PushIsClimbPlusGravityBeyond;
+            if (conflict.end == 2) pattern = formats::answer_texts::conflicts::PushIsClimbPlusGravityNoWhole;
+            break;
+        case Relation::OutOfReach:
+            if (conflict.end > 0) pattern = formats::answer_texts::conflicts::OutOfReachMost;
+            if (conflict.end < 0) pattern = formats::answer_texts::conflicts::OutOfReachLeast;
             break;
         case Relation::NeverStops:
             PutValue(&n[0].buffer, Unit::Acceleration, x[0], false);

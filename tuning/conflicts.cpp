@@ -1,7 +1,9 @@
 #include "tuning/conflicts.h"
 
 #include "formats/author_units.h"
+#include "tuning/goal_reader.h"
 #include "tuning/plain_math.h"
+#include "tuning/setting_ranges.h"
 
 namespace tuning {
 namespace {
@@ -34,10 +36,6 @@ int32_t DecidingField(GoalKind kind) {
     if (kind == GoalKind::InitialSpeed) return contract::setting::initialSpeed;
     if ((MovedLevers(kind) & kLeverThrust) != 0) return contract::setting::thrustPower;
     return contract::setting::deceleration;
-}
-
-int32_t FieldValue(const MovementSettings& settings, int32_t field) {
-    return static_cast<int32_t>(SettingsFieldBits(settings, field));
 }
 
 bool Contains(const Conflict& conflict, int goal) {
@@ -126,14 +124,21 @@ private:
         if (AddStated(i, alone)) return;
         const Outcome& outcome = alone.outcome[i];
         bool stop = goal.kind == GoalKind::StopTime || goal.kind == GoalKind::StopDistance;
-        if (stop && settings.gravityStrength != 0 && (!outcome.happens || outcome.measured < goal.target)) {
-            // Too slow a stop: below the hold it never stops, near it gravity keeps it creeping.
+        bool falls = false;
+        if (stop) {
+            CountedFrames counted(&work_);
+            falls = MeasureIdleFall(settings) > 0;
+        }
+        // Too slow a stop, or none: below the hold it never stops, near it
+        // gravity keeps it creeping. A stop too slow for the brake's strongest
+        // (from a speed past what it takes off in time) is out of reach instead.
+        if (stop && settings.gravityStrength != 0 && (falls || outcome.measured < goal.target)) {
             Conflict* conflict = Add(Relation::NeverStops, i);
             if (conflict == nullptr) return;
             conflict->number[0] = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
             CountedFrames counted(&work_);
             conflict->number[1] = HoldingDeceleration(settings);
-            conflict->lowMeasured = outcome.measured;
+            conflict->lowMeasured = outcome.happens ? outcome.measured : SlowestStop(goal, settings, conflict->number[1]);
             return;
         }
         Conflict* conflict = Add(IsTurning(goal.kind) ? Relation::TurnFrames : Relation::WholeNumbers, i);
@@ -155,9 +160,9 @@ private:
         if (conflict == nullptr) return true;
         int32_t field = DecidingField(goals_.goal[i].kind);
         conflict->field = field;
-        conflict->low = FieldValue(alone.settings, field);
+        conflict->low = FieldNumber(alone.settings, field);
         conflict->lowMeasured = alone.outcome[i].measured;
-        conflict->high = FieldValue(free.settings, field);
+        conflict->high = FieldNumber(free.settings, field);
         conflict->highMeasured = free.outcome[i].measured;
         return true;
     }
@@ -167,22 +172,60 @@ private:
         MovementSettings held = settings;
         double pull = Abs(static_cast<double>(settings.gravityStrength));
         // The brake per frame must reach gravity's pull per frame: D x 0.004 >= G / 150.
-        int64_t d = static_cast<int64_t>(Floor(pull * kAccelerationScale / kDecelerationScale)) - 1;
-        for (d = d < 0 ? 0 : d;; ++d) {
+        const SettingRange range = RangeOf(FieldIndex("deceleration"), settings);
+        int64_t d = Clamped(static_cast<int64_t>(Floor(pull * kAccelerationScale / kDecelerationScale)) - 1, range);
+        for (; d < range.most; ++d) {
             held.deceleration = static_cast<uint32_t>(d);
-            if (MeasureIdleFall(held) == 0) return static_cast<double>(d);
+            if (MeasureIdleFall(held) == 0) break;
         }
+        return static_cast<double>(d);
+    }
+
+    // The slowest stop within a minute of play: the least deceleration from the
+    // hold up that stops it (a stronger brake stops it sooner), found by
+    // doubling and halving; -1 when none does, or the work ran out first.
+    double SlowestStop(const Goal& goal, const MovementSettings& settings, double hold) {
+        const SettingRange range = RangeOf(FieldIndex("deceleration"), settings);
+        MovementSettings trial = settings;
+        Outcome found;
+        found.measured = -1;
+        auto stops = [&](int64_t d) {
+            if (!work_.Affords((goals_.count + 1) * kMostGoalFrames)) {
+                answer_->explanationsStopped = true;
+                return false;
+            }
+            CountedFrames counted(&work_);
+            trial.deceleration = static_cast<uint32_t>(d);
+            Outcome outcome = MeasureGoal(goal, trial, goals_.tolerance);
+            if (outcome.happens) found = outcome;
+            return outcome.happens;
+        };
+        int64_t below = static_cast<int64_t>(hold) - 1, above = -1;
+        for (int64_t step = 0; above < 0 && below < range.most && !answer_->explanationsStopped; step = step * 2 + 1) {
+            int64_t d = Clamped(static_cast<int64_t>(hold) + step, range);
+            if (stops(d)) above = d;
+            else below = d;
+        }
+        while (above > below + 1 && !answer_->explanationsStopped) {
+            int64_t middle = below + (above - below) / 2;
+            if (stops(middle)) above = middle;
+            else below = middle;
+        }
+        if (above < 0) return -1;
+        if (found.measured < 0 || !stops(above)) return -1;  // `found` at `above`, measured again
+        return found.measured;
     }
 
     // The whole values on either side of the goal, and what each gives; false
     // when the goal lies on neither side, and then the value the search found.
     bool Bracket(const Goal& goal, const MovementSettings& settings, Conflict* conflict) {
         int32_t field = DecidingField(goal.kind);
-        int32_t value = FieldValue(settings, field);
+        int64_t value = FieldNumber(settings, field);
+        const SettingRange range = RangeOf(field, settings);
         double share = goals_.tolerance;
-        auto measuredAt = [&](int32_t v) {
+        auto measuredAt = [&](int64_t v) {
             MovementSettings trial = settings;
-            SetSettingsFieldBits(&trial, field, static_cast<uint32_t>(v));
+            SetFieldNumber(&trial, field, v);
             return MeasureGoal(goal, trial, share).measured;
         };
         CountedFrames counted(&work_);  // here and on either side
@@ -190,8 +233,12 @@ private:
         conflict->field = field;
         conflict->low = conflict->high = value;
         conflict->lowMeasured = conflict->highMeasured = here;
-        const int32_t sides[] = {value + 1, value - 1};
-        for (int32_t other : sides) {
+        // A value at an end of the range has a side only within it, and the
+        // answer says the end is the closest there is.
+        conflict->end = value == range.most ? 1 : value == range.least ? -1 : 0;
+        const int64_t sides[] = {value + 1, value - 1};
+        for (int64_t other : sides) {
+            if (other != Clamped(other, range)) continue;
             double there = measuredAt(other);
             if ((here - goal.target) * (there - goal.target) > 0) continue;
             bool above = other > value;
@@ -199,6 +246,7 @@ private:
             conflict->high = above ? other : value;
             conflict->lowMeasured = above ? here : there;
             conflict->highMeasured = above ? there : here;
+            conflict->end = 0;
             return true;
         }
         return false;
@@ -265,7 +313,44 @@ private:
         return Relation::Shared;
     }
 
-    void Numbers(const int* group, int size, Conflict* conflict) const {
+    // The whole gravity setting, the nearer of the two around `needed`, that
+    // meets every goal of the group once a goals file states it; -1 when
+    // neither does, or the work ran out first.
+    int64_t WholeGravityWayOut(const int* group, int size, double needed) {
+        Goals trial = goals_;
+        int gravity = -1;
+        for (int j = 0; j < trial.count; ++j)
+            if (trial.goal[j].kind == GoalKind::Gravity) gravity = j;
+        if (gravity < 0 && trial.count == kMaxGoals) return -1;
+        if (gravity < 0) {
+            gravity = trial.count++;
+            trial.goal[gravity] = Goal{};
+            trial.goal[gravity].key = GoalKeyOfName("gravity");
+        }
+        trial.goal[gravity].kind = GoalKind::Gravity;
+        trial.goal[gravity].isSetting = true;
+        uint32_t active = Bit(gravity);
+        for (int m = 0; m < size; ++m) active |= Bit(group[m]);
+        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), MovementSettings{});
+        double nearest = Round(needed);
+        const double candidates[] = {nearest, nearest > needed ? nearest - 1 : nearest + 1};
+        for (double whole : candidates) {
+            if (whole < 0 || whole > static_cast<double>(range.most)) continue;
+            if (!work_.Affords((goals_.count + 1) * kMostGoalFrames)) {
+                answer_->explanationsStopped = true;
+                return -1;
+            }
+            trial.goal[gravity].target = whole;
+            Solution solution;
+            Solve(trial, Only(active), &solution, &work_);
+            bool met = !solution.stopped;
+            for (int m = 0; m < size; ++m) met = met && Met(solution.outcome[group[m]]);
+            if (met) return static_cast<int64_t>(whole);
+        }
+        return -1;
+    }
+
+    void Numbers(const int* group, int size, Conflict* conflict) {
         const MovementSettings& settings = answer_->solution.settings;
         double pull = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
         double climb = 0, across = 0;
@@ -277,7 +362,17 @@ private:
         conflict->number[0] = pull;
         conflict->number[1] = climb;
         conflict->number[2] = across;
-        conflict->number[3] = (across - climb) / units::PxPerSecond2OfPower(1);
+        // The way out is a whole gravity setting, as a goals file states one.
+        // Gravity pulls one way, and no stronger than its setting holds: past
+        // either, no gravity lets both be met, and the reason says the relation.
+        double needed = (across - climb) / units::PxPerSecond2OfPower(1);
+        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), MovementSettings{});
+        conflict->end = needed < 0 ? -1 : needed > static_cast<double>(range.most) ? 1 : 0;
+        conflict->number[3] = needed;
+        if (conflict->end != 0) return;
+        int64_t whole = WholeGravityWayOut(group, size, needed);
+        if (whole < 0) conflict->end = 2;
+        else conflict->number[3] = static_cast<double>(whole);
     }
 
     static constexpr int kGroupSearches = 48;

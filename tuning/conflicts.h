@@ -42,10 +42,16 @@ struct Conflict {
     // value (low) and the value that would meet the goal (high), with the
     // figures. OutOfReach: the setting and its closest value (low), with its figure.
     int32_t field = 0;
-    int32_t low = 0, high = 0;
+    int64_t low = 0, high = 0;  // as the setting holds them, signed or not
+    // OutOfReach: the closest value is the end of the setting's range, the most
+    // (+1) or the least (-1) it may be, and no value past it exists; 0: within.
+    int32_t end = 0;
     double lowMeasured = 0, highMeasured = 0;
     // PushIsClimbPlusGravity: gravity's pull, the climb and the push across the
-    // goals ask for (px/s²), and the gravity setting that would let both be met.
+    // goals ask for (px/s²), and the whole gravity setting that would let both be met;
+    // `end` -1 when no gravity does (the push across below the climb), +1 when
+    // it would be stronger than the strongest gravity setting, 2 when no whole
+    // setting near it meets both (number[3] then the pull asked, as a setting).
     // NeverStops: gravity's pull and the deceleration setting that holds it
     // (and in lowMeasured the slowest stop found within a minute).
     // NoTopSpeed: the frames thrust across gravity takes to the host's cap (-1: never gets going).

@@ -129,12 +129,15 @@ double SettingValue(const Goal& goal, const MovementSettings& settings) {
 
 }  // namespace
 
-double ToleranceOf(const Goal& goal, double share) {
+double NoticedDifference(const Goal& goal) {
     if (goal.isSetting) return 0;
-    if (goal.exact) return kHoldTolerance;
-    double floor = FactsOf(goal.kind).floor;
+    return goal.exact ? kHoldTolerance : FactsOf(goal.kind).floor;
+}
+
+double ToleranceOf(const Goal& goal, double share) {
+    double floor = NoticedDifference(goal);
     if (floor == 0) return 0;
-    return Max(Abs(goal.target) * share, floor);
+    return goal.exact ? floor : Max(Abs(goal.target) * share, floor);
 }
 
 uint8_t LeversOf(GoalKind kind) { return FactsOf(kind).depends; }

@@ -26,6 +26,9 @@ inline bool Met(const Outcome& outcome) { return outcome.miss >= -1 - 1e-9 && ou
 // How far a figure may be from the goal: a share of the target, never less than
 // the smallest difference an author notices (a frame, 1 px/s², one speed unit).
 double ToleranceOf(const Goal& goal, double share);
+// That smallest difference an author notices, in the goal's unit; 0 for a goal
+// met only exactly (a direction, a button, a stated setting).
+double NoticedDifference(const Goal& goal);
 
 Outcome MeasureGoal(const Goal& goal, const MovementSettings& settings, double share);
 Outcome ModelGoal(const Goal& goal, const MovementSettings& settings, double share);

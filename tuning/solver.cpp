@@ -2,13 +2,14 @@
 
 #include "formats/author_units.h"
 #include "tuning/plain_math.h"
+#include "tuning/setting_ranges.h"
 
 namespace tuning {
 namespace {
 
 // The motion's three searched settings, by index.
 enum : int { kThrust, kDeceleration, kGravity, kMotionSettings };
-constexpr int64_t kLargest = 20000;  // past any feel: 48000 px/s², the cap in a thirtieth of a second
+constexpr const char* kMotionFields[kMotionSettings] = {"thrustPower", "deceleration", "gravityStrength"};
 
 // Moves of the search: each setting alone, and together along the lines where a
 // figure stays the same (thrust and gravity by one: the climb; thrust 3 and
@@ -18,7 +19,9 @@ constexpr int kMoves = 7;
 constexpr int64_t kMove[kMoves][kMotionSettings] = {
     {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {3, 5, 0}, {0, 5, 3}, {3, 5, 3},
 };
-constexpr int64_t kLargestModelStep = 8192;
+// The model's walk starts with steps as large as half a setting's range, so that
+// it reaches any value the setting holds; the measured walk refines close by.
+constexpr int64_t kLargestModelStep = int64_t{1} << 31;
 constexpr int64_t kLargestMeasuredStep = 8;
 constexpr int kMovesPerStep = 400;  // a bound: a search step is never walked further
 
@@ -33,8 +36,21 @@ struct Score {
     double closeness = 0;      // with a trace of the settings' size, so that equals prefer the smaller
 };
 
-int Compare(double a, double b) {
-    double margin = 1e-12 * (1 + Abs(a) + Abs(b));
+// The misses are counted on a grain of a thousandth of what an author notices
+// (goal_outcome.h), so that the tiers of misses compare exactly: a figure
+// closer by play's rounding alone is no closer, and a walk cannot creep away
+// through differences each too small to count, however large the target (a
+// goal of 1e14 px/s² has a tolerance of 5e12 px/s²). The closeness compares
+// within a margin for the doubles' rounding.
+constexpr double kGrainShare = 1e-3;
+
+double OnGrain(double miss, const Goal& goal, const Outcome& outcome) {
+    double grain = outcome.tolerance > 0 ? kGrainShare * NoticedDifference(goal) / outcome.tolerance : 0;
+    return grain > 0 ? Round(miss / grain) * grain : miss;
+}
+
+int Compare(double a, double b, double share) {
+    double margin = share * (1 + Abs(a) + Abs(b));
     return a < b - margin ? -1 : a > b + margin ? 1 : 0;
 }
 
@@ -42,7 +58,7 @@ bool Better(const Score& a, const Score& b) {
     const double left[] = {a.worst[0], a.sum[0], a.worst[1], a.sum[1], a.closeness};
     const double right[] = {b.worst[0], b.sum[0], b.worst[1], b.sum[1], b.closeness};
     for (int i = 0; i < 5; ++i) {
-        int order = Compare(left[i], right[i]);
+        int order = Compare(left[i], right[i], i < 4 ? 0 : 1e-12);
         if (order != 0) return order < 0;
     }
     return false;
@@ -54,6 +70,7 @@ struct Problem {
     Work* work;
     MovementSettings base;
     bool searched[kMotionSettings];
+    SettingRange range[kMotionSettings];
 };
 
 bool Has(uint32_t bits, int i) { return i < 32 && (bits >> i & 1u) != 0; }
@@ -92,12 +109,14 @@ Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers
         if (!Counts(p, i, levers)) continue;
         int tier = IsPreferred(p, i) ? 0 : 1;
         if (judge == Judge::Model) {
-            double miss = ModelGoal(goal, settings, p.goals->tolerance).miss;
+            Outcome outcome = ModelGoal(goal, settings, p.goals->tolerance);
+            double miss = OnGrain(outcome.miss, goal, outcome);
             score.sum[tier] += miss * miss;
             continue;
         }
-        double miss = Abs(MeasureGoal(goal, settings, p.goals->tolerance).miss);
-        double beyond = Max(miss - 1, 0);
+        Outcome outcome = MeasureGoal(goal, settings, p.goals->tolerance);
+        double miss = Abs(outcome.miss);
+        double beyond = Max(OnGrain(miss, goal, outcome) - 1, 0);
         score.worst[tier] = Max(score.worst[tier], beyond);
         score.sum[tier] += beyond * beyond;
         score.closeness += miss * miss;
@@ -186,7 +205,7 @@ void PatternSearch(const Problem& p, int64_t x[kMotionSettings], int64_t largest
                 for (int s = 0; s < kMotionSettings; ++s) {
                     int64_t change = kMove[m / 2][s] * step * sign;
                     y[s] = x[s] + change;
-                    allowed = allowed && (change == 0 || (p.searched[s] && y[s] >= 0 && y[s] <= kLargest));
+                    allowed = allowed && (change == 0 || (p.searched[s] && y[s] == Clamped(y[s], p.range[s])));
                 }
                 if (!allowed) continue;
                 Score score;
@@ -209,8 +228,8 @@ constexpr int64_t kWindow = 2;
 void WindowSearch(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) {
     int64_t low[kMotionSettings], high[kMotionSettings];
     for (int s = 0; s < kMotionSettings; ++s) {
-        low[s] = p.searched[s] && x[s] > kWindow ? x[s] - kWindow : p.searched[s] ? 0 : x[s];
-        high[s] = p.searched[s] && x[s] < kLargest - kWindow ? x[s] + kWindow : p.searched[s] ? kLargest : x[s];
+        low[s] = p.searched[s] ? Clamped(x[s] - kWindow, p.range[s]) : x[s];
+        high[s] = p.searched[s] ? Clamped(x[s] + kWindow, p.range[s]) : x[s];
     }
     Score bestScore;
     if (!MotionScored(p, x, Judge::Measure, memo, &bestScore)) return;
@@ -225,6 +244,55 @@ void WindowSearch(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo)
                 bestScore = score;
                 for (int s = 0; s < kMotionSettings; ++s) x[s] = y[s];
             }
+}
+
+// Where a goal alone still misses, a closer figure may lie where the walks do
+// not look: play's rounding bends a figure away from the model's at large
+// settings (thrust in the hundreds of millions sinks faster than gravity
+// pulls). Each searched setting is tried across its whole range, at its ends
+// and at every power of two and halfway between, and the measured walk goes on
+// from the best, in steps a quarter of its distance from zero.
+bool MissesAlone(const Problem& p, const int64_t x[kMotionSettings], ScoreMemo* memo) {
+    int searched = 0;
+    for (int i = 0; i < p.goals->count; ++i) searched += Counts(p, i, kMotionLevers) && !p.goals->goal[i].isSetting ? 1 : 0;
+    Score score;
+    if (searched != 1 || !MotionScored(p, x, Judge::Measure, memo, &score)) return false;
+    return score.worst[0] > 0 || score.worst[1] > 0;
+}
+
+void SweepRanges(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) {
+    Score best;
+    if (!MotionScored(p, x, Judge::Measure, memo, &best)) return;
+    int64_t found[kMotionSettings] = {x[0], x[1], x[2]};
+    int moved = -1;
+    for (int s = 0; s < kMotionSettings; ++s) {
+        if (!p.searched[s]) continue;
+        constexpr int kPowers = 33;  // 2^32 is past every range
+        int64_t samples[4 * kPowers + 2] = {p.range[s].least, p.range[s].most};
+        int count = 2;
+        for (int k = 0; k < kPowers; ++k) {
+            int64_t power = int64_t{1} << k, between = power + power / 2;  // 1 and 1: once
+            const int64_t values[] = {power, -power, between, -between};
+            for (int v = 0; v < (k == 0 ? 2 : 4); ++v)
+                if (values[v] == Clamped(values[v], p.range[s])) samples[count++] = values[v];
+        }
+        for (int i = 0; i < count; ++i) {
+            int64_t y[kMotionSettings] = {x[0], x[1], x[2]};
+            y[s] = samples[i];
+            Score score;
+            if (!MotionScored(p, y, Judge::Measure, memo, &score)) return;
+            if (!Better(score, best)) continue;
+            best = score;
+            for (int t = 0; t < kMotionSettings; ++t) found[t] = y[t];
+            moved = s;
+        }
+    }
+    if (moved < 0) return;
+    for (int t = 0; t < kMotionSettings; ++t) x[t] = found[t];
+    int64_t step = 1;
+    while (step * 8 <= Abs(static_cast<double>(x[moved]))) step *= 2;
+    PatternSearch(p, x, step, Judge::Measure, memo);
+    WindowSearch(p, x, memo);
 }
 
 void SolveMotion(Problem& p, MovementSettings* settings) {
@@ -242,19 +310,28 @@ void SolveMotion(Problem& p, MovementSettings* settings) {
         any = any || p.searched[s];
     }
     if (!any) return;
-    int64_t x[kMotionSettings] = {settings->thrustPower, settings->deceleration, settings->gravityStrength};
+    // Searched from where the settings start, brought into the range first:
+    // a starting file may hold any value.
+    int64_t x[kMotionSettings];
+    for (int s = 0; s < kMotionSettings; ++s) {
+        int32_t field = FieldIndex(kMotionFields[s]);
+        p.range[s] = RangeOf(field, *settings);
+        x[s] = FieldNumber(*settings, field);
+        if (p.searched[s]) x[s] = Clamped(x[s], p.range[s]);
+    }
     ScoreMemo memo;
     PatternSearch(p, x, kLargestModelStep, Judge::Model, &memo);
     WindowSearch(p, x, &memo);
     PatternSearch(p, x, kLargestMeasuredStep, Judge::Measure, &memo);
     WindowSearch(p, x, &memo);
+    if (MissesAlone(p, x, &memo)) SweepRanges(p, x, &memo);
     *settings = WithMotion(*settings, x);
 }
 
 // The rotation speed: the best of the whole numbers around each turning goal's
 // own answer, then a walk from there, for turning goals that pull apart.
 void SolveRotation(const Problem& p, MovementSettings* settings) {
-    constexpr int64_t kFastest = 3100;  // 31 steps a frame: the turn stays countable
+    const SettingRange range = RangeOf(FieldIndex("rotationSpeed"), *settings);
     constexpr double kHalfTurnCredit = kStepCost * (kDirections / 2);
     MovementSettings candidate = *settings;
     auto scored = [&](int64_t r, Score* score) {
@@ -269,8 +346,10 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
         double estimate = goal.kind == GoalKind::HalfTurn ? kHalfTurnCredit / goal.target
                           : goal.kind == GoalKind::TurnRate ? goal.target / units::DegreesOfDirection(static_cast<double>(kFramesPerSecond) / kStepCost)
                                                             : kStepCost / goal.target;
-        for (int64_t r = static_cast<int64_t>(Floor(estimate)) - 1; r <= static_cast<int64_t>(Ceil(estimate)) + 1; ++r) {
-            if (r < 1 || r > kFastest) continue;
+        // A goal past the fastest or the slowest turning starts from that end.
+        int64_t lowest = ClampedWhole(Floor(estimate), range) - 1, highest = ClampedWhole(Ceil(estimate), range) + 1;
+        for (int64_t r = lowest; r <= highest; ++r) {
+            if (r != Clamped(r, range)) continue;
             Score score;
             if (!scored(r, &score)) break;
             if (best != 0 && !Better(score, bestScore)) continue;
@@ -284,7 +363,7 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
             moved = false;
             const int64_t tries[] = {best + step, best - step};
             for (int64_t r : tries) {
-                if (r < 1 || r > kFastest) continue;
+                if (r != Clamped(r, range)) continue;
                 Score score;
                 if (!scored(r, &score)) break;
                 if (!Better(score, bestScore)) continue;
@@ -302,10 +381,12 @@ void SolveInitialSpeed(const Problem& p, MovementSettings* settings) {
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
         if (!IsActive(p, i) || goal.kind != GoalKind::InitialSpeed || goal.isSetting) continue;
+        // The whole speed units on either side, each brought into the setting's range.
         double units = units::SpeedOfPxPerSecond(goal.target);
+        const SettingRange range = RangeOf(FieldIndex("initialSpeed"), *settings);
         MovementSettings low = *settings, high = *settings;
-        low.initialSpeed = static_cast<int32_t>(Floor(units));
-        high.initialSpeed = static_cast<int32_t>(Ceil(units));
+        low.initialSpeed = static_cast<int32_t>(ClampedWhole(Floor(units), range));
+        high.initialSpeed = static_cast<int32_t>(ClampedWhole(Ceil(units), range));
         Score highScore, lowScore;
         if (!Scored(p, high, kLeverSpeed, Judge::Measure, &highScore) || !Scored(p, low, kLeverSpeed, Judge::Measure, &lowScore))
             return;
@@ -346,7 +427,7 @@ MovementSettings DirectSettings(const Problem& p) {
 void Solve(const Goals& goals, const Selection& selection, Solution* solution, Work* work) {
     bool stoppedBefore = work->stopped;
     work->stopped = false;
-    Problem p{&goals, selection, work, {}, {}};
+    Problem p{&goals, selection, work, {}, {}, {}};
     p.base = DirectSettings(p);
     MovementSettings settings = p.base;
     SolveMotion(p, &settings);

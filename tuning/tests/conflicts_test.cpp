@@ -4,6 +4,8 @@
 
 #include <stdio.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -47,7 +49,7 @@ TEST(Conflicts, NamedWithTheirGoalsAndReason) {
          Relation::PushIsClimbPlusGravity, {2, 3},
          "Thrusting across gravity pushes as hard as the climb plus gravity's pull of 24 px/s²: a climb of 15 px/s² "
          "pushes about 39 px/s² across, and a push of 60 px/s² climbs about 36 px/s², 21 px/s² apart. Only a gravity "
-         "of about 45 px/s² (gravityStrength 18.75) lets both be met."},
+         "of about 45.6 px/s² (gravityStrength 19) lets both be met."},
         {"the same with gravity as a feel: three goals", {{"gravity", "24px/s2"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}},
          "5%", Relation::PushIsClimbPlusGravity, {0, 1, 2}, "Thrusting across gravity"},
         {"two turning goals", {{"halfTurn", "1s"}, {"turnRate", "90deg/s"}}, "5%", Relation::OneRotationSpeed, {0, 1},
@@ -62,8 +64,10 @@ TEST(Conflicts, NamedWithTheirGoalsAndReason) {
          "a minute of play takes 47.53 s (2852 frames)."},
         {"a climb between whole settings", {{"gravity", "10"}, {"climb", "15.6px/s2"}}, "5%", Relation::WholeNumbers, {1},
          "Settings are whole numbers: thrustPower 16 gives 14.4 px/s² and 17 gives 16.8 px/s²; 15.6 px/s² lies between."},
-        {"sinking faster than gravity pulls", {{"gravity", "10"}, {"sink", "30px/s2"}}, "5%", Relation::OutOfReach, {1},
-         "30 px/s² is out of reach here: the closest is"},
+        // Sinking follows gravity's pull, but at thrust in the hundreds of millions
+        // play's rounding bends it: up to about 39 px/s² here, never 1000.
+        {"sinking far faster than gravity pulls", {{"gravity", "10"}, {"sink", "1000px/s2"}}, "5%", Relation::OutOfReach, {1},
+         "1000 px/s² is out of reach here: the closest is thrustPower"},
         {"a turning rate between whole rotation speeds", {{"turnRate", "70deg/s"}}, "1%", Relation::TurnFrames, {0},
          "The rotation speed is whole turn credit a frame, and a step costs 100: rotation speed 10 gives 67.5°/s and 11 "
          "gives 74.25°/s; 70°/s lies between."},
@@ -110,6 +114,46 @@ TEST(Conflicts, TheCompromiseAndTheWinners) {
     EXPECT_TRUE(Met(answer.solution.outcome[2]));
     EXPECT_FALSE(Met(answer.solution.outcome[3]));
     EXPECT_EQ(answer.conflictCount, 1);
+}
+
+// A climb and a push across that pull apart: the way out is a whole gravity
+// setting that meets both once stated, or, where none can (a push below the
+// climb, a push past the strongest gravity), the relation said instead.
+TEST(Conflicts, TheWayOutOfAClimbAndAPushIsOneAGoalsFileMayState) {
+    struct WayOut {
+        const char* climb;
+        const char* across;
+        const char* says;  // where no gravity lets both be met
+    };
+    const WayOut cases[] = {
+        {"15px/s2", "60px/s2", nullptr},
+        {"30px/s2", "300px/s2", nullptr},
+        {"-20px/s2", "10px/s2", nullptr},
+        {"15px/s2", "5px/s2", "cannot be below the climb"},
+        {"0px/s2", "100000000000000px/s2", "stronger than the strongest gravityStrength"},
+    };
+    for (const WayOut& c : cases) {
+        SCOPED_TRACE(std::string(c.climb) + " " + c.across);
+        Goals goals = GoalsOf({{"gravity", "10"}, {"climb", c.climb}, {"sideways", c.across}});
+        Answer answer;
+        AnswerGoals(goals, &answer);
+        ASSERT_GE(answer.conflictCount, 1);
+        const Conflict& conflict = answer.conflict[0];
+        ASSERT_EQ(conflict.relation, Relation::PushIsClimbPlusGravity);
+        std::string reason = Reason(goals, conflict);
+        if (c.says != nullptr) {
+            EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+            EXPECT_EQ(reason.find("Only a gravity"), std::string::npos) << reason;
+            continue;
+        }
+        ASSERT_EQ(conflict.number[3], std::floor(conflict.number[3])) << "a whole setting";
+        std::string setting = std::to_string(static_cast<int64_t>(conflict.number[3]));
+        EXPECT_NE(reason.find("(gravityStrength " + setting + ")"), std::string::npos) << reason;
+        Goals wayOut = GoalsOf({{"gravity", setting.c_str()}, {"climb", c.climb}, {"sideways", c.across}});
+        Answer met;
+        AnswerGoals(wayOut, &met);
+        EXPECT_EQ(met.conflictCount, 0) << reason;
+    }
 }
 
 TEST(Conflicts, NoneWhereAllIsMet) {

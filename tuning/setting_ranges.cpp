@@ -1,0 +1,51 @@
+#include "tuning/setting_ranges.h"
+
+#include "contract/host_contract.h"
+#include "tuning/plain_math.h"
+
+namespace tuning {
+namespace {
+
+constexpr int64_t kInt32Least = -2147483647 - 1;
+constexpr int64_t kInt32Most = 2147483647;
+constexpr int64_t kUint32Most = 4294967295;
+
+constexpr bool SameText(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+}  // namespace
+
+int32_t FieldIndex(const char* name) {
+    for (int32_t i = 0; i < contract::kSettingsFieldCount; ++i)
+        if (SameText(contract::kSettingsFields[i].name, name)) return i;
+    return -1;
+}
+
+SettingRange RangeOf(int32_t field, const MovementSettings& start) {
+    if (field == FieldIndex("rotationSpeed")) return {1, kFastestRotation};
+    if (field == FieldIndex("gravityStrength"))
+        return start.gravityStrength < 0 ? SettingRange{kInt32Least, 0} : SettingRange{0, kInt32Most};
+    if (field >= 0 && field < contract::kSettingsFieldCount && !contract::kSettingsFields[field].isSigned)
+        return {0, kUint32Most};
+    return {kInt32Least, kInt32Most};
+}
+
+int64_t ClampedWhole(double value, SettingRange range) {
+    if (!(value >= static_cast<double>(range.least))) return range.least;  // a NaN too
+    if (!(value <= static_cast<double>(range.most))) return range.most;
+    return Clamped(static_cast<int64_t>(Round(value)), range);
+}
+
+int64_t FieldNumber(const MovementSettings& settings, int32_t field) {
+    uint32_t bits = SettingsFieldBits(settings, field);
+    return contract::kSettingsFields[field].isSigned ? static_cast<int64_t>(static_cast<int32_t>(bits))
+                                                     : static_cast<int64_t>(bits);
+}
+
+void SetFieldNumber(MovementSettings* settings, int32_t field, int64_t value) {
+    SetSettingsFieldBits(settings, field, static_cast<uint32_t>(value));
+}
+
+}  // namespace tuning
