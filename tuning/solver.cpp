@@ -23,9 +23,9 @@ constexpr int64_t kLargestMeasuredStep = 8;
 constexpr int kMovesPerStep = 400;  // a bound: a search step is never walked further
 
 // How good settings are, compared part by part in this order. Judged on
-// measured figures: the largest miss beyond tolerance among the preferred goals
-// and the sum of those misses squared, the same for the other goals, then the
-// sum of every miss squared. On the model, a smooth guide for the first walk:
+// measured figures: the largest miss among the preferred goals and the sum of
+// those misses squared, then the largest miss beyond tolerance among the other
+// goals and the sum of those squared, then the sum of every miss squared. On the model, a smooth guide for the first walk:
 // each tier's misses squared, in `sum`.
 struct Score {
     double worst[2] = {0, 0};  // [0] preferred goals, [1] the others
@@ -97,7 +97,10 @@ Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers
             continue;
         }
         double miss = Abs(MeasureGoal(goal, settings, p.goals->tolerance).miss);
-        double beyond = Max(miss - 1, 0);
+        // A goal that wins is met as closely as the settings' whole numbers
+        // allow, not merely within its tolerance; the others count only what
+        // lies beyond theirs.
+        double beyond = tier == 0 ? miss : Max(miss - 1, 0);
         score.worst[tier] = Max(score.worst[tier], beyond);
         score.sum[tier] += beyond * beyond;
         score.closeness += miss * miss;
@@ -267,6 +270,7 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
         const Goal& goal = p.goals->goal[i];
         if (!IsActive(p, i) || (MovedLevers(goal.kind) & kLeverRotation) == 0 || !(goal.target > 0)) continue;
         double estimate = goal.kind == GoalKind::HalfTurn ? kHalfTurnCredit / goal.target
+                          : goal.kind == GoalKind::Turn ? kStepCost * static_cast<double>(StepsOfAngle(goal.angle)) / goal.target
                           : goal.kind == GoalKind::TurnRate ? goal.target / DegreesOfSteps(kFps / kStepCost)
                                                             : kStepCost / goal.target;
         for (int64_t r = static_cast<int64_t>(Floor(estimate)) - 1; r <= static_cast<int64_t>(Ceil(estimate)) + 1; ++r) {

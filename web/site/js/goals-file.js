@@ -65,10 +65,12 @@ export function goalsOfFileText(text) {
   if ('prefer' in json) {
     if (!Array.isArray(json.prefer)) fail('prefer', OBJECTS.goals.fields.prefer.expected, json.prefer);
     const names = GOAL_KEYS.map((goal) => goal.key);
-    json.prefer.forEach((key, i) => {
-      if (!names.includes(key)) failName(elementPath('prefer', i), OBJECTS.goals.fields.prefer.expected, key, names);
+    // The panel holds one goal of each name, so "stop[0]" is its stop.
+    const prefer = json.prefer.map((key) => (typeof key === 'string' ? key.replace(/\[0\]$/, '') : key));
+    prefer.forEach((key, i) => {
+      if (!names.includes(key)) failName(elementPath('prefer', i), OBJECTS.goals.fields.prefer.expected, json.prefer[i], names);
     });
-    goals.prefer = [...json.prefer];
+    goals.prefer = prefer;
   }
   return goals;
 }

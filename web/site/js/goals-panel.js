@@ -139,11 +139,15 @@ export class GoalsPanel {
     }
     const answer = this.#tuner.answer(request);
     if (answer.error) {
-      const { key, message } = answer.error;
-      const row = this.#rows.get(key);
-      if (row) row.result.textContent = message;
-      row?.element.classList.add('refused');
-      this.#say(`${row ? row.goal.label : 'Tolerance'}: ${message}`, 'error');
+      // Every bad goal flagged at once, each with what it takes.
+      const said = [];
+      for (const { key, message } of answer.errors ?? [answer.error]) {
+        const row = this.#rows.get(key);
+        if (row) row.result.textContent = message;
+        row?.element.classList.add('refused');
+        said.push(`${row ? row.goal.label : 'Tolerance'}: ${message}`);
+      }
+      this.#say(said.join(' · '), 'error');
       return answer;
     }
     this.#showAnswer(answer, applying);

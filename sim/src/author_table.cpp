@@ -1,0 +1,37 @@
+#include "sim/src/author_table.h"
+
+#include <fmt/format.h>
+
+#include "contract/host_contract.h"
+#include "core/motion/movement_instance.h"
+#include "core/settings/movement_settings.h"
+
+namespace {
+
+// The movement's units in an author's: a speed unit is a tenth of a pixel a
+// frame, a direction step a 32nd of a turn.
+constexpr double kPxPerSecondOfSpeed = kPositionScale * kFramesPerSecond;
+constexpr double kDegreesOfStep = 360.0 / kDirections;
+
+// The buttons the table shows, in its columns' order.
+constexpr uint8_t kButtons[] = {kInputUp, kInputDown, kInputLeft, kInputRight, kInputFire1, kInputFire2};
+
+}  // namespace
+
+std::string AuthorTableCsv(const Scenario& scenario, const ReplayResult& result) {
+    MovementSettings settings;
+    settings.LoadBlock(scenario.settingsBlock, kSettingsBlockSize, 0);
+    uint8_t thruster = ThrusterMask(settings.thrusterButton);
+    std::string text = std::string(kAuthorTableColumns) + "\n";
+    for (const ReplayRow& row : result.trace) {
+        // The keys of the player who steers the object; none for a player the host has not.
+        uint8_t held = HeldBits(scenario, settings.player, row.frame);
+        text += fmt::format("{},{:.6f},{:.10g},{:.10g},{:.10g},{:.10g},{:.10g},{:g},{},{}", row.frame,
+                            static_cast<double>(row.frame) / kFramesPerSecond, row.x, row.y, row.vx * kPxPerSecondOfSpeed,
+                            row.vy * kPxPerSecondOfSpeed, row.speed * kPxPerSecondOfSpeed, row.direction * kDegreesOfStep,
+                            row.direction, (held & thruster) != 0 ? 1 : 0);
+        for (uint8_t button : kButtons) text += (held & button) != 0 ? ",1" : ",0";
+        text += "\n";
+    }
+    return text;
+}
