@@ -16,6 +16,13 @@ constexpr double kDegreesOfStep = 360.0 / kDirections;
 // The buttons the table shows, in its columns' order.
 constexpr uint8_t kButtons[] = {kInputUp, kInputDown, kInputLeft, kInputRight, kInputFire1, kInputFire2};
 
+// Six decimals, as a spreadsheet shows them: the doubles' rounding dust (1e-14
+// across a straight climb) reads as 0, never as -0.000000.
+std::string Fixed(double value) {
+    if (value > -5e-7 && value < 5e-7) value = 0;
+    return fmt::format("{:.6f}", value);
+}
+
 }  // namespace
 
 std::string AuthorTableCsv(const Scenario& scenario, const ReplayResult& result) {
@@ -26,10 +33,10 @@ std::string AuthorTableCsv(const Scenario& scenario, const ReplayResult& result)
     for (const ReplayRow& row : result.trace) {
         // The keys of the player who steers the object; none for a player the host has not.
         uint8_t held = HeldBits(scenario, settings.player, row.frame);
-        text += fmt::format("{},{:.6f},{:.10g},{:.10g},{:.10g},{:.10g},{:.10g},{:g},{},{}", row.frame,
-                            static_cast<double>(row.frame) / kFramesPerSecond, row.x, row.y, row.vx * kPxPerSecondOfSpeed,
-                            row.vy * kPxPerSecondOfSpeed, row.speed * kPxPerSecondOfSpeed, row.direction * kDegreesOfStep,
-                            row.direction, (held & thruster) != 0 ? 1 : 0);
+        text += fmt::format("{},{},{},{},{},{},{},{:g},{},{}", row.frame, Fixed(static_cast<double>(row.frame) / kFramesPerSecond),
+                            Fixed(row.x), Fixed(row.y), Fixed(row.vx * kPxPerSecondOfSpeed), Fixed(row.vy * kPxPerSecondOfSpeed),
+                            Fixed(row.speed * kPxPerSecondOfSpeed), row.direction * kDegreesOfStep, row.direction,
+                            (held & thruster) != 0 ? 1 : 0);
         for (uint8_t button : kButtons) text += (held & button) != 0 ? ",1" : ",0";
         text += "\n";
     }

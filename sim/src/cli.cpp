@@ -136,7 +136,8 @@ void DeclareTune(CLI::App& app, Parsed& p) {
         ->type_name("FILE");
     p.tuneCommand->footer(Examples({"tune --half-turn 1s --gravity 10 --climb 15px/s2 --sideways 60px/s2 -o ship.block",
                                     "tune examples/new-author.goals.json --settings ship.settings.json",
-                                    "tune my-ship.json --half-turn 1s --climb hover --prefer climb"}));
+                                    "tune my-ship.json --half-turn 1s --climb hover --prefer climb",
+                                    "tune --turn 90deg 0.5s --sideways '<=40px/s2' --top-speed '>=300px/s'"}));
 }
 
 void Declare(CLI::App& app, Parsed& p) {

@@ -71,8 +71,8 @@ TEST(AuthorTable, RecomputesTheTuneAnswer) {
     // The climb: up held from rest, facing up; after a second the speed up in px/s is the climb in px/s².
     std::vector<Row> climb = Flown(directory, "climb", settings, Json::parse(R"([{"from": 1, "to": 60, "hold": ["up"]}])"), 60);
     ASSERT_EQ(climb.size(), 60u);
-    EXPECT_NEAR(-climb.back().at("vy_px_s_down"), 19.2, 1e-9);
-    EXPECT_NEAR(climb.back().at("time_s"), 1, 1e-9);
+    EXPECT_NEAR(-climb.back().at("vy_px_s_down"), 19.2, 1e-6);
+    EXPECT_NEAR(climb.back().at("time_s"), 1, 1e-6);
     EXPECT_EQ(climb.back().at("thrust"), 1);
     EXPECT_EQ(climb.back().at("up"), 1);
     EXPECT_EQ(climb.back().at("left"), 0);
@@ -80,11 +80,11 @@ TEST(AuthorTable, RecomputesTheTuneAnswer) {
     Json across = settings;
     across["initialDirections"] = Json::array({0});
     std::vector<Row> push = Flown(directory, "across", across, Json::parse(R"([{"from": 1, "to": 60, "hold": ["up"]}])"), 60);
-    EXPECT_NEAR(push.back().at("vx_px_s"), 43.2, 1e-9);
+    EXPECT_NEAR(push.back().at("vx_px_s"), 43.2, 1e-6);
     EXPECT_EQ(push.back().at("heading_deg"), 0);
     // Gravity: nothing held, a second's fall in px/s is gravity in px/s² (24 for strength 10).
     std::vector<Row> fall = Flown(directory, "fall", settings, Json::array(), 60);
-    EXPECT_NEAR(fall.back().at("vy_px_s_down"), 24, 1e-9);
+    EXPECT_NEAR(fall.back().at("vy_px_s_down"), 24, 1e-6);
     EXPECT_EQ(fall.back().at("thrust"), 0);
     // The half turn: left held from rest, facing up (8); half a turn later it faces 24 (270 degrees).
     std::vector<Row> turn = Flown(directory, "turn", settings, Json::parse(R"([{"from": 1, "to": 60, "hold": ["left"]}])"), 60);

@@ -31,7 +31,7 @@ TEST(TuneCommand, TheNewAuthorsTaskInOneCommand) {
                              "a climb of 15 px/s² pushes about 39 px/s² across, and a push of 60 px/s² climbs about 36 px/s², 21 px/s² apart",
                              "Now, the closest compromise: climb 19.2 px/s², push across 43.2 px/s²",
                              "If climb wins (--prefer climb): climb 14.4 px/s², push across 38.4 px/s²",
-                             "If push across wins (--prefer sideways): climb 33.6 px/s², push across 57.6 px/s²",
+                             "If push across wins (--prefer sideways): climb 36 px/s², push across 60 px/s²",
                              "\"thrustPower\": 18", "Wrote " })
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << ran.out;
     EXPECT_EQ(TempDirectory::Read(directory / "ship.block").size(), 41u);

@@ -99,11 +99,12 @@ TEST(Conflicts, TheCompromiseAndTheWinners) {
     // Each misses by about the same share: 28% over, 28% under.
     EXPECT_NEAR(climb, 19.2, 1e-6);
     EXPECT_NEAR(across, 43.2, 1e-6);
-    // Climb wins: 14.4 (thrust 16), the push 38.4; the push wins: 57.6 (thrust 24), the climb 33.6.
+    // Climb wins: 14.4 (thrust 16), the push 38.4; the push wins: 60 (thrust 25), met as
+    // closely as thrust's whole numbers allow rather than at the edge of its 5%, the climb 36.
     EXPECT_NEAR(conflict.ifWins[0][0], 14.4, 1e-6);
     EXPECT_NEAR(conflict.ifWins[0][1], 38.4, 1e-6);
-    EXPECT_NEAR(conflict.ifWins[1][0], 33.6, 1e-6);
-    EXPECT_NEAR(conflict.ifWins[1][1], 57.6, 1e-6);
+    EXPECT_NEAR(conflict.ifWins[1][0], 36, 1e-6);
+    EXPECT_NEAR(conflict.ifWins[1][1], 60, 1e-6);
     EXPECT_TRUE(conflict.ifWins[0][0] < climb && climb < conflict.ifWins[1][0]);
     EXPECT_TRUE(conflict.ifWins[0][1] < across && across < conflict.ifWins[1][1]);
 

@@ -135,18 +135,15 @@ TORVANE_EXPORT(ConflictGoal) int32_t ConflictGoal(int32_t conflict, int32_t memb
 }
 
 // Conflict texts, into the output buffer; `which`: 0 the reason, 1 the
-// compromise and how it shares the miss, 2 + m what goal m of the conflict
+// compromise, -1 how it shares the miss, 2 + m what goal m of the conflict
 // winning would give.
 TORVANE_EXPORT(ConflictText) int32_t ConflictText(int32_t conflict, int32_t which) {
     if (!ValidConflict(conflict)) return 0;
     const Conflict& c = answer.conflict[conflict];
     return Written([&](TextBuffer* out) {
         if (which == 0) WriteConflictReason(out, goals, c);
-        if (which == 1 && c.goalCount > 1) {
-            WriteCompromise(out, goals, answer, c);
-            Put(out, " ");
-            WriteShare(out, goals, answer, c);
-        }
+        if (which == 1 && c.goalCount > 1) WriteCompromise(out, goals, answer, c);
+        if (which == -1 && c.goalCount > 1) WriteShare(out, goals, answer, c);
         if (which >= 2 && which - 2 < c.goalCount) WriteIfWins(out, goals, answer, c, which - 2);
     });
 }

@@ -199,7 +199,7 @@ export class GoalsPanel {
     const list = document.createElement('ul');
     for (const conflict of answer.conflicts) {
       const item = document.createElement('li');
-      for (const line of [conflict.reason, conflict.compromise, ...conflict.wins].filter(Boolean))
+      for (const line of [conflict.reason, conflict.compromise, conflict.share, ...conflict.wins].filter(Boolean))
         item.append(Object.assign(document.createElement('p'), { textContent: line }));
       list.append(item);
     }

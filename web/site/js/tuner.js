@@ -23,7 +23,7 @@ export class Tuner {
   // (halfTurn, climb, ...); tolerance: a text such as "5%" or '' for the
   // default; prefer: goal names that win. Returns { error, errors }, every goal
   // that cannot be read with what it takes (error the first), or the answer: { settings, goals: [{ key, asked, name,
-  // measured, verdict, met }], conflicts: [{ goals, reason, compromise, wins }],
+  // measured, verdict, met }], conflicts: [{ goals, reason, compromise, share, wins }],
   // workNote }.
   answer({ goals, tolerance = '', prefer = [] }) {
     const x = this.#x;
@@ -69,6 +69,7 @@ export class Tuner {
         goals: members,
         reason: this.#text(x.ConflictText(c, 0)),
         compromise: members.length > 1 ? this.#text(x.ConflictText(c, 1)) : '',
+        share: members.length > 1 ? this.#text(x.ConflictText(c, -1)) : '',
         wins: members.length > 1 ? members.map((_, m) => this.#text(x.ConflictText(c, 2 + m))) : [],
       });
     }
