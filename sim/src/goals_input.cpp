@@ -195,7 +195,8 @@ void PreferGoals(const std::string& where, const std::vector<std::string>& keys,
     }
     for (const std::string& name : asked) {
         names.push_back(name);
-        names.push_back(kGoalKeys[tuning::GoalKeyOfName(name.c_str())].option);
+        std::string_view option = kGoalKeys[tuning::GoalKeyOfName(name.c_str())].option;
+        if (option != name) names.push_back(option);  // one name once: equals are no closest
     }
     std::string known;
     for (const std::string& name : asked) known += (known.empty() ? "" : ", ") + name;

@@ -140,7 +140,7 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
         {{"tune", "--turn", "90", "deg", "0.5", "s"}, "turning 90° in 0.5 s: 0.5 s (30 frames); met"},
     };
     for (const Accepted& c : accepted) {
-        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
         Ran ran = Torvane(c.args);
         EXPECT_EQ(ran.status, 0) << ran.err;
         EXPECT_NE(Flattened(ran.out).find(c.line), std::string::npos) << ran.out;

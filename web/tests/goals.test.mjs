@@ -46,6 +46,7 @@ const GOAL_SETS = [
 function pageSettings(json) {
   const settings = {};
   for (const [key, value] of Object.entries(json)) {
+    if (key === '$schema') continue;  // the file names its schema for the author's editor
     if (Array.isArray(value)) settings[key] = value.reduce((mask, d) => (mask | (1 << d)) >>> 0, 0);
     else if (typeof value === 'string') settings[key] = BUTTONS.indexOf(value);
     else settings[key] = value;
