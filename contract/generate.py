@@ -53,6 +53,9 @@ def check(c):
         at += size
     if at != record["filler"] or record["filler"] + 4 != record["size"]:
         raise ContractError("the state record's fields, filler and size do not add up")
+    for code in c["actions"]["supported"]:
+        if not 0 <= code <= 0x7FFF:
+            raise ContractError(f"actions.supported: {code:#x} is not a code from 0 to 0x7fff")
     if c["motion"]["acceleration_scale"] != 1 / 150:
         raise ContractError("motion.acceleration_scale must be the double nearest 1/150")
     for table in ("settings_slots", "instance_slots", "value_slots"):
@@ -190,7 +193,11 @@ def cpp_header(c):
             lines.append(f"inline constexpr int32_t {f['name']} = {f['default']};")
         else:
             lines.append(f"inline constexpr uint32_t {f['name']} = {f['default']:#x}u;")
-    lines += ["}  // namespace settings_default", ""]
+    lines += ["}  // namespace settings_default",
+              "// Each field's index in kSettingsFields, by name: code that names a field",
+              "// fails to build when the field is renamed.", "namespace setting {"]
+    lines += [f"inline constexpr int {f['name']} = {i};" for i, f in enumerate(c["settings_fields"])]
+    lines += ["}  // namespace setting", ""]
 
     lines += ["// The saved state record's fields, in record order.",
               "enum class RecordType { Double, Int32, Uint32 };",
@@ -202,6 +209,9 @@ def cpp_header(c):
     lines += ["struct NamedCode {", "    const char* name;", "    int32_t code;", "};",
               "inline constexpr NamedCode kControlCodes[] = {"]
     lines += [f'    {{"{name}", kControl{name}}},' for name in c["control_codes"]] + ["};", ""]
+    lines += ["// The action codes SupportsAction answers yes to, as their low 16 bits.",
+              "inline constexpr int16_t kSupportedActions[] = {"
+              + ", ".join(f"{code:#06x}" for code in c["actions"]["supported"]) + "};", ""]
 
     lines += ["// Virtual table slots as the host numbers them; slot 0 is the destructor.",
               "struct Slot {", "    int slot;", "    const char* name;",
@@ -247,6 +257,7 @@ def python_module(c):
         # (name, offset, struct format)
         "STATE_RECORD_FIELDS": [(f["name"], f["offset"], RECORD_TYPES[f["type"]][1]) for f in record["fields"]],
         "CONTROL_CODES": dict(c["control_codes"]),
+        "SUPPORTED_ACTIONS": list(c["actions"]["supported"]),
         # name -> (slot, argument count after `this`)
         "SETTINGS_SLOTS": slots("settings_slots"),
         "INSTANCE_SLOTS": slots("instance_slots"),

@@ -33,6 +33,7 @@ class ContractCheckTest(unittest.TestCase):
             ("a slot left out", lambda c: c["value_slots"].pop(1), "value_slots"),
             ("an operation's arguments", lambda c: field(c, "instance_slots", "PlaceAt").update(arguments=2),
              "instance slot 5"),
+            ("an action code past 16 signed bits", lambda c: c["actions"]["supported"].append(0x8000), "0x8000"),
         ]
         for what, change, message in cases:
             with self.subTest(what):

@@ -17,6 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from contract import generate as contract_generate  # noqa: E402
+from formats import author_units  # noqa: E402
 
 NOTICE = "Generated from formats/author_formats.toml by formats/generate.py: do not edit."
 TYPES = ("integer", "number", "text", "name", "object", "list", "any", "quantity", "boolean")
@@ -35,8 +36,7 @@ DRAFT = "https://json-schema.org/draft/2020-12/schema"
 PLACEHOLDER = re.compile(r"\{([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\}")
 
 
-class FormatError(Exception):
-    pass
+FormatError = author_units.FormatError
 
 
 def load(path, contract_path):
@@ -63,6 +63,7 @@ def resolve(source, contract):
     f.setdefault("constants", {})
     f.setdefault("texts", {})
     f["operations"] = resolve_operations(f, contract)
+    author_units.resolve(f)
     f["quantities"] = {name: resolve_quantity(f, name, q) for name, q in f.get("quantities", {}).items()}
     f["limit_signs"] = resolve_limit_signs(f.get("limit_signs", {"at_most": [], "at_least": []}))
     f["goal_kinds"] = resolve_goal_kinds(f.get("goal_kinds", {}))
@@ -246,7 +247,7 @@ def resolve_quantity(f, name, q):
     bare = q.get("bare", "none")
     if bare not in BARE_MEANINGS:
         raise FormatError(f"{where}: bare {bare!r} is not one of {', '.join(BARE_MEANINGS)}")
-    units, words = q.get("units", []), q.get("words", [])
+    units, words = author_units.quantity_units(f, where, q.get("units", [])), q.get("words", [])
     if not units and not words and bare == "none":
         raise FormatError(f"{where}: takes no unit, no word and no bare number")
     for unit, factor in units:
@@ -696,44 +697,12 @@ def variant_fields(f, object_name, variant, second=False):
 
 # ---- JavaScript ---------------------------------------------------------------
 
-def js_value(v):
-    entry = {"name": v["name"], "type": v["type"]}
-    for key in ("expected", "missing", "default"):
-        if key in v:
-            entry[key] = v[key]
-    if integer_range(v):
-        entry["range"] = [integer_range(v)["min"], integer_range(v)["max"]]
-    if item_range(v):
-        entry["itemRange"] = [item_range(v)["min"], item_range(v)["max"]]
-    if v.get("items", {}).get("expected"):
-        entry["itemExpected"] = v["items"]["expected"]
-    if v.get("kind"):
-        entry["kind"] = v["kind"]
-    return entry
-
-
 def javascript_module(f):
-    objects = {}
-    for name, fields in f["objects"].items():
-        objects[name] = {"names": [field["name"] for field in fields],
-                         "fields": {field["name"]: js_value(field) for field in fields}}
-        for variant in f["variants"].get(name, []):
-            entry = {"when": variant["when"], "fields": variant_fields(f, name, variant),
-                     "required": variant["required"]}
-            if variant["either"]:
-                entry["either"] = variant["either"]
-                entry["fieldsWithSecond"] = variant_fields(f, name, variant, second=True)
-            objects[name].setdefault("variants", {})[variant["name"]] = entry
+    # The page reads authors' files with the simulator's own readers
+    # (readers.wasm); it takes from here only what its panels and its writer show.
     values = {
         "RANGES": {name: [r["min"], r["max"]] for name, r in f["ranges"].items()},
-        "CONSTANTS": f["constants"],
-        "TEXTS": f["texts"],
         "ENUMS": {name: enum["names"] for name, enum in f["enums"].items()},
-        "ENUM_CODES": {name: enum["codes"] for name, enum in f["enums"].items() if enum["codes"]},
-        "KINDS": {kind: js_value(dict(resolve_kind(f, kind), name=kind)) for kind in f.get("kinds", {})},
-        "OBJECTS": objects,
-        "OPERATION_ARGUMENTS": {o["name"]: o["expected"] for o in f["operations"]},
-        "REFUSED_ARGUMENTS": f["refused_arguments"],
         # The goals of `torvane tune`, for the page's Goals panel; quantities in
         # the order tune.wasm's answers count them.
         "QUANTITIES": [dict(q, units=[u for u, _ in q["units"]], words=[w for w, _ in q["words"]])
@@ -741,11 +710,8 @@ def javascript_module(f):
         "LIMIT_SIGNS": {"atMost": f["limit_signs"]["at_most"], "atLeast": f["limit_signs"]["at_least"]},
         "GOAL_KEYS": [{key: g[key] for key in ("key", "option", "kind", "parts", "repeats", "more", "label", "help")}
                       for g in f["goals"]],
-        "GOAL_OPTIONS": {field["name"]: {"metavar": field["metavar"], "help": field.get("description", ""),
-                                          **({"quantity": field["quantity"]} if "quantity" in field else {})}
-                         for field in goal_options(f)},
     }
-    lines = [f"// {NOTICE}", "// The files authors write, as tables for the page's reader.", ""]
+    lines = [f"// {NOTICE}", "// The files authors write, as tables for the page's panels and its writer.", ""]
     lines += [f"export const {name} = Object.freeze({json.dumps(value, ensure_ascii=False)});"
               for name, value in values.items()]
     return "\n".join(lines) + "\n"
@@ -788,28 +754,76 @@ def schema_value(f, v):
     return s
 
 
+# The tuning's reader of a quantity's text (tuning/goal_reader.cpp): blanks
+# (spaces, tabs) around it, a number of at most 18 digits with an optional sign
+# and point, one blank at most before the unit; the number itself within the
+# quantity's range, whole where a bare number is a setting, a direction or a
+# player, and a bare setting at most the largest 32-bit signed value.
+BLANK = "[ \\t]"
+MOST_DIGITS = 18
+LARGEST_SETTING = 2147483647
+ZERO = r"(0+([.]0*)?|[.]0+)"
+
+
+def pattern_below(n):
+    """Whole numbers from 0 to n - 1, written without leading zeros."""
+    digits = str(n)
+    choices = [f"[0-9]{{1,{len(digits) - 1}}}"] if len(digits) > 1 else []
+    for i, d in enumerate(digits):
+        low = 1 if i == 0 and len(digits) > 1 else 0
+        if int(d) > low:
+            top = int(d) - 1
+            rest = f"[0-9]{{{len(digits) - i - 1}}}" if i < len(digits) - 1 else ""
+            choices.append(f"{digits[:i]}[{low}-{top}]{rest}")
+    return "(" + "|".join(choices) + ")" if choices else None
+
+
+def pattern_number(q, whole, most=None):
+    """A number as the reader takes it for this quantity: its sign, its range,
+    whole or not, up to `most` (else the quantity's maximum)."""
+    most = q["maximum"] if most is None else most
+    fraction = "([.]0*)?" if whole else "([.][0-9]*)?"
+    if most is None:
+        magnitude = r"([0-9]+([.]0*)?|[.]0+)" if whole else QUANTITY_NUMBER
+    else:
+        # Below the maximum with any fraction (or none, when whole), or the maximum itself.
+        whole_most = int(most)
+        below = pattern_below(whole_most)
+        choices = [f"{below}{fraction}"] if below else []
+        choices += [f"{whole_most}([.]0*)?", "[.]0+" if whole else "[.][0-9]+"]
+        magnitude = "0*(" + "|".join(choices) + ")"
+    digits = f"(?!([.]?[0-9]){{{MOST_DIGITS + 1}}})"
+    if q["minimum"] is None:
+        return f"[+-]?{digits}{magnitude}"
+    # A minimum of 0: no negative number, but -0 where 0 itself is taken; above 0: not 0.
+    not_zero = f"(?!{ZERO}(?![0-9.]))" if q["above"] else ""
+    minus_zero = "" if q["above"] else f"|-{ZERO}"
+    return f"([+]?{digits}{not_zero}{magnitude}{minus_zero})"
+
+
 def schema_quantity(q, limit_signs=None):
     """A quantity as a text of a number and its unit, or a word; or a bare number.
-    A part that may be a limit takes a limit's sign before a number with its unit."""
-    number = QUANTITY_NUMBER if (q["minimum"] is not None and q["minimum"] >= 0) else "[+-]?" + QUANTITY_NUMBER
+    A part that may be a limit takes a limit's sign (and blanks) before a number
+    with its unit."""
+    whole = q["bare"] not in ("none", "percent")
     choices = []
     if q["units"]:
         sign = ""
         if limit_signs:
             signs = limit_signs["at_most"] + limit_signs["at_least"]
-            sign = f"(({'|'.join(re.escape(t) for t in signs)}) *)?"
-        choices.append(f"{sign}{number} ?({'|'.join(re.escape(u) for u, _ in q['units'])})")
+            sign = f"(({'|'.join(re.escape(t) for t in signs)}){BLANK}*)?"
+        choices.append(f"{sign}{pattern_number(q, False)}{BLANK}?({'|'.join(re.escape(u) for u, _ in q['units'])})")
     if q["bare"] != "none":
-        choices.append(number)
+        choices.append(pattern_number(q, whole, LARGEST_SETTING if whole and q["maximum"] is None else None))
     choices += [re.escape(w) for w, _ in q["words"]]
-    text = {"type": "string", "pattern": "^ *(" + "|".join(choices) + ") *$"}
+    text = {"type": "string", "pattern": f"^{BLANK}*(" + "|".join(choices) + f"){BLANK}*$"}
     if q["bare"] == "none":
         return text
-    bare = {"type": "number" if q["bare"] == "percent" else "integer"}
+    bare = {"type": "integer" if whole else "number"}
     if q["minimum"] is not None:
         bare["exclusiveMinimum" if q["above"] else "minimum"] = q["minimum"]
-    if q["maximum"] is not None:
-        bare["maximum"] = q["maximum"]
+    if q["maximum"] is not None or whole:
+        bare["maximum"] = q["maximum"] if q["maximum"] is not None else LARGEST_SETTING
     return {"anyOf": [bare, text]}
 
 
@@ -942,12 +956,14 @@ def main():
     options = parser.parse_args()
     try:
         f = load(options.formats, options.contract)
-    except FormatError as error:
+    except (FormatError, author_units.UnitError) as error:
         sys.exit(f"{options.formats}: {error}")
     out = Path(options.output)
     write = contract_generate.write_if_changed  # leaves an unchanged output alone
     write(out / "formats" / "author_formats.h", cpp_header(f))
     write(out / "author-formats.js", javascript_module(f))
+    write(out / "formats" / "author_units.h", author_units.cpp_header(f))
+    write(out / "author-units.js", author_units.javascript_module(f))
     for name, text in schemas(f).items():
         write(out / "formats" / name, text)
 

@@ -10,7 +10,7 @@ import unittest
 from pathlib import Path
 
 from contract import generate as contract_generate
-from formats import generate
+from formats import author_units, generate
 
 HERE = Path(__file__).resolve().parent
 with open(HERE / "author_formats.toml", "rb") as source:
@@ -108,7 +108,16 @@ class FormatCheckTest(unittest.TestCase):
              "each of its parts needs a quantity and a metavar"),
             ("an unknown quantity", lambda s: goal(s, "climb").update(quantity="slope"), "no quantity 'slope'"),
             ("a quantity of nothing", lambda s: s["quantities"]["rate"].update(units=[]), "takes no unit, no word"),
-            ("a unit of no factor", lambda s: s["quantities"]["rate"].update(units=[["deg/s", 0]]), "with factor 0"),
+            ("a unit not in the table", lambda s: s["quantities"]["rate"].update(units=["deg/s"]), "no unit 'deg/s'"),
+            ("a unit of no factor", lambda s: s["units"]["second"].update(factor="frames_per_second - 60"),
+             "units.second: its factor"),
+            ("a spelling of two units", lambda s: s["units"]["frame"]["spellings"].append("s"), "'s' already spells second"),
+            ("a formula of an unknown constant", lambda s: s["conversions"]["SecondsOfFrames"].update(
+                formula="value / frame_rate"), "'frame_rate' is not one of"),
+            ("a formula calling a function", lambda s: s["conversions"]["SecondsOfFrames"].update(
+                formula="round(value)"), "not Call"),
+            ("a conversion of nothing", lambda s: s["conversions"]["SecondsOfFrames"].update(formula="2 / 60"),
+             "does not use 'value'"),
             ("a kind of an unknown unit", lambda s: s["goal_kinds"].update(Climb="height"), "unit 'height'"),
         ]
         for what, change, message in cases:
@@ -116,6 +125,20 @@ class FormatCheckTest(unittest.TestCase):
                 with self.assertRaises(generate.FormatError) as raised:
                     generate.resolve(*broken(change))
                 self.assertIn(message, str(raised.exception))
+
+    def test_units_are_computed_in_the_formulas_order_in_every_language(self):
+        formats = generate.resolve(copy.deepcopy(SOURCE), CONTRACT)
+        cpp = author_units.cpp_header(formats)
+        js = author_units.javascript_module(formats)
+        # Left to right, each step in parentheses: 10 / 100 * 60 * 360 / 32 is not 10 * 60 * 11.25 / 100.
+        self.assertIn("return ((((value / 100.0) * 60.0) * 360.0) / 32.0); }", cpp)
+        self.assertIn("degreesPerSecondOfRotation = (value) => ((((value / 100.0) * 60.0) * 360.0) / 32.0);", js)
+        # A second is the frames of the contract's frame rate, and the readers take each spelling.
+        time = formats["quantities"]["time"]["units"]
+        self.assertEqual(time, [["s", 60.0], ["S", 60.0], ["sec", 60.0], ["secs", 60.0], ["second", 60.0], ["seconds", 60.0],
+                                ["ms", 60 / 1000], ["f", 1.0], ["frame", 1.0], ["frames", 1.0]])
+        self.assertEqual(formats["quantities"]["rate"]["units"][:2], [["deg/s", 1.0], ["°/s", 1.0]])
+        self.assertIn(["turn", 360.0], formats["quantities"]["angle"]["units"])
 
     def test_the_goals_tables(self):
         formats = generate.resolve(copy.deepcopy(SOURCE), CONTRACT)
@@ -134,7 +157,7 @@ class FormatCheckTest(unittest.TestCase):
         self.assertNotRegex("climb[1]", prefer[1]["pattern"])
         self.assertRegex("<=40px/s2", goals["properties"]["sideways"]["pattern"])
         self.assertNotRegex("<=3", goals["properties"]["gravityDirection"]["anyOf"][1]["pattern"])
-        self.assertEqual(goals["properties"]["gravity"]["anyOf"][0], {"type": "integer", "minimum": 0})
+        self.assertEqual(goals["properties"]["gravity"]["anyOf"][0], {"type": "integer", "minimum": 0, "maximum": 2147483647})
 
     def test_every_text_is_filled_and_every_placeholder_known(self):
         formats = generate.resolve(copy.deepcopy(SOURCE), CONTRACT)

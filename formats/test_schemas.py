@@ -1,8 +1,10 @@
 """The published schemas and `torvane` agree: a schema validator (Debian's
 python3-jsonschema, draft 2020-12) and the simulator give the same verdict on
 every example, every scenario of emu/scenarios/, every case of the malformed
-table (sim/tests/malformed_scenarios.json) and a table of bad goals files, the
-files read strictly as torvane reads them. A few cases are beyond what any schema can say; they are listed below
+table (sim/tests/malformed_scenarios.json), a table of bad goals files and the
+table of values the readers take and refuse (formats/values_table.json, which
+sim/tests/values_table_test.cpp holds the readers to), the files read strictly
+as torvane reads them. A few cases are beyond what any schema can say; they are listed below
 with the reason, and the test fails when one of them stops being needed.
 
     TORVANE_SIM=build/native/sim/torvane TORVANE_SCHEMAS=build/native/generated/formats \\
@@ -24,6 +26,7 @@ ROOT = Path(__file__).resolve().parents[1]
 SIM = Path(os.environ.get("TORVANE_SIM", ROOT / "build/native/sim/torvane"))
 SCHEMAS = Path(os.environ.get("TORVANE_SCHEMAS", ROOT / "examples"))
 MALFORMED = ROOT / "sim/tests/malformed_scenarios.json"
+VALUES = ROOT / "formats/values_table.json"
 
 # Malformed scenarios that the schema must accept: what is wrong with them is a
 # file beside the scenario or a relation between two fields.
@@ -63,8 +66,6 @@ BAD_GOALS = [
     '{}',
 ]
 GOALS_BEYOND_SCHEMA = {
-    '{"climb": "15px/s2", "tolerance": "150%"}': "a pattern cannot hold a number written with its unit to a range",
-    '{"gravityDirection": "32"}': "a pattern cannot hold a number written as a text to a range",
     '{"climb": "15px/s2", "prefer": ["sideways"]}': "a preferred goal must be one asked for: a relation between fields",
     '{}': "a file with no goal is well formed, but asks tune for nothing",
 }
@@ -176,6 +177,23 @@ class SchemaAgreesWithTorvane(unittest.TestCase):
                 self.assertFalse(self.torvane_accepts("tune", text), "torvane accepts it")
                 self.assertEqual(self.schema_accepts(self.goals, text), text in GOALS_BEYOND_SCHEMA,
                                  GOALS_BEYOND_SCHEMA.get(text, "the schema accepts it"))
+
+    def test_the_values_table_agrees_with_the_schemas(self):
+        """Each value as the only field of a file (beside the row's others): the
+        schema takes what the reader takes and refuses what it refuses; what only
+        the reader can judge, the schema takes."""
+        table = json.loads(VALUES.read_text())
+        for kind, validator in (("goals", self.goals), ("settings", self.settings)):
+            for row in table[kind]:
+                for verdict in ("takes", "refuses"):
+                    for value in row[verdict]:
+                        file = {**row.get("with", {}), row["field"]: value}
+                        with self.subTest(file=file):
+                            self.assertEqual(validator.is_valid(file), verdict == "takes")
+        for row in table["beyond_schema"]:
+            with self.subTest(goals=row["goals"]):
+                self.assertTrue(row["why"])
+                self.assertTrue(self.goals.is_valid(row["goals"]), f"the schema refuses it now: take it off beyond_schema ({row['why']})")
 
     def test_settings_files_agree_too(self):
         """A scenario's bad settings written as a settings file: refused by both

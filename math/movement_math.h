@@ -30,6 +30,9 @@ double Acos(double x);
 // Splits x into its integral part (stored in *whole) and the fraction, both with
 // x's sign, exactly. modf(+-inf) gives +-0 and stores +-inf; NaN gives NaN for both.
 double Modf(double x, double* whole);
+// The IEEE square root, correctly rounded everywhere: the instruction (sqrtsd,
+// f64.sqrt), never a library call, since the builds use -fno-math-errno.
+inline double Sqrt(double x) { return __builtin_sqrt(x); }
 
 }  // namespace movement_math
 

@@ -1,7 +1,7 @@
 #include "tuning/answer_text.h"
 
+#include "formats/author_units.h"
 #include "tuning/plain_math.h"
-#include "tuning/units.h"
 
 namespace tuning {
 namespace {
@@ -54,12 +54,12 @@ const char* WordOf(const Word* words, int32_t count, double value) {
 // sign. Times count frames; `measured` times name their frames too.
 void PutValue(TextBuffer* out, Unit unit, double value, bool measured, bool withSign = false) {
     Piece number;
-    PutFigure(&number.buffer, unit == Unit::Time ? SecondsOfFrames(value) : value, withSign);
+    PutFigure(&number.buffer, unit == Unit::Time ? units::SecondsOfFrames(value) : value, withSign);
     Slot slots[] = {{"value", number.text}, {"frames", ""}, {"word", ""}};
     Piece frames;
     switch (unit) {
         case Unit::Time:
-            if (measured && value > 60 * 60 * kFps) return Put(out, formats::answer_texts::units::measuredBeyondHour);
+            if (measured && value > units::FramesOfSeconds(60 * 60)) return Put(out, formats::answer_texts::units::measuredBeyondHour);
             PutFigure(&frames.buffer, value);
             slots[1].text = frames.text;
             if (measured && value == 1) return Fill(out, formats::answer_texts::units::measuredTimeOneFrame, slots, 3);

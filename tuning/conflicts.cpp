@@ -1,23 +1,12 @@
 #include "tuning/conflicts.h"
 
+#include "formats/author_units.h"
 #include "tuning/plain_math.h"
-#include "tuning/units.h"
 
 namespace tuning {
 namespace {
 
 constexpr uint32_t Bit(int i) { return 1u << i; }
-
-constexpr bool SameText(const char* a, const char* b) {
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
-constexpr int32_t FieldIndex(const char* name) {
-    for (int32_t i = 0; i < contract::kSettingsFieldCount; ++i)
-        if (SameText(contract::kSettingsFields[i].name, name)) return i;
-    return -1;
-}
 
 // A goal the search answers with a setting it may change.
 bool Searched(const Goal& goal) { return !goal.isSetting && MovedLevers(goal.kind) != 0; }
@@ -35,16 +24,16 @@ bool IsBraking(GoalKind kind) {
 }
 // The acceleration a climbing or across goal asks for, px/s².
 double AskedAcceleration(const Goal& goal) {
-    return goal.kind == GoalKind::Reach ? goal.speed / SecondsOfFrames(goal.target) : goal.target;
+    return goal.kind == GoalKind::Reach ? goal.speed / units::SecondsOfFrames(goal.target) : goal.target;
 }
 
 // The setting whose whole numbers decide a lone goal.
 int32_t DecidingField(GoalKind kind) {
-    if (IsTurning(kind)) return FieldIndex("rotationSpeed");
-    if (kind == GoalKind::Gravity) return FieldIndex("gravityStrength");
-    if (kind == GoalKind::InitialSpeed) return FieldIndex("initialSpeed");
-    if ((MovedLevers(kind) & kLeverThrust) != 0) return FieldIndex("thrustPower");
-    return FieldIndex("deceleration");
+    if (IsTurning(kind)) return contract::setting::rotationSpeed;
+    if (kind == GoalKind::Gravity) return contract::setting::gravityStrength;
+    if (kind == GoalKind::InitialSpeed) return contract::setting::initialSpeed;
+    if ((MovedLevers(kind) & kLeverThrust) != 0) return contract::setting::thrustPower;
+    return contract::setting::deceleration;
 }
 
 int32_t FieldValue(const MovementSettings& settings, int32_t field) {
@@ -141,7 +130,7 @@ private:
             // Too slow a stop: below the hold it never stops, near it gravity keeps it creeping.
             Conflict* conflict = Add(Relation::NeverStops, i);
             if (conflict == nullptr) return;
-            conflict->number[0] = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+            conflict->number[0] = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
             CountedFrames counted(&work_);
             conflict->number[1] = HoldingDeceleration(settings);
             conflict->lowMeasured = outcome.measured;
@@ -279,7 +268,7 @@ private:
 
     void Numbers(const int* group, int size, Conflict* conflict) const {
         const MovementSettings& settings = answer_->solution.settings;
-        double pull = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+        double pull = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
         double climb = 0, across = 0;
         for (int m = 0; m < size; ++m) {
             const Goal& goal = goals_.goal[group[m]];
@@ -289,7 +278,7 @@ private:
         conflict->number[0] = pull;
         conflict->number[1] = climb;
         conflict->number[2] = across;
-        conflict->number[3] = (across - climb) / PxPerSecond2OfPower(1);
+        conflict->number[3] = (across - climb) / units::PxPerSecond2OfPower(1);
     }
 
     static constexpr int kGroupSearches = 48;

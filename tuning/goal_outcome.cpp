@@ -1,8 +1,8 @@
 #include "tuning/goal_outcome.h"
 
+#include "formats/author_units.h"
 #include "tuning/plain_math.h"
 #include "tuning/play_rig.h"
-#include "tuning/units.h"
 
 namespace tuning {
 namespace {
@@ -33,8 +33,8 @@ constexpr KindFacts kFacts[kGoalKindCount] = {
     {1, kMotion, kLeverThrust},                               // Reach: a frame
     {1, kStopping, kLeverDeceleration},                       // StopTime: a frame
     {1, kStopping, kLeverDeceleration},                       // StopDistance: a pixel
-    {PxPerSecondOfSpeed(1), kMotion, 0},                      // TopSpeed: a speed unit; only states
-    {PxPerSecondOfSpeed(0.5), kLeverSpeed, kLeverSpeed},      // InitialSpeed: half a speed unit
+    {units::PxPerSecondOfSpeed(1), kMotion, 0},                      // TopSpeed: a speed unit; only states
+    {units::PxPerSecondOfSpeed(0.5), kLeverSpeed, kLeverSpeed},      // InitialSpeed: half a speed unit
     {0, 0, 0},                                                // InitialDirection
     {1, kLeverDeceleration, kLeverDeceleration},              // Deceleration
     {0, 0, 0},                                                // ThrusterButton
@@ -80,7 +80,7 @@ Outcome Never(const Goal& goal, double share, double estimate, double shortfall)
 }
 
 // The acceleration a goal of reaching a speed in a time asks for, px/s².
-double NeededAcceleration(const Goal& goal) { return goal.target > 0 ? goal.speed / SecondsOfFrames(goal.target) : goal.speed; }
+double NeededAcceleration(const Goal& goal) { return goal.target > 0 ? goal.speed / units::SecondsOfFrames(goal.target) : goal.speed; }
 
 MovementSettings Without(const MovementSettings& settings, bool gravity, bool deceleration) {
     MovementSettings copy = settings;
@@ -93,7 +93,7 @@ double Measured(const Goal& goal, const MovementSettings& settings) {
     switch (goal.kind) {
         case GoalKind::HalfTurn: return HalfTurnFrame(settings);
         case GoalKind::Turn: return TurnFrame(settings, StepsOfAngle(goal.angle));
-        case GoalKind::TurnRate: return DegreesOfSteps(static_cast<double>(StepsInFrames(settings, kTurnFrames))) / SecondsOfFrames(kTurnFrames);
+        case GoalKind::TurnRate: return units::DegreesOfDirection(static_cast<double>(StepsInFrames(settings, kTurnFrames))) / units::SecondsOfFrames(kTurnFrames);
         case GoalKind::StepTime: return kTurnFrames / static_cast<double>(StepsInFrames(settings, kTurnFrames));
         case GoalKind::Gravity: return MeasureIdleFall(Without(settings, false, true));
         case GoalKind::GravityDirection: return LowestDirection(settings.gravityDirections);
@@ -110,11 +110,11 @@ double Measured(const Goal& goal, const MovementSettings& settings) {
         case GoalKind::TopSpeed: {
             // The host's speed after a minute of thrust across gravity: the cap, or what it got to.
             int32_t frames = FramesToCap(settings, Heading::Sideways);
-            if (frames >= 0) return PxPerSecondOfSpeed(kSpeedCap);
+            if (frames >= 0) return units::PxPerSecondOfSpeed(kSpeedCap);
             double push = MeasurePush(settings, Heading::Sideways).along;
-            return push > 0 ? push * SecondsOfFrames(kMeasureFrames) : 0;
+            return push > 0 ? push * units::SecondsOfFrames(kMeasureFrames) : 0;
         }
-        case GoalKind::InitialSpeed: return PxPerSecondOfSpeed(settings.initialSpeed);
+        case GoalKind::InitialSpeed: return units::PxPerSecondOfSpeed(settings.initialSpeed);
         case GoalKind::InitialDirection: return LowestDirection(settings.initialDirections);
         case GoalKind::Deceleration: {
             // What one frame takes off a speed at the cap, with gravity aside.
@@ -122,7 +122,7 @@ double Measured(const Goal& goal, const MovementSettings& settings) {
             StartFlight(&rig, Without(settings, true, false), 0, kSpeedCap);
             StepFlight(&rig, 0);
             double speed = Sqrt(rig.instance.vx * rig.instance.vx + rig.instance.vy * rig.instance.vy);
-            return PxPerSecond2OfSpeedChange(kSpeedCap - speed);
+            return units::PxPerSecond2OfSpeedChange(kSpeedCap - speed);
         }
         case GoalKind::ThrusterButton: return settings.thrusterButton;
         case GoalKind::Player: return settings.player;
@@ -164,15 +164,15 @@ Outcome MeasureGoal(const Goal& goal, const MovementSettings& settings, double s
         case GoalKind::Reach: {
             double push = MeasurePush(settings, goal.heading).along;
             double needed = NeededAcceleration(goal);
-            return Never(goal, share, push > 0 ? FramesOfSeconds(goal.speed / push) : 0, needed - push);
+            return Never(goal, share, push > 0 ? units::FramesOfSeconds(goal.speed / push) : 0, needed - push);
         }
         case GoalKind::StopTime:
         case GoalKind::StopDistance: {
             double fall = MeasureIdleFall(settings);
             if (fall > 0) return Never(goal, share, 0, fall);  // gravity wins: it never stops
-            double brake = PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration));
+            double brake = units::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration));
             if (!(brake > 0)) return Never(goal, share, 0, goal.speed);
-            double estimate = goal.kind == GoalKind::StopTime ? FramesOfSeconds(goal.speed / brake)
+            double estimate = goal.kind == GoalKind::StopTime ? units::FramesOfSeconds(goal.speed / brake)
                                                               : goal.speed * goal.speed / (2 * brake);
             return Never(goal, share, estimate, 0);
         }
@@ -183,9 +183,9 @@ Outcome MeasureGoal(const Goal& goal, const MovementSettings& settings, double s
 Outcome ModelGoal(const Goal& goal, const MovementSettings& settings, double share) {
     if (goal.isSetting) return MeasureGoal(goal, settings, share);
     // The movement's arithmetic per frame, in px/s²: thrust, gravity's pull, the brake.
-    double a = PxPerSecond2OfPower(static_cast<double>(settings.thrustPower));
-    double g = PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
-    double b = PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration));
+    double a = units::PxPerSecond2OfPower(static_cast<double>(settings.thrustPower));
+    double g = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+    double b = units::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration));
     // Straight against gravity the two cancel first; across it the velocity turns
     // toward thrust plus gravity, and the brake takes its share off each. Where
     // the brake wins the object stays still; the model keeps the shortfall as a
@@ -204,19 +204,19 @@ Outcome ModelGoal(const Goal& goal, const MovementSettings& settings, double sha
         case GoalKind::Sideways: return Judged(goal, share, across);
         case GoalKind::Sink: return Judged(goal, share, sink);
         case GoalKind::Deceleration: return Judged(goal, share, b);
-        case GoalKind::TopSpeed: return Judged(goal, share, across > 0 ? PxPerSecondOfSpeed(kSpeedCap) : 0);
+        case GoalKind::TopSpeed: return Judged(goal, share, across > 0 ? units::PxPerSecondOfSpeed(kSpeedCap) : 0);
         case GoalKind::Reach: {
             constexpr int kHeadings = 3;
             double headings[kHeadings] = {climb, across, down};
             double push = headings[static_cast<int>(goal.heading)];
-            if (push > 0) return Judged(goal, share, FramesOfSeconds(goal.speed / push));
+            if (push > 0) return Judged(goal, share, units::FramesOfSeconds(goal.speed / push));
             return Never(goal, share, 0, NeededAcceleration(goal) - push);
         }
         case GoalKind::StopTime:
         case GoalKind::StopDistance:
             if (fall > 0) return Never(goal, share, 0, fall);
             if (!(b > 0)) return Never(goal, share, 0, goal.speed);
-            return Judged(goal, share, goal.kind == GoalKind::StopTime ? FramesOfSeconds(goal.speed / b)
+            return Judged(goal, share, goal.kind == GoalKind::StopTime ? units::FramesOfSeconds(goal.speed / b)
                                                                        : goal.speed * goal.speed / (2 * b));
         default: return MeasureGoal(goal, settings, share);
     }

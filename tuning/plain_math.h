@@ -3,12 +3,14 @@
 #pragma once
 #include <stdint.h>
 
+#include "math/movement_math.h"
+
 namespace tuning {
 
 constexpr double Abs(double v) { return v < 0 ? -v : v; }
 constexpr double Min(double a, double b) { return a < b ? a : b; }
 constexpr double Max(double a, double b) { return a > b ? a : b; }
-inline double Sqrt(double v) { return __builtin_sqrt(v); }
+using movement_math::Sqrt;  // the movement's own, the one every build shares
 
 // Whole numbers toward minus and plus infinity. From 2^52 on every double is
 // whole already, and so are the infinities: they stay as they are, never cast

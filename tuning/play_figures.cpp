@@ -1,9 +1,9 @@
 #include "tuning/play_figures.h"
 
 #include "core/motion/direction.h"
+#include "formats/author_units.h"
 #include "tuning/plain_math.h"
 #include "tuning/play_rig.h"
-#include "tuning/units.h"
 
 namespace tuning {
 namespace {
@@ -61,16 +61,16 @@ Push MeasurePush(const MovementSettings& settings, Heading heading) {
     int32_t direction = HeadingDirection(settings, heading);
     StartFlight(&rig, settings, direction, 0);
     for (int32_t frame = 0; frame < kAccelerationFrames; ++frame) StepFlight(&rig, kThrusterInputs);
-    double seconds = SecondsOfFrames(kAccelerationFrames);
-    return {PxPerSecondOfSpeed(Along(rig, direction)) / seconds,
-            PxPerSecondOfSpeed(Along(rig, PullDirection(settings))) / seconds};
+    double seconds = units::SecondsOfFrames(kAccelerationFrames);
+    return {units::PxPerSecondOfSpeed(Along(rig, direction)) / seconds,
+            units::PxPerSecondOfSpeed(Along(rig, PullDirection(settings))) / seconds};
 }
 
 double MeasureIdleFall(const MovementSettings& settings) {
     PlayRig rig;
     StartFlight(&rig, settings, 0, 0);
     for (int32_t frame = 0; frame < kAccelerationFrames; ++frame) StepFlight(&rig, 0);
-    return PxPerSecondOfSpeed(Along(rig, PullDirection(settings))) / SecondsOfFrames(kAccelerationFrames);
+    return units::PxPerSecondOfSpeed(Along(rig, PullDirection(settings))) / units::SecondsOfFrames(kAccelerationFrames);
 }
 
 void FramesToReachEach(const MovementSettings& settings, Heading heading, const double* pxPerSecond, int32_t count,
@@ -87,7 +87,7 @@ void FramesToReachEach(const MovementSettings& settings, Heading heading, const 
         // heading in a second never does.
         if (frame == kAccelerationFrames && !(along > 0)) break;
         for (int32_t i = 0; i < count; ++i) {
-            if (frames[i] != -1 || along < SpeedOfPxPerSecond(pxPerSecond[i]) * (1 - kReachedShare)) continue;
+            if (frames[i] != -1 || along < units::SpeedOfPxPerSecond(pxPerSecond[i]) * (1 - kReachedShare)) continue;
             frames[i] = frame;
             --waiting;
         }
@@ -114,7 +114,7 @@ Stop MeasureStop(const MovementSettings& settings, double pxPerSecond) {
     // Where gravity moves it from rest, it cannot stay stopped.
     if (MeasureIdleFall(settings) > 0) return {-1, 0};
     PlayRig rig;
-    StartFlight(&rig, settings, HeadingDirection(settings, Heading::Sideways), SpeedOfPxPerSecond(pxPerSecond));
+    StartFlight(&rig, settings, HeadingDirection(settings, Heading::Sideways), units::SpeedOfPxPerSecond(pxPerSecond));
     int32_t stoppedOn = -1;
     for (int32_t frame = 1; frame <= kMeasureFrames; ++frame) {
         StepFlight(&rig, 0);

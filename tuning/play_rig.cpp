@@ -1,5 +1,6 @@
 #include "tuning/play_rig.h"
 
+#include "core/host/host_rig.h"
 #include "core/motion/direction.h"
 
 namespace {
@@ -24,12 +25,8 @@ void StartFlight(PlayRig* rig, const MovementSettings& settings, int32_t directi
     rig->options = HostOptions{};
     rig->context = HostRunContext{};
     rig->object = HostObject{};
-    rig->context.options = &rig->options;
-    rig->context.reportMotionState = &Ignore;
-    rig->context.pickDirection = &LowestAllowed;
-    rig->context.resolveBouncePosition = &NoBounce;
-    rig->context.finishMove = &IgnoreMove;
-    rig->object.context = &rig->context;
+    WireHostContext(&rig->context, &rig->options, {&Ignore, &LowestAllowed, &NoBounce, &IgnoreMove});
+    AttachHostObject(&rig->object, &rig->context);
 
     rig->settings = settings;
     rig->settings.initialDirections = 1u << (static_cast<uint32_t>(direction) % kDirections);

@@ -1,7 +1,7 @@
 #include "tuning/solver.h"
 
+#include "formats/author_units.h"
 #include "tuning/plain_math.h"
-#include "tuning/units.h"
 
 namespace tuning {
 namespace {
@@ -68,9 +68,9 @@ enum class Judge { Model, Measure };
 constexpr double kSizeWeight = 1e-6;
 
 double Size(const MovementSettings& settings) {
-    return PxPerSecond2OfPower(static_cast<double>(settings.thrustPower)) +
-           PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration)) +
-           PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength))) + settings.rotationSpeed;
+    return units::PxPerSecond2OfPower(static_cast<double>(settings.thrustPower)) +
+           units::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration)) +
+           units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength))) + settings.rotationSpeed;
 }
 
 bool Counts(const Problem& p, int i, uint8_t levers) {
@@ -271,7 +271,7 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
         if (!IsActive(p, i) || (MovedLevers(goal.kind) & kLeverRotation) == 0 || !(goal.target > 0)) continue;
         double estimate = goal.kind == GoalKind::HalfTurn ? kHalfTurnCredit / goal.target
                           : goal.kind == GoalKind::Turn ? kStepCost * static_cast<double>(StepsOfAngle(goal.angle)) / goal.target
-                          : goal.kind == GoalKind::TurnRate ? goal.target / DegreesOfSteps(kFps / kStepCost)
+                          : goal.kind == GoalKind::TurnRate ? goal.target / units::DegreesOfDirection(static_cast<double>(kFramesPerSecond) / kStepCost)
                                                             : kStepCost / goal.target;
         for (int64_t r = static_cast<int64_t>(Floor(estimate)) - 1; r <= static_cast<int64_t>(Ceil(estimate)) + 1; ++r) {
             if (r < 1 || r > kFastest) continue;
@@ -306,7 +306,7 @@ void SolveInitialSpeed(const Problem& p, MovementSettings* settings) {
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
         if (!IsActive(p, i) || goal.kind != GoalKind::InitialSpeed || goal.isSetting) continue;
-        double units = SpeedOfPxPerSecond(goal.target);
+        double units = units::SpeedOfPxPerSecond(goal.target);
         MovementSettings low = *settings, high = *settings;
         low.initialSpeed = static_cast<int32_t>(Floor(units));
         high.initialSpeed = static_cast<int32_t>(Ceil(units));

@@ -61,6 +61,23 @@ struct HostObject {
     int32_t bounceSecond;  // +0x108
 };
 
+// The object fields a host script or the page may read and write, by name, in the
+// order the state hash takes them: the one list of them.
+struct HostObjectFieldEntry {
+    const char* name;
+    int32_t HostObject::*member;
+};
+inline constexpr HostObjectFieldEntry kHostObjectFields[] = {
+    {"x", &HostObject::x},
+    {"y", &HostObject::y},
+    {"player", &HostObject::player},
+    {"direction", &HostObject::direction},
+    {"speed", &HostObject::speed},
+    {"bounceFirst", &HostObject::bounceFirst},
+    {"bounceSecond", &HostObject::bounceSecond},
+};
+inline constexpr int32_t kHostObjectFieldCount = sizeof kHostObjectFields / sizeof kHostObjectFields[0];
+
 // In a 32-bit process the records must match the host byte for byte; on a 64-bit
 // native build the pointers are wider and only the field order holds.
 #if UINTPTR_MAX == 0xFFFFFFFFu

@@ -4,9 +4,6 @@
 // built with -fno-math-errno, so it never becomes a library call. Every build, the
 // native one, the 32-bit module and WebAssembly, therefore computes the same bits
 // from the same doubles, whatever C library or script engine is around it.
-// The benchmarks build the core a second time on the C library's math, with a
-// header of this name ahead of this one (bench/c_library_math/): what is added
-// here is added there too.
 #pragma once
 #include "math/movement_math.h"
 
@@ -15,6 +12,6 @@ using movement_math::SinCosPair;
 inline SinCosPair SinCos(double v) { return movement_math::SinCos(v); }
 inline double Acos(double v) { return movement_math::Acos(v); }
 
-inline double Sqrt(double v) { return __builtin_sqrt(v); }
+inline double Sqrt(double v) { return movement_math::Sqrt(v); }
 // Splits v into an integral part (stored in *whole) and a fraction with v's sign.
 inline double Modf(double v, double* whole) { return movement_math::Modf(v, whole); }

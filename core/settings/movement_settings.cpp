@@ -24,10 +24,6 @@ static_assert(FollowsContract(kMembers, contract::kSettingsFields,
                               }),
               "kMembers must be the contract's settings fields, in block order and of their signedness");
 
-// Action codes the movement answers yes to; only the low 16 bits of a code count.
-constexpr int16_t kSupportedActions[] = {0x0400, 0x0500, 0x0600, 0x0800, 0x0900,
-                                         0x0A00, 0x2B00, 0x2C00, 0x2F00};
-
 // The host only ever compares settings of this movement, but a foreign object must
 // never be read as ours: objects of one class share their virtual table.
 bool SameClass(const MovementSettingsBase* a, const MovementSettingsBase* b) {
@@ -63,7 +59,7 @@ ValueBase* MovementSettings::NewValue(int32_t, int32_t) { return new IntegerValu
 
 int32_t MovementSettings::SupportsAction(int32_t code) {
     int16_t action = static_cast<int16_t>(static_cast<uint16_t>(code));
-    for (int16_t supported : kSupportedActions)
+    for (int16_t supported : contract::kSupportedActions)
         if (action == supported) return 1;
     return 0;
 }

@@ -16,13 +16,6 @@ namespace {
 constexpr int32_t kTransferSize = 256;
 uint8_t transfer[kTransferSize];
 
-// Host object fields the page may read and write, in this order.
-constexpr int32_t HostObject::*kObjectFields[] = {
-    &HostObject::x,     &HostObject::y,           &HostObject::player,       &HostObject::direction,
-    &HostObject::speed, &HostObject::bounceFirst, &HostObject::bounceSecond,
-};
-constexpr int32_t kObjectFieldCount = sizeof kObjectFields / sizeof kObjectFields[0];
-
 MovementInstance& Movement(MovementInstanceBase* instance) { return *static_cast<MovementInstance*>(instance); }
 
 }  // namespace
@@ -81,14 +74,14 @@ TORVANE_EXPORT(HostSetTimeScaling) void HostSetTimeScaling(HostObject* object, i
     context.timeCoefficient = coefficient;
 }
 
-// Field 0 x, 1 y, 2 player, 3 direction, 4 speed, 5 and 6 the two values passed on
-// to ResolveBouncePosition.
+// Field `field` of kHostObjectFields (the order of the formats' object_field
+// names, which the page counts by); 0 for any other number.
 TORVANE_EXPORT(HostField) int32_t HostField(const HostObject* object, int32_t field) {
-    return field >= 0 && field < kObjectFieldCount ? object->*kObjectFields[field] : 0;
+    return field >= 0 && field < kHostObjectFieldCount ? object->*kHostObjectFields[field].member : 0;
 }
 
 TORVANE_EXPORT(HostSetField) void HostSetField(HostObject* object, int32_t field, int32_t value) {
-    if (field >= 0 && field < kObjectFieldCount) object->*kObjectFields[field] = value;
+    if (field >= 0 && field < kHostObjectFieldCount) object->*kHostObjectFields[field].member = value;
 }
 
 // ---- Instance ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "module/wasm/web_host.h"
 
+#include "core/host/host_rig.h"
 #include "module/wasm/host_imports.h"
 
 // The four routines the movement calls through the context are the page's own
@@ -7,13 +8,9 @@
 WebHost* CreateWebHost() {
     WebHost* host = new WebHost{};
     if (host == nullptr) return nullptr;
-    host->object.context = &host->context;
-    host->context.options = &host->options;
-    host->context.reportMotionState = &JsReportMotionState;
-    host->context.pickDirection = &JsPickDirection;
-    host->context.resolveBouncePosition = &JsResolveBouncePosition;
-    host->context.finishMove = &JsFinishMove;
-    host->context.timeCoefficient = 1.0;
+    WireHostContext(&host->context, &host->options,
+                    {&JsReportMotionState, &JsPickDirection, &JsResolveBouncePosition, &JsFinishMove});
+    AttachHostObject(&host->object, &host->context);
     return host;
 }
 

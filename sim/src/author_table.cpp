@@ -5,13 +5,9 @@
 #include "contract/host_contract.h"
 #include "core/motion/movement_instance.h"
 #include "core/settings/movement_settings.h"
+#include "formats/author_units.h"
 
 namespace {
-
-// The movement's units in an author's: a speed unit is a tenth of a pixel a
-// frame, a direction step a 32nd of a turn.
-constexpr double kPxPerSecondOfSpeed = kPositionScale * kFramesPerSecond;
-constexpr double kDegreesOfStep = 360.0 / kDirections;
 
 // The buttons the table shows, in its columns' order.
 constexpr uint8_t kButtons[] = {kInputUp, kInputDown, kInputLeft, kInputRight, kInputFire1, kInputFire2};
@@ -33,9 +29,9 @@ std::string AuthorTableCsv(const Scenario& scenario, const ReplayResult& result)
     for (const ReplayRow& row : result.trace) {
         // The keys of the player who steers the object; none for a player the host has not.
         uint8_t held = HeldBits(scenario, settings.player, row.frame);
-        text += fmt::format("{},{},{},{},{},{},{},{:g},{},{}", row.frame, Fixed(static_cast<double>(row.frame) / kFramesPerSecond),
-                            Fixed(row.x), Fixed(row.y), Fixed(row.vx * kPxPerSecondOfSpeed), Fixed(row.vy * kPxPerSecondOfSpeed),
-                            Fixed(row.speed * kPxPerSecondOfSpeed), row.direction * kDegreesOfStep, row.direction,
+        text += fmt::format("{},{},{},{},{},{},{},{:g},{},{}", row.frame, Fixed(units::SecondsOfFrames(row.frame)),
+                            Fixed(row.x), Fixed(row.y), Fixed(units::PxPerSecondOfSpeed(row.vx)), Fixed(units::PxPerSecondOfSpeed(row.vy)),
+                            Fixed(units::PxPerSecondOfSpeed(row.speed)), units::DegreesOfDirection(row.direction), row.direction,
                             (held & thruster) != 0 ? 1 : 0);
         for (uint8_t button : kButtons) text += (held & button) != 0 ? ",1" : ",0";
         text += "\n";

@@ -9,8 +9,8 @@
 
 #include "contract/host_contract.h"
 #include "core/settings/settings_block.h"
-#include "sim/src/author_units.h"
 #include "sim/src/commands.h"
+#include "sim/src/figures.h"
 #include "sim/src/file_kinds.h"
 #include "sim/src/goals_input.h"
 #include "sim/src/output_files.h"

@@ -7,8 +7,9 @@
 
 #include "contract/host_contract.h"
 #include "core/motion/movement_instance.h"
-#include "sim/src/author_units.h"
+#include "formats/author_units.h"
 #include "sim/src/explain_play.h"
+#include "sim/src/figures.h"
 #include "sim/src/settings_fields.h"
 #include "sim/src/wrapped_lines.h"
 
@@ -29,12 +30,12 @@ std::string FramesAndSeconds(double frames) {
 }
 
 std::string SpeedChange(double perFrame) {
-    return fmt::format("{} speed units a frame, {} px/s²", Figure(perFrame), Figure(PxPerSecond2OfSpeedChange(perFrame)));
+    return fmt::format("{} speed units a frame, {} px/s²", Figure(perFrame), Figure(units::PxPerSecond2OfSpeedChange(perFrame)));
 }
 
 std::string CapText() {
-    return fmt::format("the cap of {} ({} px a frame, {} px/s)", kSpeedCap, Figure(PixelsPerFrame(kSpeedCap)),
-                       Figure(PixelsPerSecond(kSpeedCap)));
+    return fmt::format("the cap of {} ({} px a frame, {} px/s)", kSpeedCap, Figure(units::PxPerFrameOfSpeed(kSpeedCap)),
+                       Figure(units::PxPerSecondOfSpeed(kSpeedCap)));
 }
 
 std::string TurningText(const DerivedFigures& f) {
@@ -46,7 +47,7 @@ std::string TurningText(const DerivedFigures& f) {
                            Wrapped(f.negativeFirstFrameSteps));
     return fmt::format("rotationSpeed {}: a step ({} degrees) every {} frames of a held arrow, {} degrees/s; "
                        "the first step on frame {}, half a turn ({} steps) on frame {} ({})",
-                       f.rotationSpeed, Figure(DegreesOfDirection(1)), Figure(*f.framesPerStep),
+                       f.rotationSpeed, Figure(units::DegreesOfDirection(1)), Figure(*f.framesPerStep),
                        Figure(f.degreesPerSecond), *f.firstStepFrame, kHalfTurn, *f.halfTurnFrame,
                        Seconds(static_cast<double>(*f.halfTurnFrame)));
 }
@@ -110,18 +111,18 @@ DerivedFigures DeriveFigures(const MovementSettings& settings, int32_t gravityDi
     DerivedFigures f;
     f.rotationSpeed = settings.rotationSpeed;
     if (f.rotationSpeed > 0) {
-        f.framesPerStep = FramesPerStep(f.rotationSpeed);
+        f.framesPerStep = units::FramesPerStep(f.rotationSpeed);
         f.firstStepFrame = FramesForSteps(1, f.rotationSpeed);
         f.halfTurnFrame = FramesForSteps(kHalfTurn, f.rotationSpeed);
-        f.degreesPerSecond = DegreesPerSecond(f.rotationSpeed);
+        f.degreesPerSecond = units::DegreesPerSecondOfRotation(f.rotationSpeed);
     } else if (f.rotationSpeed < 0) {
         f.negativeFirstFrameSteps = static_cast<uint32_t>(f.rotationSpeed) / kStepCost;
     }
 
-    f.thrustPerFrame = SpeedGainPerFrame(static_cast<double>(settings.thrustPower));
-    f.gravityPerFrame = SpeedGainPerFrame(std::fabs(static_cast<double>(settings.gravityStrength)));
+    f.thrustPerFrame = units::SpeedGainPerFrame(static_cast<double>(settings.thrustPower));
+    f.gravityPerFrame = units::SpeedGainPerFrame(std::fabs(static_cast<double>(settings.gravityStrength)));
     f.gravityPullDirection = Wrapped(gravityDirection + (settings.gravityStrength < 0 ? kHalfTurn : 0));
-    f.decelerationPerFrame = SpeedLossPerFrame(static_cast<double>(settings.deceleration));
+    f.decelerationPerFrame = units::SpeedLossPerFrame(static_cast<double>(settings.deceleration));
 
     double margin = f.thrustPerFrame - f.gravityPerFrame;
     f.climbPerFrame = std::fabs(margin) - f.decelerationPerFrame;
@@ -139,7 +140,7 @@ DerivedFigures DeriveFigures(const MovementSettings& settings, int32_t gravityDi
         double frames = std::ceil(kSpeedCap / f.decelerationPerFrame);
         double moving = frames - 1;
         f.coastFrames = frames;
-        f.coastPixels = PixelsPerFrame(moving * kSpeedCap - f.decelerationPerFrame * moving * (moving + 1) / 2);
+        f.coastPixels = units::PxPerFrameOfSpeed(moving * kSpeedCap - f.decelerationPerFrame * moving * (moving + 1) / 2);
     }
     return f;
 }
@@ -218,7 +219,7 @@ std::string ExplainSettingsText(const std::string& heading, const MovementSettin
                           SpeedChange(f.decelerationPerFrame));
     const std::pair<const char*, std::string> lines[] = {
         {"Start", fmt::format("facing {}, speed {} ({} px/s)", DirectionLabel(start.direction), start.speed,
-                              Figure(PixelsPerSecond(start.speed)))},
+                              Figure(units::PxPerSecondOfSpeed(start.speed)))},
         {"Turning", TurningText(f)},
         {"Thrust", fmt::format("thrustPower {}: +{} along the heading", settings.thrustPower, SpeedChange(f.thrustPerFrame))},
         {"Gravity", gravity},
@@ -234,7 +235,7 @@ std::string ExplainSettingsText(const std::string& heading, const MovementSettin
         return WrappedLines(fmt::format("{:<14}", label), std::string(14, ' '), line);
     };
     std::string text = fmt::format("{}: at {} frames a second; 1 speed unit = {} px a frame = {} px/s\n", heading,
-                                   kFramesPerSecond, Figure(PixelsPerFrame(1)), Figure(PixelsPerSecond(1)));
+                                   kFramesPerSecond, Figure(units::PxPerFrameOfSpeed(1)), Figure(units::PxPerSecondOfSpeed(1)));
     if (!note.empty()) text += note + "\n";
     text += "\n";
     for (const auto& [label, line] : lines) text += labelled(label, line);
@@ -261,7 +262,7 @@ std::vector<PlayLine> FigureRows(const MovementSettings& settings, const StartVa
         rows.push_back({name, text});
     }
     DerivedFigures f = DeriveFigures(settings, start.gravityDirection);
-    rows.push_back({"start", fmt::format("facing {}, {} px/s", DirectionLabel(start.direction), Figure(PixelsPerSecond(start.speed)))});
+    rows.push_back({"start", fmt::format("facing {}, {} px/s", DirectionLabel(start.direction), Figure(units::PxPerSecondOfSpeed(start.speed)))});
     rows.push_back({"half a turn", f.halfTurnFrame ? fmt::format("frame {} ({})", *f.halfTurnFrame,
                                                                   Seconds(static_cast<double>(*f.halfTurnFrame)))
                                                    : std::string("never")});

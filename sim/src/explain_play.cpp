@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "sim/src/author_units.h"
+#include "formats/author_units.h"
+#include "sim/src/figures.h"
 #include "sim/src/wrapped_lines.h"
-#include "tuning/units.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ PlayFigures MeasurePlay(const MovementSettings& settings, const std::vector<doub
     }
     for (double speed : speeds) f.stops.push_back(tuning::MeasureStop(settings, speed));
     f.idleFall = tuning::MeasureIdleFall(settings);
-    f.pull = tuning::PxPerSecond2OfPower(std::fabs(static_cast<double>(settings.gravityStrength)));
-    f.brake = tuning::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration));
+    f.pull = units::PxPerSecond2OfPower(std::fabs(static_cast<double>(settings.gravityStrength)));
+    f.brake = units::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration));
     return f;
 }
 

@@ -185,7 +185,7 @@ bool HoldsSettings(FileKind kind) {
 
 Scenario ScenarioOf(const KnownFile& file) {
     try {
-        return ScenarioFromJson(file.json, std::filesystem::path(file.path).parent_path());
+        return ScenarioFromJson(file.json, std::filesystem::path(file.path).parent_path().string());
     } catch (const InputError& error) {
         throw InputError(file.path + ": " + error.what());
     }

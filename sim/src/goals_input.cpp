@@ -84,11 +84,13 @@ std::string PartText(const Json& value, const std::string& path, const char* exp
 }
 
 // One goal of a file: a value, an object of its parts, or a flag.
-void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning::Goals* goals) {
+void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning::Goals* goals, GoalsAsWritten* asWritten) {
     const tuning::GoalKey& entry = kGoalKeys[key];
     if (entry.partCount == 0) {
         if (!value.is_boolean()) FailField(path, "true or false", value);
-        if (value.get<bool>()) Add(path, key, {}, goals, true);
+        if (!value.get<bool>()) return;
+        Add(path, key, {}, goals, true);
+        if (asWritten) asWritten->goals.push_back({key, {}});
         return;
     }
     std::vector<std::string> parts;
@@ -109,18 +111,20 @@ void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning
         }
     }
     Add(path, key, parts, goals, true);
+    if (asWritten) asWritten->goals.push_back({key, parts});
 }
 
 }  // namespace
 
-void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goals, std::vector<std::string>* preferred) {
+void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goals, std::vector<std::string>* preferred,
+                   GoalsAsWritten* asWritten) {
     // Every bad goal is reported, not only the first: each goal is read on its own.
     std::vector<std::string> faults;
     auto reading = [&](auto read) {
         try {
             read();
         } catch (const InputError& error) {
-            faults.push_back(path + ": " + error.what());
+            faults.push_back(path.empty() ? error.what() : path + ": " + error.what());
         }
     };
     reading([&] {
@@ -132,16 +136,19 @@ void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goa
         if (!json.contains(name)) continue;
         const Json& value = json.at(name);
         if (kGoalKeys[key].repeats && value.is_array()) {
-            for (size_t i = 0; i < value.size(); ++i) reading([&] { AddFileGoal(value[i], ElementPath(name, i), key, goals); });
+            for (size_t i = 0; i < value.size(); ++i)
+                reading([&] { AddFileGoal(value[i], ElementPath(name, i), key, goals, asWritten); });
         } else {
-            reading([&] { AddFileGoal(value, name, key, goals); });
+            reading([&] { AddFileGoal(value, name, key, goals, asWritten); });
         }
     }
     const char* tolerance = formats::kToleranceOption.key;
     if (json.contains(tolerance))
         reading([&] {
             const char* expected = tuning::kQuantities[static_cast<int>(formats::kToleranceQuantity)].expected;
-            ReadToleranceText(tolerance, PartText(json.at(tolerance), tolerance, expected), goals);
+            std::string text = PartText(json.at(tolerance), tolerance, expected);
+            ReadToleranceText(tolerance, text, goals);
+            if (asWritten) asWritten->tolerance = text;
         });
     const char* prefer = formats::kPreferOption.key;
     if (json.contains(prefer))

@@ -16,9 +16,18 @@ struct GoalArguments {
     std::string fault;  // why the command line could not take the goal: the message, read as a bad value
 };
 
+// A goals file's goals as written: each goal read, with the texts of its parts,
+// and the tolerance's text ('' when the file gives none).
+struct GoalsAsWritten {
+    std::vector<GoalArguments> goals;
+    std::string tolerance;
+};
+
 // A goals file's goals (its parsed JSON), in the format's order, then its
-// tolerance and the goals it prefers. `path` starts every message.
-void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goals, std::vector<std::string>* preferred);
+// tolerance and the goals it prefers. `path` starts every message (none when
+// empty). `asWritten`, when given, gets the texts read.
+void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goals, std::vector<std::string>* preferred,
+                   GoalsAsWritten* asWritten = nullptr);
 
 // A command-line goal; `option` names it in messages ("--climb").
 void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals);

@@ -6,7 +6,8 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "sim/src/author_units.h"
+#include "formats/author_units.h"
+#include "sim/src/figures.h"
 #include "sim/src/plot_font.h"
 #include "sim/src/plot_path.h"
 #include "sim/src/plot_style.h"
@@ -110,7 +111,7 @@ void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs, const
         svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.2f}\" text-anchor=\"end\" dominant-baseline=\"middle\">{:g}</text>\n",
                            box.left - 6, y(value), value);
         svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.2f}\" dominant-baseline=\"middle\">{:g} px/s</text>\n", box.right() + 6,
-                           y(value), PixelsPerSecond(value));
+                           y(value), units::PxPerSecondOfSpeed(value));
     }
     svg += "</g>\n";
     if (kSpeedCap <= range.high) {
@@ -148,7 +149,7 @@ void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs, const
     // fits, else on a line of its own above it.
     std::string internalText = "internal speed |v| (not capped)", offChart;
     if (range.internalOffChart)
-        offChart = fmt::format("up to {:.0f} ({:.0f} px/s) off the chart", range.internalHighest, PixelsPerSecond(range.internalHighest));
+        offChart = fmt::format("up to {:.0f} ({:.0f} px/s) off the chart", range.internalHighest, units::PxPerSecondOfSpeed(range.internalHighest));
     lx += 175;
     if (!offChart.empty() && lx + 25 + TextWidth(internalText + ", " + offChart, 11) <= box.right()) {
         internalText += ", " + offChart;

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/src/svg_plot.h"
-
 #include "sim/src/plot_view.h"
+#include "sim/src/plotted_run.h"
 
 void DrawSpeedChart(std::string& svg, const std::vector<PlottedRun>& runs, const Box& box);
 void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs, const Box& box);

@@ -9,6 +9,7 @@
 #include "plot_page_assets.h"
 #include "sim/src/operation_text.h"
 #include "sim/src/plot_view.h"
+#include "sim/src/svg_plot.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/src/svg_plot.h"
+#include "sim/src/plotted_run.h"
 
 std::string PlotPageHtml(const std::vector<PlottedRun>& runs);
 

@@ -7,8 +7,9 @@
 
 #include "contract/host_contract.h"
 #include "core/settings/movement_settings.h"
-#include "sim/src/author_units.h"
+#include "formats/author_units.h"
 #include "sim/src/explain.h"
+#include "sim/src/figures.h"
 #include "sim/src/plot_font.h"
 #include "sim/src/plot_path.h"
 #include "sim/src/plot_style.h"
@@ -94,7 +95,7 @@ double DrawGravity(std::string& svg, const ReplayResult& result, double top) {
         if (changed) arrow(last.gx, last.gy, "4 3");
         double strength = std::hypot(first.gx, first.gy);
         if (strength > 0)
-            text = fmt::format("gravity ({:.2f}, {:.2f}), {:.4g} px/s²", Tidy(first.gx), Tidy(first.gy), AccelerationPxPerSecond2(strength));
+            text = fmt::format("gravity ({:.2f}, {:.2f}), {:.4g} px/s²", Tidy(first.gx), Tidy(first.gy), units::PxPerSecond2OfPower(strength));
         if (changed) later = fmt::format("at the end ({:.2f}, {:.2f}), dashed", Tidy(last.gx), Tidy(last.gy));
     }
     svg += fmt::format("<g font-size=\"{:g}\">\n", kSize);
@@ -137,7 +138,7 @@ std::vector<Row> HostRows(const PlottedRun& run) {
                                                          : std::string(PickPolicyName(script.pickPolicy))},
         {"bounce answer", fmt::format("({}, {})", script.bounceX, script.bounceY)},
         {"time scaling", run.timeScaling},
-        {"frames", fmt::format("{} ({:.2f} s)", run.result->trace.size(), SecondsOfFrames(static_cast<double>(run.result->trace.size())))},
+        {"frames", fmt::format("{} ({:.2f} s)", run.result->trace.size(), units::SecondsOfFrames(static_cast<double>(run.result->trace.size())))},
     };
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/src/svg_plot.h"
+#include "sim/src/plotted_run.h"
 
 // Drawn from `top` down; returns where it ends.
 double DrawSidePanel(std::string& svg, const std::vector<PlottedRun>& runs, double top);

@@ -7,7 +7,8 @@
 
 #include "contract/host_contract.h"
 #include "core/motion/direction.h"
-#include "sim/src/author_units.h"
+#include "formats/author_units.h"
+#include "sim/src/figures.h"
 #include "sim/src/operation_text.h"
 #include "sim/src/plot_font.h"
 #include "sim/src/plot_style.h"
@@ -284,7 +285,7 @@ void MarkStill(Marks& marks, const ReplayResult& result, const View& view, const
                    fmt::format("<circle class=\"still\" cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.1f}\" fill=\"none\" stroke=\"{}\" "
                                "stroke-width=\"2\" stroke-dasharray=\"3 2\"/>\n",
                                at.x, at.y, radius, colour::kStill));
-        marks.Add({at, fmt::format("still, frames {}\u2013{} ({:.2f} s)", span.firstFrame, span.lastFrame, SecondsOfFrames(frames)),
+        marks.Add({at, fmt::format("still, frames {}\u2013{} ({:.2f} s)", span.firstFrame, span.lastFrame, units::SecondsOfFrames(frames)),
                    RunsOf(runColour, index), colour::kStill, "still-label", false, true});
     }
 }

@@ -8,7 +8,7 @@
 
 #include "sim/src/plot_labels.h"
 #include "sim/src/plot_view.h"
-#include "sim/src/svg_plot.h"
+#include "sim/src/plotted_run.h"
 
 // A stretch of frames in which the object stayed within half a pixel of one place.
 struct StillSpan {

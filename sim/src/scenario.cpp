@@ -6,7 +6,6 @@
 #include "contract/host_contract.h"
 #include "formats/author_formats.h"
 #include "sim/src/control_names.h"
-#include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
 #include "tools/hostscript/instance_operations.h"
 
@@ -23,12 +22,18 @@ uint8_t ButtonBit(std::string_view name) {
     return 0;
 }
 
-void ReadSettingsFile(const Json& value, const std::filesystem::path& directory, Scenario& scenario) {
+// What a scenario read with no files beside it says where it names one.
+constexpr const char* kNoSettingsFile =
+    "settings: a settings block file cannot be opened from the page; write the settings as an object of named values";
+constexpr const char* kNoStateFile = ": a state file cannot be opened from the page; load a file the scenario saves itself";
+
+void ReadSettingsFile(const Json& value, const ScenarioFiles& files, Scenario& scenario) {
     scenario.settingsFile = ReadString(value, kSettingsFile);
-    std::string path = (directory / scenario.settingsFile).string();
+    if (!files.read) throw InputError(kNoSettingsFile);
+    std::string path = files.path(scenario.settingsFile);
     std::string bytes;
     try {
-        bytes = ReadWholeFile(path);
+        bytes = files.read(path);
     } catch (const InputError& error) {
         throw InputError(std::string("settings: cannot read the settings block file ") + error.what());
     }
@@ -39,10 +44,10 @@ void ReadSettingsFile(const Json& value, const std::filesystem::path& directory,
     std::memcpy(scenario.settingsBlock, bytes.data(), kSettingsBlockSize);
 }
 
-void ReadSettings(const Json& json, const std::filesystem::path& directory, Scenario& scenario) {
+void ReadSettings(const Json& json, const ScenarioFiles& files, Scenario& scenario) {
     if (!json.contains(kSettingsFile)) return EncodeSettingsBlock(MovementSettings{}, scenario.settingsBlock);
     const Json& value = json.at(kSettingsFile);
-    if (value.is_string()) return ReadSettingsFile(value, directory, scenario);
+    if (value.is_string()) return ReadSettingsFile(value, files, scenario);
     if (!value.is_object()) FailField(kSettingsFile, file::kSettings.expected, value);
     EncodeSettingsBlock(SettingsFromJson(value, kSettingsFile), scenario.settingsBlock);
 }
@@ -147,12 +152,13 @@ int32_t ReadControlCode(const Json& value, const std::string& path) {
 // A state file loaded by path: its bytes go into the run as a file the host holds
 // from the start, under a name no saved file of the run can have (ReadFileStep
 // refuses names with the prefix).
-std::string PreloadStateFile(const Json& op, const std::string& path, Scenario& scenario) {
+std::string PreloadStateFile(const Json& op, const std::string& path, const ScenarioFiles& files, Scenario& scenario) {
     const std::string where = FieldPath(path, operation::kPath.name);
     const std::string written = ReadString(op.at(operation::kPath.name), where);
+    if (!files.read) throw InputError(where + kNoStateFile);
     std::string bytes;
     try {
-        bytes = ReadWholeFile((scenario.directory / written).string());
+        bytes = files.read(files.path(written));
     } catch (const InputError& error) {
         throw InputError(where + ": " + error.what());
     }
@@ -181,13 +187,13 @@ constexpr FileVariant kControlLoad = {operation::control_load::kFields, operatio
                                       operation::control_load::kMissingFile};
 
 ScriptStep ReadFileStep(const Json& op, const std::string& path, int32_t code, const FileVariant& variant,
-                        Scenario& scenario) {
+                        const ScenarioFiles& files, Scenario& scenario) {
     ScriptStep step;
     step.kind = StepKind::Control;
     step.code = code;
     if (variant.fieldsWithPath.count > 0 && op.contains(operation::kPath.name) && !op.contains(operation::kFile.name)) {
         CheckObject(op, path, variant.fieldsWithPath);
-        step.file = PreloadStateFile(op, path, scenario);
+        step.file = PreloadStateFile(op, path, files, scenario);
         return step;
     }
     CheckObject(op, path, variant.fields);
@@ -200,11 +206,11 @@ ScriptStep ReadFileStep(const Json& op, const std::string& path, int32_t code, c
     return step;
 }
 
-ScriptStep ReadControl(const Json& op, const std::string& path, Scenario& scenario) {
+ScriptStep ReadControl(const Json& op, const std::string& path, const ScenarioFiles& files, Scenario& scenario) {
     const Json& written = Required(op, path, operation::kCode.name, operation::control::kMissingCode);
     int32_t code = ReadControlCode(written, FieldPath(path, operation::kCode.name));
-    if (code == kControlSaveState) return ReadFileStep(op, path, code, kControlSave, scenario);
-    if (code == kControlLoadState) return ReadFileStep(op, path, code, kControlLoad, scenario);
+    if (code == kControlSaveState) return ReadFileStep(op, path, code, kControlSave, files, scenario);
+    if (code == kControlLoadState) return ReadFileStep(op, path, code, kControlLoad, files, scenario);
     CheckObject(op, path, operation::control::kFields);
     ScriptStep step;
     step.kind = StepKind::Call;
@@ -261,7 +267,7 @@ ScriptStep ReadCall(const Json& op, const std::string& path, const InstanceOpera
     return step;
 }
 
-ScheduledStep ReadOperation(const Json& op, const std::string& path, Scenario& scenario) {
+ScheduledStep ReadOperation(const Json& op, const std::string& path, const ScenarioFiles& files, Scenario& scenario) {
     if (!op.is_object()) FailField(path, file::kOperations.itemExpected, op);
     ScheduledStep scheduled;
     scheduled.frame = static_cast<int32_t>(ReadInteger(Required(op, path, operation::kFrame.name, operation::kFrame.missing),
@@ -269,11 +275,11 @@ ScheduledStep ReadOperation(const Json& op, const std::string& path, Scenario& s
     const std::string doPath = FieldPath(path, operation::kDo.name);
     const std::string name = ReadString(Required(op, path, operation::kDo.name, operation::kDo.missing), doPath);
     if (name == operation::control::kDo)
-        scheduled.step = ReadControl(op, path, scenario);
+        scheduled.step = ReadControl(op, path, files, scenario);
     else if (name == operation::save::kDo)
-        scheduled.step = ReadFileStep(op, path, kControlSaveState, kSave, scenario);
+        scheduled.step = ReadFileStep(op, path, kControlSaveState, kSave, files, scenario);
     else if (name == operation::load::kDo)
-        scheduled.step = ReadFileStep(op, path, kControlLoadState, kLoad, scenario);
+        scheduled.step = ReadFileStep(op, path, kControlLoadState, kLoad, files, scenario);
     else if (name == operation::set_object::kDo)
         scheduled.step = ReadSetObject(op, path);
     else if (const InstanceOperation* instanceOperation = OperationNamed(name))
@@ -283,13 +289,13 @@ ScheduledStep ReadOperation(const Json& op, const std::string& path, Scenario& s
     return scheduled;
 }
 
-void ReadOperations(const Json& json, Scenario& scenario) {
+void ReadOperations(const Json& json, const ScenarioFiles& files, Scenario& scenario) {
     const char* name = file::kOperations.name;
     if (!json.contains(name)) return;
     const Json& operations = json.at(name);
     CheckArray(operations, name, file::kOperations.expected);
     for (size_t i = 0; i < operations.size(); ++i)
-        scenario.operations.push_back(ReadOperation(operations[i], ElementPath(name, i), scenario));
+        scenario.operations.push_back(ReadOperation(operations[i], ElementPath(name, i), files, scenario));
 }
 
 // The other kinds of file the commands read, by their "format", so a file given
@@ -303,20 +309,19 @@ void RefuseOtherFormats(const Json& json) {
 
 }  // namespace
 
-Scenario ScenarioFromJson(const Json& json, const std::filesystem::path& directory) {
+Scenario ScenarioFromJson(const Json& json, const ScenarioFiles& files) {
     RefuseOtherFormats(json);
     CheckObject(json, "", file::kFields);
     Scenario scenario;
-    scenario.directory = directory;
     if (json.contains(formats::kSchemaField)) ReadString(json.at(formats::kSchemaField), formats::kSchemaField);
     if (json.contains(file::kTitle.name)) scenario.title = ReadString(json.at(file::kTitle.name), file::kTitle.name);
     scenario.frames = ReadOptional(json, "", file::kFrames);
-    ReadSettings(json, directory, scenario);
+    ReadSettings(json, files, scenario);
     ReadStart(json, scenario);
     ReadHost(json, scenario);
     ReadTimeScaling(json, scenario);
     ReadInputs(json, scenario);
-    ReadOperations(json, scenario);
+    ReadOperations(json, files, scenario);
     return scenario;
 }
 

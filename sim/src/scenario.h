@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +29,6 @@ struct ScheduledStep {
 };
 
 struct Scenario {
-    std::filesystem::path directory;  // the scenario's own, for the files it names
     std::string title;
     int32_t frames = static_cast<int32_t>(formats::scenario::kFrames.defaultValue);
     uint8_t settingsBlock[kSettingsBlockSize] = {};
@@ -56,10 +55,21 @@ inline constexpr std::string_view kStateFilePrefix = formats::kStateFilePrefix;
 
 inline constexpr int32_t kMaxScenarioFrames = static_cast<int32_t>(formats::kFramesRange.max);
 
-// `directory` resolves a settings block given as a path. Throws InputError naming
-// the field and what was expected (the fields, their ranges and the texts are
-// formats/author_formats.toml's).
-Scenario ScenarioFromJson(const Json& json, const std::filesystem::path& directory);
+// The files a scenario names beside it: a settings block given as a path, a state
+// file a `load` takes by path. `path` gives the path a file written so is read at
+// (for messages), `read` its bytes, or an InputError saying why not. With no
+// reader (the page opens one file at a time) a scenario that names a file is
+// refused at that field.
+struct ScenarioFiles {
+    std::function<std::string(const std::string& written)> path;
+    std::function<std::string(const std::string& path)> read;
+};
+
+// Throws InputError naming the field and what was expected (the fields, their
+// ranges and the texts are formats/author_formats.toml's).
+Scenario ScenarioFromJson(const Json& json, const ScenarioFiles& files);
+// A scenario whose named files lie in `directory` (scenario_folder.cpp).
+Scenario ScenarioFromJson(const Json& json, const std::string& directory);
 
 // Frames 1..scenario.frames: per frame the time scaling and inputs that changed,
 // that frame's operations, then one step.

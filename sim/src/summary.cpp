@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "sim/src/author_units.h"
+#include "formats/author_units.h"
+#include "sim/src/figures.h"
 #include "sim/src/operation_text.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::string SummaryText(const HostScript& script, const ReplayResult& result, bo
         "speed: {} ({:.1f} px/s); internal velocity {:.3f} ({:.1f} px/s)\n"
         "distance flown: {:.3f} pixels\n",
         result.trace.size(), last.X, last.Y, position(last.x), position(last.y), DirectionLabel(last.direction), last.speed,
-        PixelsPerSecond(last.speed), internalSpeed, PixelsPerSecond(internalSpeed), DistanceFlown(result));
+        units::PxPerSecondOfSpeed(last.speed), internalSpeed, units::PxPerSecondOfSpeed(internalSpeed), DistanceFlown(result));
     for (const OperationEvent& event : OperationEvents(script, result))
         if (event.answer) text += "answered before frame " + OperationLabel(event) + "\n";
     return text;

@@ -6,15 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostscript/host_script.h"
-#include "tools/hostscript/replay.h"
-
-struct PlottedRun {
-    const HostScript* script;
-    const ReplayResult* result;
-    std::string title;
-    std::string timeScaling;  // "off", "constant 1.5", ...
-};
+#include "sim/src/plotted_run.h"
 
 // Element ids, for tests and for anyone styling the picture: one run draws its path
 // as <path id="flight-path">, whose d holds one point for the start and one per

@@ -8,7 +8,8 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "sim/src/author_units.h"
+#include "formats/author_units.h"
+#include "sim/src/figures.h"
 #include "sim/src/scenario.h"
 #include "sim/src/settings_fields.h"
 #include "tools/hostscript/replay.h"
@@ -40,28 +41,28 @@ TEST(AuthorsGuide, TheUnitsAreTheCodesUnits) {
     std::string table = Between(guide, "<!-- units-table", "<!-- end units-table -->");
     ASSERT_FALSE(table.empty()) << "docs/authors.md lost its units table";
     const std::string inTable[] = {
-        fmt::format("1 speed unit = {:g} pixel a frame", PixelsPerFrame(1)),
-        fmt::format("1 speed unit = {:g} px/s", PixelsPerSecond(1)),
-        fmt::format("{:g} px a frame = {:g} px/s", PixelsPerFrame(250), PixelsPerSecond(250)),
-        fmt::format("{:g} × P px/s²", AccelerationPxPerSecond2(1)),
-        fmt::format("{:g} × G px/s²", AccelerationPxPerSecond2(1)),
-        fmt::format("{:g} × D px/s² of speed lost", DecelerationPxPerSecond2(1)),
-        fmt::format("one step every {:g} / R frames", FramesPerStep(1)),
-        fmt::format("{:g} × R degrees/s", DegreesPerSecond(1)),
-        fmt::format("1 step = 1/32 turn = {:g} degrees", DegreesOfDirection(1)),
-        fmt::format("1 frame | 1/{:g} s", 1 / SecondsOfFrames(1)),
+        fmt::format("1 speed unit = {:g} pixel a frame", units::PxPerFrameOfSpeed(1)),
+        fmt::format("1 speed unit = {:g} px/s", units::PxPerSecondOfSpeed(1)),
+        fmt::format("{:g} px a frame = {:g} px/s", units::PxPerFrameOfSpeed(250), units::PxPerSecondOfSpeed(250)),
+        fmt::format("{:g} × P px/s²", units::PxPerSecond2OfPower(1)),
+        fmt::format("{:g} × G px/s²", units::PxPerSecond2OfPower(1)),
+        fmt::format("{:g} × D px/s² of speed lost", units::PxPerSecond2OfDeceleration(1)),
+        fmt::format("one step every {:g} / R frames", units::FramesPerStep(1)),
+        fmt::format("{:g} × R degrees/s", units::DegreesPerSecondOfRotation(1)),
+        fmt::format("1 step = 1/32 turn = {:g} degrees", units::DegreesOfDirection(1)),
+        fmt::format("1 frame | 1/{:g} s", 1 / units::SecondsOfFrames(1)),
     };
     for (const std::string& phrase : inTable) EXPECT_NE(table.find(phrase), std::string::npos) << phrase;
     EXPECT_NE(guide.find(fmt::format("half a turn in {} frames ({:.2f} s)", FramesForSteps(16, 10),
-                                     SecondsOfFrames(static_cast<double>(FramesForSteps(16, 10))))),
+                                     units::SecondsOfFrames(static_cast<double>(FramesForSteps(16, 10))))),
               std::string::npos);
     // The formulas behind the units, for developers, with the defaults worked out.
     std::string reference = Flat("docs/reference.md");
     const std::string examples[] = {
-        fmt::format("20 → {:g} px/s²", AccelerationPxPerSecond2(20)),
-        fmt::format("10 → {:g} frames", FramesPerStep(10)),
-        fmt::format("10 → {:g} degrees/s", DegreesPerSecond(10)),
-        fmt::format("8 → {:g}", DegreesOfDirection(8)),
+        fmt::format("20 → {:g} px/s²", units::PxPerSecond2OfPower(20)),
+        fmt::format("10 → {:g} frames", units::FramesPerStep(10)),
+        fmt::format("10 → {:g} degrees/s", units::DegreesPerSecondOfRotation(10)),
+        fmt::format("8 → {:g}", units::DegreesOfDirection(8)),
     };
     for (const std::string& phrase : examples) EXPECT_NE(reference.find(phrase), std::string::npos) << phrase;
 }

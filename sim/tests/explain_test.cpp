@@ -6,9 +6,10 @@
 #include <cmath>
 
 #include "contract/host_contract.h"
-#include "sim/src/author_units.h"
+#include "formats/author_units.h"
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"
+#include "sim/src/figures.h"
 #include "sim/src/settings_fields.h"
 #include "sim/tests/run_torvane.h"
 #include "sim/tests/temp_directory.h"
@@ -72,7 +73,7 @@ TEST(ExplainFigures, TurningMatchesAHeldArrow) {
         // Over ten seconds the average rate holds to within a step.
         int64_t steps = 0;
         for (int64_t n = 1; FrameOfStep(run, n, 8) != -1 && n < 100000; ++n) steps = n;
-        EXPECT_NEAR(DegreesOfDirection(static_cast<double>(steps)) / SecondsOfFrames(600), f.degreesPerSecond, DegreesOfDirection(1) / 10);
+        EXPECT_NEAR(units::DegreesOfDirection(static_cast<double>(steps)) / units::SecondsOfFrames(600), f.degreesPerSecond, units::DegreesOfDirection(1) / 10);
     }
     // A negative rotation speed pays its first frame's steps all at once.
     Json spinning = {{"rotationSpeed", -1}, {"gravityStrength", 0}};
@@ -88,18 +89,18 @@ TEST(ExplainFigures, ThrustGravityAndDecelerationOverOneSecond) {
         // Thrust alone, from rest: the speed after one second is the acceleration.
         Json thrust = {{"thrustPower", amount}, {"gravityStrength", 0}, {"initialDirections", {0}}};
         ReplayResult run = Simulate(thrust, {{"frames", frames}, {"inputs", {{{"hold", {"up"}}}}}});
-        EXPECT_NEAR(PixelsPerSecond(Speed(run.trace.back())), AccelerationPxPerSecond2(static_cast<double>(amount)), 1e-9 * amount);
+        EXPECT_NEAR(units::PxPerSecondOfSpeed(Speed(run.trace.back())), units::PxPerSecond2OfPower(static_cast<double>(amount)), 1e-9 * amount);
         EXPECT_NEAR(Speed(run.trace.back()), frames * FiguresOf(thrust).thrustPerFrame, 1e-9 * amount);
         // Gravity alone, likewise.
         Json gravity = {{"thrustPower", 0}, {"gravityStrength", amount}};
         run = Simulate(gravity, {{"frames", frames}});
-        EXPECT_NEAR(PixelsPerSecond(Speed(run.trace.back())), AccelerationPxPerSecond2(static_cast<double>(amount)), 1e-9 * amount);
+        EXPECT_NEAR(units::PxPerSecondOfSpeed(Speed(run.trace.back())), units::PxPerSecond2OfPower(static_cast<double>(amount)), 1e-9 * amount);
         EXPECT_NEAR(Speed(run.trace.back()), frames * FiguresOf(gravity).gravityPerFrame, 1e-9 * amount);
         // Deceleration from a speed it cannot use up in a second.
         Json slowing = {{"deceleration", amount}, {"gravityStrength", 0}, {"initialSpeed", 250}};
         run = Simulate(slowing, {{"frames", frames}});
         double lost = 250 - Speed(run.trace.back());
-        EXPECT_NEAR(PixelsPerSecond(lost), DecelerationPxPerSecond2(static_cast<double>(amount)), 1e-9 * amount);
+        EXPECT_NEAR(units::PxPerSecondOfSpeed(lost), units::PxPerSecond2OfDeceleration(static_cast<double>(amount)), 1e-9 * amount);
         EXPECT_NEAR(lost, frames * FiguresOf(slowing).decelerationPerFrame, 1e-9 * amount);
     }
 }

@@ -80,7 +80,7 @@ TEST(InspectAndBlock, InspectedSettingsDropIntoAScenario) {
     TempDirectory directory;
     RunBlockCommand(directory.Write("settings.json", kUnusualSettings), directory / "ship.bin");
     Json scenario = {{"frames", 1}, {"settings", Json::parse(InspectText(directory / "ship.bin"))}};
-    Scenario fromInspected = ScenarioFromJson(scenario, directory / "");
+    Scenario fromInspected = ScenarioFromJson(scenario, std::string(directory / ""));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(fromInspected.settingsBlock), 41), TempDirectory::Read(directory / "ship.bin"));
 }
 

@@ -52,23 +52,9 @@ struct HostScript {
 
 constexpr const char* kHostScriptFormat = "torvane-host-script/1";
 
-// The host object fields a setObject step may write, in the order the state hash
-// takes them (docs/host-script.md).
-struct HostObjectFieldEntry {
-    const char* name;
-    int32_t HostObject::*member;
-};
-inline constexpr HostObjectFieldEntry kHostObjectFields[] = {
-    {"x", &HostObject::x},
-    {"y", &HostObject::y},
-    {"player", &HostObject::player},
-    {"direction", &HostObject::direction},
-    {"speed", &HostObject::speed},
-    {"bounceFirst", &HostObject::bounceFirst},
-    {"bounceSecond", &HostObject::bounceSecond},
-};
-
-// The same names, in the same order, as a scenario's setObject takes.
+// A setObject step writes one of the host object's fields (kHostObjectFields, in
+// the order the state hash takes them, docs/host-script.md). They are the names a
+// scenario's setObject takes, in the same order, which the page counts by.
 constexpr bool SameNames(const HostObjectFieldEntry* entries, formats::Names names) {
     for (int i = 0; i < names.count; ++i)
         if (std::string_view(entries[i].name) != names.items[i]) return false;

@@ -11,8 +11,8 @@
 #include <random>
 
 #include "contract/host_contract.h"
-#include "core/motion/motion_state_record.h"
-#include "core/motion/movement_instance.h"
+#include "core/motion/motion_state.h"
+#include "core/motion/movement_instance_base.h"
 #include "core/settings/movement_settings.h"
 #include "tools/hostscript/instance_operations.h"
 #include "tools/hostscript/state_hash.h"
@@ -122,16 +122,18 @@ void RunCall(const ScriptStep& step, MovementInstanceBase& instance, HostObject&
     hash.AddResult(result.results.back());
 }
 
-ReplayRow RunStep(MovementInstanceBase& instance, MovementInstance& fields, HostObject& object, StandInHost& host,
-                  int32_t frame, StateHash& hash) {
+ReplayRow RunStep(MovementInstanceBase& instance, HostObject& object, StandInHost& host, int32_t frame,
+                  StateHash& hash) {
     ReplayRow row;
     row.frame = frame;
-    row.xBefore = fields.x;
-    row.yBefore = fields.y;
-    row.gx = fields.gx;
-    row.gy = fields.gy;
+    MotionState before = ReadMotionState(instance);
+    row.xBefore = before.x;
+    row.yBefore = before.y;
+    row.gx = before.gx;
+    row.gy = before.gy;
     size_t callsBefore = host.calls().size();
     instance.StepFrame(&object);
+    MotionState fields = ReadMotionState(instance);
     for (size_t i = callsBefore; i < host.calls().size(); ++i)
         if (host.calls()[i].routine == HostRoutine::ReportMotionState) row.code = host.calls()[i].arguments.at(0);
     row.X = object.x;
@@ -172,15 +174,13 @@ ReplayResult Replay(const HostScript& script) {
     movement.instance = movement.settings->CreateInstance();
     if (movement.instance == nullptr) throw InputError("out of memory for the instance");
     MovementInstanceBase& instance = *movement.instance;
-    // Natively the instance is known to be this movement's, so its fields can be read.
-    MovementInstance& fields = static_cast<MovementInstance&>(instance);
     instance.Initialise(movement.settings, &object);
 
     int32_t frame = 0;
     StateHash hash;
     for (const ScriptStep& step : script.steps) {
         switch (step.kind) {
-            case StepKind::Step: result.trace.push_back(RunStep(instance, fields, object, host, ++frame, hash)); break;
+            case StepKind::Step: result.trace.push_back(RunStep(instance, object, host, ++frame, hash)); break;
             case StepKind::Input: host.SetInput(step.player, static_cast<uint8_t>(step.bits)); break;
             case StepKind::TimeScaling: host.SetTimeScaling(step.on, step.coefficient); break;
             case StepKind::SetObject: *HostObjectField(object, step.field) = step.value; break;
@@ -194,6 +194,7 @@ ReplayResult Replay(const HostScript& script) {
     result.stateHash = hash.value();
     result.calls = host.calls();
     result.files = files.Contents(named);
+    MotionState fields = ReadMotionState(instance);
     result.final = {fields.thrust,         fields.deceleration,     fields.rotationSpeed, fields.gravityStrength,
                     fields.gravityDirection, fields.thrusterButton, fields.halted,        object.player};
     return result;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "core/host/host_rig.h"
 
 const char* HostRoutineName(HostRoutine routine) {
     static const char* const kNames[] = {"ReportMotionState", "PickDirection", "ResolveBouncePosition", "FinishMove"};
@@ -19,18 +20,14 @@ std::string DescribeHostCall(const HostCall& call) {
 
 StandInHost::StandInHost() {
     owned_.owner = this;
-    owned_.context.options = &options_;
-    owned_.context.reportMotionState = &OnReportMotionState;
-    owned_.context.pickDirection = &OnPickDirection;
-    owned_.context.resolveBouncePosition = &OnResolveBouncePosition;
-    owned_.context.finishMove = &OnFinishMove;
-    owned_.context.timeCoefficient = 1.0;
+    WireHostContext(&owned_.context, &options_,
+                    {&OnReportMotionState, &OnPickDirection, &OnResolveBouncePosition, &OnFinishMove});
     AddObject();
 }
 
 HostObject& StandInHost::AddObject() {
     HostObject& added = objects_.emplace_back();
-    added.context = &owned_.context;
+    AttachHostObject(&added, &owned_.context);
     return added;
 }
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "contract/host_contract.h"
+#include "formats/author_units.h"
 #include "sim/src/scenario.h"
 #include "sim/src/settings_fields.h"
 #include "tools/hostscript/replay.h"
-#include "tuning/units.h"
 
 inline ReplayResult Fly(const Json& settings, Json scenario) {
     scenario["settings"] = settings;
@@ -25,7 +25,7 @@ inline ReplayResult FlyHolding(const Json& settings, int frames, const Json& but
 // A row's velocity along direction d (0..31), in px/s.
 inline double AlongPx(const ReplayRow& row, int d) {
     double angle = d * 2 * 3.14159265358979 / kDirections;
-    return tuning::PxPerSecondOfSpeed(row.vx * std::cos(angle) - row.vy * std::sin(angle));
+    return units::PxPerSecondOfSpeed(row.vx * std::cos(angle) - row.vy * std::sin(angle));
 }
 
 inline double SpeedOf(const ReplayRow& row) { return std::hypot(row.vx, row.vy); }

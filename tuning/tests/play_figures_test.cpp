@@ -6,6 +6,7 @@
 // gravity's pull when nothing brakes.
 #include <gtest/gtest.h>
 
+#include "formats/author_units.h"
 #include "tuning/play_figures.h"
 #include "tuning/tests/flights.h"
 
@@ -76,7 +77,7 @@ TEST(PlayFigures, TheMovementsArithmetic) {
     for (int deceleration : {1, 25, 90}) {
         ReplayResult coast = Fly({{"deceleration", deceleration}, {"gravityStrength", 0}, {"initialSpeed", 250}},
                                  {{"frames", kFramesPerSecond}});
-        EXPECT_NEAR(tuning::PxPerSecondOfSpeed(250 - SpeedOf(coast.trace.back())), 1.44 * deceleration, 1e-9);
+        EXPECT_NEAR(units::PxPerSecondOfSpeed(250 - SpeedOf(coast.trace.back())), 1.44 * deceleration, 1e-9);
     }
 }
 
@@ -113,7 +114,7 @@ TEST(PlayFigures, CoastingToAStop) {
         SCOPED_TRACE(::testing::Message() << c.deceleration << " against gravity " << c.gravity);
         Json settings = {{"deceleration", c.deceleration}, {"gravityStrength", c.gravity},
                          {"initialSpeed", c.speedUnits}, {"initialDirections", {kRight}}};
-        Stop stop = MeasureStop(SettingsOf(settings), tuning::PxPerSecondOfSpeed(c.speedUnits));
+        Stop stop = MeasureStop(SettingsOf(settings), units::PxPerSecondOfSpeed(c.speedUnits));
         ReplayResult run = Fly(settings, {{"frames", kMeasureFrames}});
         // The first frame at rest that the next frame does not move from.
         int still = -1;

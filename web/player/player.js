@@ -2,22 +2,23 @@
 // playback rate, the field drawn by the playground's renderer, the numbers of
 // the frame shown in authors' units, and the host's operations as a list that
 // seeks to each. Frames advance at the host's rate (frame-clock.js).
+import { $ } from '../site/js/elements.js';
 import { runFrameClock } from '../site/js/frame-clock.js';
 import { FRAMES_PER_SECOND } from '../site/js/host-contract.js';
 import { Renderer } from '../site/js/renderer.js';
-import { degreesOfDirection, formatNumber, pxPerSecond, secondsOfFrames } from '../site/js/units.js';
+import { degreesOfDirection, pxPerSecondOfSpeed, secondsOfFrames } from '../site/js/author-units.js';
+import { formatNumber } from '../site/js/figures.js';
 import { cameraFor, RecordedFlight } from './flights.js';
 
 // One colour per flight when several are compared, as the simulator's plots give them.
 const FLIGHT_COLOURS = ['#60a5fa', '#f87171', '#4ade80', '#c084fc', '#fb923c', '#22d3ee', '#f472b6', '#a3e635'];
-const $ = (id) => document.getElementById(id);
 
 const READOUTS = [
   ['X', 'X', (r) => String(r.X)],
   ['Y', 'Y', (r) => String(r.Y)],
   ['direction', 'direction', (r) => `${r.direction} (${formatNumber(degreesOfDirection(r.direction))}°)`],
-  ['speed', "host's speed", (r) => `${formatNumber(pxPerSecond(r.speed), 1)} px/s`],
-  ['velocity', 'internal |v|', (r) => `${formatNumber(pxPerSecond(Math.hypot(r.vx, r.vy)), 1)} px/s`],
+  ['speed', "host's speed", (r) => `${formatNumber(pxPerSecondOfSpeed(r.speed), 1)} px/s`],
+  ['velocity', 'internal |v|', (r) => `${formatNumber(pxPerSecondOfSpeed(Math.hypot(r.vx, r.vy)), 1)} px/s`],
   ['thrust', 'thrust', (r) => (r.thrusting ? 'on' : 'off')],
 ];
 

@@ -163,7 +163,7 @@ describe('flights and scenarios replay between the page and the simulator', () =
   test('a scenario the page cannot fly is refused with the field at fault', async () => {
     const cases = [
       ['{"frames": 10, "inputs": [{"hold": ["jump"]}]}', /Not a scenario: inputs\[0\]\.hold\[0\]: expected one of up, down, left, right, fire1, fire2, got "jump"/],
-      ['{"frames": 10,}', /Not a scenario: not valid JSON/],
+      ['{"frames": 10,}', /Not a scenario: line 1, column 15: not valid JSON/],
       ['{"settings": "blocks/heavy.bin"}', /settings: a settings block file cannot be opened from the page/],
     ];
     for (const [text, message] of cases) {

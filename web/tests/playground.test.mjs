@@ -356,6 +356,12 @@ describe('playground page', () => {
     }
     const status = await chooseFile(page, '#block-file', { name: 'short.bin', mimeType: 'application/octet-stream', buffer: Buffer.alloc(7, 0x80) });
     assert.match(status, /7 bytes that are not hex text: a settings block file is exactly 41 bytes/);
+    // A settings file opens in a block's place, read as torvane block reads it.
+    const settingsFile = (text) => chooseFile(page, '#block-file', { name: 'ship.settings.json', mimeType: 'application/json', buffer: Buffer.from(text) });
+    assert.match(await settingsFile('{"thrustPowr": 5}'), /^Not a settings file: thrustPowr: unknown field; did you mean thrustPower\?/);
+    assert.deepEqual(await values(page), chosen, 'nothing changed');
+    assert.match(await settingsFile('{"$schema": "settings.schema.json", "thrustPower": 33, "initialDirections": [0, 8]}'), /^Opened the settings file/);
+    assert.deepEqual(await values(page), { ...DEFAULTS, thrustPower: 33, initialDirections: 0x101 }, 'over the module\'s defaults');
     await page.click('#defaults');
   });
 

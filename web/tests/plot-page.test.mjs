@@ -63,18 +63,20 @@ const readouts = (page, n) =>
 
 describe('the page sim --plot run.html writes', () => {
   let units;
+  let figures;
   before(async () => {
     assert.ok(existsSync(SIM), `${SIM} is missing: build the native-release preset's torvane`);
     mkdirSync(OUT, { recursive: true });
-    units = await pageModule('units.js');
+    units = await pageModule('author-units.js');
+    figures = await pageModule('figures.js');
   });
 
   // The trace's row as the page should show it.
   const expected = (row) => ({
     X: String(row.X),
     Y: String(row.Y),
-    direction: `${row.direction} (${units.formatNumber(units.degreesOfDirection(row.direction))}°)`,
-    speed: `${units.formatNumber(units.pxPerSecond(row.speed), 1)} px/s`,
+    direction: `${row.direction} (${figures.formatNumber(units.degreesOfDirection(row.direction))}°)`,
+    speed: `${figures.formatNumber(units.pxPerSecondOfSpeed(row.speed), 1)} px/s`,
     thrust: row.code === 7 ? 'on' : 'off',
   });
   const pick = (shown) => Object.fromEntries(['X', 'Y', 'direction', 'speed', 'thrust'].map((k) => [k, shown[k]]));

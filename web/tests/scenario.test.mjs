@@ -1,5 +1,6 @@
-// The page's reader and writer of the simulator's scenarios, and the recorder
-// that turns a flight into one, without a browser.
+// The page's readers (the simulator's own, readers.wasm) and its writer of the
+// simulator's scenarios, and the recorder that turns a flight into one, without
+// a browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -7,31 +8,41 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles } from './browser.mjs';
+import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles, WASM_FILE } from './browser.mjs';
 
-const { readScenario, writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js');
-const { readSettingsJson } = await pageModule('settings-fields.js');
-const { closestName } = await pageModule('closest-name.js');
+const { writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js');
+const { loadReaders } = await pageModule('readers.js');
 const { FlightRecorder } = await pageModule('recorder.js');
+const { SETTINGS_FIELDS } = await pageModule('host-contract.js');
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
+const READERS_FILE = join(dirname(WASM_FILE), 'readers.wasm');
+const readers = await loadReaders(readFileSync(READERS_FILE));
 const table = (name) => JSON.parse(readFileSync(join(ROOT, 'sim/tests', name), 'utf8'));
+
+test('readers.wasm asks the page for nothing but system calls it refuses', () => {
+  const module = new WebAssembly.Module(readFileSync(READERS_FILE));
+  const imports = WebAssembly.Module.imports(module).map(({ module: from, name }) => `${from}.${name}`);
+  assert.deepEqual(imports.filter((name) => !name.startsWith('wasi_snapshot_preview1.fd_')).sort(), ['file.read', 'file.write']);
+});
 
 test('every scenario of the repository reads, and reads the same after the page writes it', () => {
   let read = 0;
   for (const file of [...scenarioFiles(join(ROOT, 'examples')), ...scenarioFiles(join(ROOT, 'emu/scenarios'))]) {
-    const json = JSON.parse(readFileSync(file, 'utf8'));
+    const text = readFileSync(file, 'utf8');
+    const json = JSON.parse(text);
+    const { value: plan, error } = readers.scenario(text);
     if (typeof json.settings === 'string') {
-      assert.throws(() => readScenario(json, DEFAULTS), /settings: a settings block file cannot be opened from the page/);
+      assert.match(error, /^settings: a settings block file cannot be opened from the page/, file);
       continue;
     }
     if ((json.operations ?? []).some((op) => 'path' in op)) {
-      assert.throws(() => readScenario(json, DEFAULTS), /\.path: a state file cannot be opened from the page/);
+      assert.match(error, /\.path: a state file cannot be opened from the page/, file);
       continue;
     }
-    const plan = readScenario(json, DEFAULTS);
-    const again = readScenario(JSON.parse(JSON.stringify(writeScenario(plan))), DEFAULTS);
+    assert.equal(error, undefined, file);
+    const again = readers.scenario(JSON.stringify(writeScenario(plan))).value;
     // Frame by frame the written scenario holds the same inputs and time scaling.
     for (let frame = 1; frame <= plan.frames; frame++) {
       assert.deepEqual(timeScalingAt(again, frame), timeScalingAt(plan, frame), `${file} frame ${frame}`);
@@ -44,16 +55,18 @@ test('every scenario of the repository reads, and reads the same after the page 
 });
 
 test('the settings file beside the examples names its schema and holds the module\'s defaults', () => {
-  const json = JSON.parse(readFileSync(join(ROOT, 'examples/defaults.settings.json'), 'utf8'));
-  assert.equal(json.$schema, 'settings.schema.json');
-  assert.deepEqual(readSettingsJson(json, '', DEFAULTS), DEFAULTS);
+  const text = readFileSync(join(ROOT, 'examples/defaults.settings.json'), 'utf8');
+  assert.equal(JSON.parse(text).$schema, 'settings.schema.json');
+  assert.deepEqual(readers.settings(text), { value: DEFAULTS });
   // Only a file names its schema, not a scenario's settings.
-  assert.throws(() => readSettingsJson(json, 'settings', DEFAULTS), { message: /^settings\.\$schema: unknown field/ });
+  assert.match(readers.scenario(`{"settings": ${text}}`).error, /^settings\.\$schema: unknown field/);
+  assert.deepEqual(readers.settings('{"initialDirections": [0, 8], "thrusterButton": "fire2", "rotationSpeed": -3}').value,
+    { ...DEFAULTS, initialDirections: 0x101, thrusterButton: 2, rotationSpeed: -3 });
 });
 
 // The malformed scenarios the simulator's tests hold to their messages: the page
-// refuses each with the simulator's very message, but where it cannot, as said
-// here with what it says instead.
+// reads with the simulator's reader, so it refuses each with the simulator's
+// very message, but where it cannot, as said here with what it says instead.
 const text = (scenario) => JSON.stringify(scenario);
 const PAGE_DIFFERS = [
   // The page opens one file: it reads no block or state file beside a scenario.
@@ -61,39 +74,12 @@ const PAGE_DIFFERS = [
     text({ settings: 'a\nb.bin' }), text({ settings: 'missing.bin' }), text({ settings: '.' })],
   [/^operations\[0\]\.path: a state file cannot be opened from the page/,
     text({ operations: [{ frame: 3, do: 'load', path: 'missing.state' }] }), text({ operations: [{ frame: 3, do: 'load', path: '.' }] })],
-  // JSON.parse keeps the last of a key given twice.
-  [null, '{"frames": 5, "frames": 6}', '{"settings": {"player": 1, "player": 2}}',
-    '{"inputs": [{"hold": ["up"]}, {"hold": ["up"], "to": 3, "to": 4}]}'],
-  // JSON.parse reads a number beyond a double as an infinity, and its text is gone.
-  [/^timeScaling: expected a number, got Infinity$/, '{"timeScaling": 1e400}'],
-  [/^start\.x: expected an integer from -2147483648 to 2147483647, got -Infinity$/, '{"start": {"x": -1e999}}'],
-  [/^inputs\[1\]\.from: expected an integer from 1 to 100000, got Infinity$/, '{"inputs": [{"hold": ["up"]}, {"from": 1e400, "hold": []}]}'],
-  // JSON.parse reads any depth: it meets this text's missing bracket, where the
-  // simulator stops at the 65th level.
-  [/^not valid JSON/, `{"settings": ${'['.repeat(66)}${']'.repeat(65)}}`],
   // The page opens a file as a scenario; the simulator tells a file's kind by its
   // content, and names one of no kind for what it looks like.
-  [/^not valid JSON/, ''],
+  [/^line 1, column 1: not valid JSON/, ''],
   [/^the file: expected an object/, text([1, 2])],
   [/^"o\\n\\u0007k": unknown field/, '{"o\\n\\u0007k": 1}'],
 ];
-
-function pageMessage(text) {
-  let json;
-  try {
-    json = JSON.parse(text);
-  } catch (error) {
-    // Both say "not valid JSON", each in its parser's words after it.
-    if (error instanceof SyntaxError) return `not valid JSON (${error.message})`;
-    throw error;
-  }
-  try {
-    readScenario(json, DEFAULTS);
-  } catch (error) {
-    return error.message;
-  }
-  return null;
-}
 
 test('a bad scenario is refused with the simulator\'s message, naming the field and what was expected', () => {
   assert.ok(existsSync(SIM), `${SIM} is missing: build the native-release preset's torvane`);
@@ -104,11 +90,9 @@ test('a bad scenario is refused with the simulator\'s message, naming the field 
     let same = 0;
     for (const { text: given, scenario, message } of table('malformed_scenarios.json')) {
       const written = given ?? JSON.stringify(scenario);
-      const page = pageMessage(written);
+      const page = readers.scenario(written).error ?? null;
       if (differs.has(written)) {
-        const says = differs.get(written);
-        if (says === null) assert.equal(page, null, written);
-        else assert.match(page, says, written);
+        assert.match(page ?? '', differs.get(written), written);
         differs.delete(written);
         continue;
       }
@@ -116,7 +100,6 @@ test('a bad scenario is refused with the simulator\'s message, naming the field 
       const simulator = spawnSync(SIM, ['script', file, '-o', join(directory, 'script.json')], { encoding: 'utf8' });
       assert.equal(simulator.status, 1, written);
       assert.ok(page !== null && page.includes(message), `${written}: the page says ${page}`);
-      if (page.startsWith('not valid JSON')) continue;
       assert.equal(`torvane: ${file}: ${page}\n`, simulator.stderr, written);
       same++;
     }
@@ -127,8 +110,30 @@ test('a bad scenario is refused with the simulator\'s message, naming the field 
   }
 });
 
-test('a misspelt name gets the one name it is close to, by the simulator\'s table', () => {
-  for (const { written, names, closest, why } of table('closest_names.json')) assert.equal(closestName(written, names), closest, `${written}: ${why}`);
+// The goals files the values table refuses (formats/values_table.json): the
+// page opens a goals file as one, while `torvane tune` tells a file's kind by its
+// content and reads a file whose only field is a setting's name as settings.
+test('a bad goals file is refused with torvane tune\'s message', () => {
+  const settingNames = new Set(SETTINGS_FIELDS.map((field) => field.name));
+  const directory = mkdtempSync(join(tmpdir(), 'torvane-goals-'));
+  const file = join(directory, 'bad.goals.json');
+  try {
+    let same = 0;
+    for (const row of JSON.parse(readFileSync(join(ROOT, 'formats/values_table.json'), 'utf8')).goals) {
+      if (!row.with && settingNames.has(row.field)) continue;
+      for (const value of row.refuses) {
+        const written = JSON.stringify({ ...row.with, [row.field]: value });
+        writeFileSync(file, written);
+        const simulator = spawnSync(SIM, ['tune', file], { encoding: 'utf8' });
+        assert.equal(simulator.status, 1, written);
+        assert.equal(`torvane: ${file}: ${readers.goals(written).error}\n`, simulator.stderr, written);
+        same++;
+      }
+    }
+    assert.ok(same >= 60, `${same} messages the same`);
+  } finally {
+    rmSync(directory, { recursive: true, force: true });
+  }
 });
 
 test('a recorded flight becomes held-key ranges, a trimmed time scaling list and operations within its frames', () => {

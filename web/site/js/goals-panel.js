@@ -32,6 +32,7 @@ function partControl(goal, part) {
 
 export class GoalsPanel {
   #tuner;
+  #readers;
   #apply;
   #rows = new Map();
   #more;
@@ -39,10 +40,12 @@ export class GoalsPanel {
   #conflicts;
   #status;
 
-  // form: the panel's element; tuner: the Tuner; apply(goals, answer): the
-  // answer's settings and these goals become the tuning.
-  constructor(form, tuner, apply) {
+  // form: the panel's element; tuner: the Tuner; readers: the simulator's
+  // readers (readers.js), for goals files; apply(goals, answer): the answer's
+  // settings and these goals become the tuning.
+  constructor(form, tuner, readers, apply) {
     this.#tuner = tuner;
+    this.#readers = readers;
     this.#apply = apply;
     // The goals most tunings need first; the others under "More goals".
     this.#more = Object.assign(document.createElement('details'), { className: 'more-goals' });
@@ -117,11 +120,9 @@ export class GoalsPanel {
   // no goals file is named with what is wrong.
   openFile(name, text) {
     this.#clearResults();
-    let goals;
-    try {
-      goals = goalsOfFileText(text);
-    } catch (error) {
-      this.#say(`${name}: ${error.message}`, 'error');
+    const { goals, error } = goalsOfFileText(this.#readers, text);
+    if (error) {
+      this.#say(`${name}: ${error}`, 'error');
       return;
     }
     this.show(goals);

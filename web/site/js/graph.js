@@ -2,7 +2,8 @@
 // movement's |v| in px/s with the host's cap; below, the direction in degrees.
 import { FRAMES_PER_SECOND } from './host-contract.js';
 import { sharpCanvas } from './sharp-canvas.js';
-import { degreesOfDirection, pxPerSecond, SPEED_CAP_PX_PER_SECOND } from './units.js';
+import { degreesOfDirection, pxPerSecondOfSpeed } from './author-units.js';
+import { SPEED_CAP_PX_PER_SECOND } from './figures.js';
 
 export const GRAPH_FRAMES = 5 * FRAMES_PER_SECOND;
 const COLOURS = {
@@ -33,7 +34,7 @@ export class SpeedGraph {
 
   // One frame's host speed, velocity length (both internal units) and direction.
   add(speed, velocity, direction) {
-    this.samples.push({ speed: pxPerSecond(speed), velocity: pxPerSecond(velocity), direction });
+    this.samples.push({ speed: pxPerSecondOfSpeed(speed), velocity: pxPerSecondOfSpeed(velocity), direction });
     if (this.samples.length > GRAPH_FRAMES) this.samples.shift();
   }
 

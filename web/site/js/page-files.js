@@ -1,11 +1,12 @@
-// The page's files: the settings block (hex, export, import, open), the saved
+// The page's files: the settings block (hex, export, import, open, or a settings
+// file opened in its place), the saved
 // state record (save and load through the control entry, download, open) and
 // flights as scenarios (save, open, and the standard test flight). Every refusal
 // says what is wrong.
 import { hexOfBytes } from './hex.js';
 import { blockOfFile, blockProblem, readHexText, stateProblem } from './file-checks.js';
 import { bytesOfFile, download } from './downloads.js';
-import { readScenario, ScenarioError, writeScenario } from './scenario.js';
+import { ScenarioError, writeScenario } from './scenario.js';
 import { $ } from './elements.js';
 import { STATE_RECORD_SIZE } from './host-contract.js';
 // The standard test flight, the very file `torvane sim` flies settings alone on
@@ -16,19 +17,22 @@ const STATE_FILE = 'saved-state';
 
 export class PageFiles {
   #core;
+  #readers;
   #files;
   #defaults;
   #tuning;
   #flight;
   #redraw;
 
-  // core: the movement's build (core.js); files: the page's file table, where the
+  // core: the movement's build (core.js); readers: the simulator's readers
+  // (readers.js), for scenarios and settings files; files: the page's file table, where the
   // saved state lives; defaults: the module's default settings; tuning: {
   // current(), currentPreset(), replaceSettings(settings), takeScenario(plan) }
   // (TuningControl); flight: { perform(op), fileReplaced(name), recordedPlan(title),
   // fly(plan) } (FlightLoop); redraw(): the page drawn again.
-  constructor({ core, files, defaults, tuning, flight, redraw }) {
+  constructor({ core, readers, files, defaults, tuning, flight, redraw }) {
     this.#core = core;
+    this.#readers = readers;
     this.#files = files;
     this.#defaults = defaults;
     this.#tuning = tuning;
@@ -81,9 +85,20 @@ export class PageFiles {
     return read.error ? this.refuse(`Not a settings block: ${read.error}`) : this.importBytes(read.bytes);
   }
 
+  // A settings block, or a settings file (JSON) as `torvane block` reads it.
   importFile(bytes) {
+    const text = new TextDecoder().decode(bytes);
+    if (text.trimStart().startsWith('{')) return this.importSettingsFile(text);
     const read = blockOfFile(bytes);
     return read.error ? this.refuse(`Not a settings block: ${read.error}`) : this.importBytes(read.bytes);
+  }
+
+  importSettingsFile(text) {
+    const { value, error } = this.#readers.settings(text);
+    if (error) return this.refuse(`Not a settings file: ${error}`);
+    this.#tuning.replaceSettings(value);
+    this.status('Opened the settings file: the flight starts again with these settings.');
+    return true;
   }
 
   // The movement's own LoadBlock has the last word on the block.
@@ -184,14 +199,8 @@ export class PageFiles {
   }
 
   openScenario(text) {
-    let plan;
-    try {
-      plan = readScenario(JSON.parse(text), this.#defaults);
-    } catch (error) {
-      if (error instanceof SyntaxError) return this.refuse(`Not a scenario: not valid JSON (${error.message}).`);
-      if (error instanceof ScenarioError) return this.refuse(`Not a scenario: ${error.message}`);
-      throw error;
-    }
+    const { value: plan, error } = this.#readers.scenario(text);
+    if (error) return this.refuse(`Not a scenario: ${error}`);
     this.#tuning.takeScenario(plan);
     this.#flight.fly(plan);
     this.status(`Opened the scenario: ${plan.frames} frames.`);
@@ -201,7 +210,8 @@ export class PageFiles {
   // The panel's settings on the standard test flight, which names no settings of
   // its own: the flight `torvane sim` flies for a settings file or a block.
   testFlight() {
-    const plan = readScenario(TEST_FLIGHT, this.#tuning.current().settings);
+    const { value: flight } = this.#readers.scenario(JSON.stringify(TEST_FLIGHT));
+    const plan = { ...flight, settings: { ...this.#tuning.current().settings } };
     this.#flight.fly(plan);
     this.status(`Test flight: these settings on the standard test flight, ${plan.frames} frames, ` +
       'as torvane sim flies a settings file or a block.');

@@ -5,7 +5,7 @@
 import { AmountScale, parseAmount, SLIDER_POSITIONS } from './amount-scale.js';
 import { SETTINGS_PANEL } from './settings-fields.js';
 import { DirectionDial } from './dial.js';
-import { settingMeaning } from './units.js';
+import { settingMeaning } from './figures.js';
 import { HOST_PLAYERS } from './host-contract.js';
 
 const APPLIES = { live: 'applies live', restart: 'restarts the flight' };

@@ -18,9 +18,10 @@ import { Renderer } from './renderer.js';
 import { testHook } from './test-hook.js';
 import { TuningControl } from './tuning-control.js';
 import { loadTuner } from './tuner.js';
+import { loadReaders } from './readers.js';
 import { isAsked } from './goals.js';
 
-function assemble(core, tuner) {
+function assemble(core, tuner, readers) {
   const renderer = new Renderer($('field'));
   const readouts = new Readouts(renderer, new SpeedGraph($('graph')));
   const defaults = core.defaultSettings();
@@ -49,11 +50,11 @@ function assemble(core, tuner) {
       redraw: render,
     },
   });
-  const goals = new GoalsPanel($('goals'), tuner, (asked, answer) => tuning.applyGoals(asked, answer.settings));
+  const goals = new GoalsPanel($('goals'), tuner, readers, (asked, answer) => tuning.applyGoals(asked, answer.settings));
   const tuning = new TuningControl(defaults, loop, render, goals);
   // Goals that came with the link are answered again, to show what they give.
   if (Object.keys(tuning.current().goals.parts).some((key) => isAsked(tuning.current().goals, key))) goals.tune({ applying: false });
-  const pageFiles = new PageFiles({ core, files, defaults, tuning, flight: loop, redraw: render });
+  const pageFiles = new PageFiles({ core, readers, files, defaults, tuning, flight: loop, redraw: render });
   const keyboard = new Keyboard(document, {
     commands: {
       KeyP: () => loop.togglePause(),
@@ -82,12 +83,13 @@ function wireFlightControls(loop, renderer) {
   new ResizeObserver(() => renderer.fitInto(frame)).observe(frame);
 }
 
-// Starts the page on the modules' bytes: the movement's and the tuning's.
-export function start(wasm, tuneWasm) {
+// Starts the page on the modules' bytes: the movement's, the tuning's and the
+// simulator's readers'.
+export function start(wasm, tuneWasm, readersWasm) {
   window.playgroundReady = (async () => {
     try {
       const core = await loadCore(wasm);
-      const parts = assemble(core, await loadTuner(tuneWasm));
+      const parts = assemble(core, await loadTuner(tuneWasm), await loadReaders(readersWasm));
       window.playground = testHook(parts);
       parts.loop.run();
     } catch (error) {

@@ -4,7 +4,8 @@
 // the thruster's key, the flight's status line and the pause buttons.
 import { $ } from './elements.js';
 import { THRUSTER_KEYS } from './keyboard.js';
-import { degreesOfDirection, formatNumber, pxPerSecond, secondsOfFrames } from './units.js';
+import { degreesOfDirection, pxPerSecondOfSpeed, secondsOfFrames } from './author-units.js';
+import { formatNumber } from './figures.js';
 
 const show = (id, text) => ($(id).textContent = text);
 
@@ -59,14 +60,14 @@ export class Readouts {
     show('out-direction', view.direction);
     show('out-direction-deg', `${formatNumber(degreesOfDirection(view.direction))}°`);
     show('out-speed', view.speed);
-    show('out-speed-px', `${formatNumber(pxPerSecond(view.speed), 1)} px/s`);
+    show('out-speed-px', `${formatNumber(pxPerSecondOfSpeed(view.speed), 1)} px/s`);
     show('out-v', v.toFixed(3));
-    show('out-v-px', `${formatNumber(pxPerSecond(v), 1)} px/s`);
+    show('out-v-px', `${formatNumber(pxPerSecondOfSpeed(v), 1)} px/s`);
     show('out-x', view.x.toFixed(3));
     show('out-y', view.y.toFixed(3));
     show('out-vx', view.vx.toFixed(3));
     show('out-vy', view.vy.toFixed(3));
-    show('out-velocity-px', `${formatNumber(pxPerSecond(view.vx), 1)}, ${formatNumber(pxPerSecond(view.vy), 1)} px/s`);
+    show('out-velocity-px', `${formatNumber(pxPerSecondOfSpeed(view.vx), 1)}, ${formatNumber(pxPerSecondOfSpeed(view.vy), 1)} px/s`);
     show('out-accumulator', view.rotationAccumulator);
     show('out-frame', view.frame);
     show('out-time', `${formatNumber(secondsOfFrames(view.frame))} s`);
