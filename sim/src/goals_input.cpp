@@ -90,7 +90,7 @@ void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning
         if (!value.is_boolean()) FailField(path, "true or false", value);
         if (!value.get<bool>()) return;
         Add(path, key, {}, goals, true);
-        if (asWritten) asWritten->goals.push_back({key, {}});
+        if (asWritten) asWritten->goals.push_back({key, {}, ""});
         return;
     }
     std::vector<std::string> parts;
@@ -111,7 +111,7 @@ void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning
         }
     }
     Add(path, key, parts, goals, true);
-    if (asWritten) asWritten->goals.push_back({key, parts});
+    if (asWritten) asWritten->goals.push_back({key, parts, ""});
 }
 
 }  // namespace
