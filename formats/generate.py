@@ -22,13 +22,14 @@ from formats import author_units  # noqa: E402
 NOTICE = "Generated from formats/author_formats.toml by formats/generate.py: do not edit."
 TYPES = ("integer", "number", "text", "name", "object", "list", "any", "quantity", "boolean")
 FIELD_KEYS = {"name", "type", "range", "enum", "object", "items", "min_items", "alternatives", "expected",
-              "missing", "default", "description", "refuse_prefix", "contract", "quantity", "metavar", "goal"}
+              "missing", "default", "description", "refuse_prefix", "contract", "quantity", "metavar", "goal",
+              "limit", "place"}
 # A goal's facts for `torvane tune`: the tuning's kind, the command line's option,
 # the page's label, whether the page keeps it out of the way, whether it repeats.
 GOAL_KEYS = {"kind", "option", "label", "more", "repeats"}
 # What a quantity's bare number is, and the units of the goal kinds.
 BARE_MEANINGS = ("none", "setting", "direction", "player", "percent")
-GOAL_UNITS = ("time", "rate", "acceleration", "speed", "distance", "direction", "button", "player")
+GOAL_UNITS = ("time", "rate", "acceleration", "speed", "distance", "direction", "button", "player", "angle")
 QUANTITY_NUMBER = r"([0-9]+([.][0-9]*)?|[.][0-9]+)"
 CONTRACT_ENUMS = ("input_buttons", "control_codes", "operations")
 DRAFT = "https://json-schema.org/draft/2020-12/schema"
@@ -64,6 +65,7 @@ def resolve(source, contract):
     f["operations"] = resolve_operations(f, contract)
     author_units.resolve(f)
     f["quantities"] = {name: resolve_quantity(f, name, q) for name, q in f.get("quantities", {}).items()}
+    f["limit_signs"] = resolve_limit_signs(f.get("limit_signs", {"at_most": [], "at_least": []}))
     f["goal_kinds"] = resolve_goal_kinds(f.get("goal_kinds", {}))
     f["source_objects"] = f.get("objects", {})
     f["objects"] = {name: resolve_object(f, name, rows) for name, rows in f.get("objects", {}).items()}
@@ -258,6 +260,13 @@ def resolve_quantity(f, name, q):
             "above": "above" in q}
 
 
+def resolve_limit_signs(signs):
+    if set(signs) != {"at_most", "at_least"} or not all(
+            isinstance(t, str) and t for side in signs.values() for t in side):
+        raise FormatError("limit_signs: at_most and at_least, each a list of texts")
+    return signs
+
+
 def resolve_goal_kinds(kinds):
     for kind, unit in kinds.items():
         if unit not in GOAL_UNITS:
@@ -282,7 +291,7 @@ def resolve_goals(f):
                 raise FormatError(f"{where}: no goal kind {goal['kind']!r}")
             if field["type"] == "quantity":
                 parts = [{"name": field["name"], "metavar": field.get("metavar"), "quantity": field["quantity"],
-                          "optional": False}]
+                          "optional": False, "limit": bool(field.get("limit"))}]
             elif field["type"] == "boolean":
                 parts = []
             else:
@@ -290,7 +299,8 @@ def resolve_goals(f):
                 if len(objects) != 1:
                     raise FormatError(f"{where}: a goal of several parts is one object of them")
                 parts = [{"name": part["name"], "metavar": part.get("metavar"), "quantity": part.get("quantity"),
-                          "optional": "missing" not in part} for part in f["objects"][objects[0]]]
+                          "optional": "missing" not in part, "limit": bool(part.get("limit"))}
+                         for part in f["objects"][objects[0]]]
             for part in parts:
                 if part["quantity"] is None or not part["metavar"]:
                     raise FormatError(f"{where}: each of its parts needs a quantity and a metavar")
@@ -507,6 +517,9 @@ def cpp_header(f):
     lines += ["", "// Constants."]
     lines += [f"inline constexpr const char* {cpp_name(name)} = {cpp_string(str(value))};"
               for name, value in f["constants"].items()]
+    lines += ["", "// Each format's schema, as the files the tools write name it beside themselves."]
+    lines += [f"inline constexpr const char* {cpp_name(name)}Schema = {cpp_string(form['schema'])};"
+              for name, form in f["formats"].items()]
     lines += ["", "// The shapes of what messages say was expected."]
     lines += [f"inline constexpr const char* {cpp_name(name)}Text = {cpp_string(text)};" for name, text in f["texts"].items()]
     lines += ["", "// Enumerations."]
@@ -586,6 +599,7 @@ struct GoalPart {
     const char* metavar;  // on the command line
     Quantity quantity;
     bool optional;
+    bool limit;  // may be a limit (<=40px/s2) instead of a target: the part a goal is measured by
 };
 // A goal of the goals format: its name in a file and the page's link, its
 // command-line option, the kind the tuning measures, its parts.
@@ -635,11 +649,17 @@ def cpp_goals(f):
     lines += ["};", "inline constexpr GoalKey kGoalKeys[] = {"]
     for g in f["goals"]:
         parts = ", ".join(f"{{{cpp_string(p['name'])}, {cpp_string(p['metavar'])}, Quantity::{camel(p['quantity'])}, "
-                          f"{'true' if p['optional'] else 'false'}}}" for p in g["parts"])
+                          f"{'true' if p['optional'] else 'false'}, {'true' if p['limit'] else 'false'}}}"
+                          for p in g["parts"])
         lines.append(f"    {{{cpp_string(g['key'])}, {cpp_string(g['option'])}, GoalKind::{g['kind']}, {{{parts}}}, "
                      f"{len(g['parts'])}, {'true' if g['repeats'] else 'false'}, {'true' if g['more'] else 'false'}, "
                      f"{cpp_string(g['label'])}, {cpp_string(g['help'])}}},")
     lines += ["};", f"inline constexpr int kGoalKeyCount = {len(f['goals'])};"]
+    signs = f["limit_signs"]
+    lines.append("// The signs a limit starts with, each spelling the command line, a file and the page take.")
+    for side in ("at_most", "at_least"):
+        lines.append(f"inline constexpr const char* k{camel(side)}Signs[] = {{{', '.join(cpp_string(t) for t in signs[side])}}};")
+        lines.append(f"inline constexpr int k{camel(side)}SignCount = {len(signs[side])};")
     for field in goal_options(f):
         lines.append(f"inline constexpr GoalOption {cpp_name(field['name'])}Option = {{{cpp_string(field['name'])}, "
                      f"{cpp_string(field['metavar'])}, {cpp_string(field.get('description', ''))}}};")
@@ -687,6 +707,7 @@ def javascript_module(f):
         # the order tune.wasm's answers count them.
         "QUANTITIES": [dict(q, units=[u for u, _ in q["units"]], words=[w for w, _ in q["words"]])
                        for q in f["quantities"].values()],
+        "LIMIT_SIGNS": {"atMost": f["limit_signs"]["at_most"], "atLeast": f["limit_signs"]["at_least"]},
         "GOAL_KEYS": [{key: g[key] for key in ("key", "option", "kind", "parts", "repeats", "more", "label", "help")}
                       for g in f["goals"]],
     }
@@ -710,10 +731,14 @@ def schema_value(f, v):
             s["not"] = {"pattern": "^" + re.escape(f["constants"][v["refuse_prefix"]])}
     elif kind == "name":
         s = {"enum": f["enums"][v["enum"]]["names"]}
+        if v.get("place"):  # or one of several goals of a name that repeats: "stop[1]"
+            repeating = [g["key"] for g in f["goals"] if g["repeats"]]
+            pattern = f"^({'|'.join(re.escape(k) for k in repeating)})\\[[0-9]{{1,2}}\\]$"
+            s = {"anyOf": [s, {"type": "string", "pattern": pattern}]}
     elif kind == "object":
         s = {"$ref": f"#/$defs/{v['object']}"}
     elif kind == "quantity":
-        s = schema_quantity(f["quantities"][v["quantity"]])
+        s = schema_quantity(f["quantities"][v["quantity"]], f["limit_signs"] if v.get("limit") else None)
     elif kind == "boolean":
         s = {"type": "boolean"}
     elif kind == "list":
@@ -776,12 +801,18 @@ def pattern_number(q, whole, most=None):
     return f"([+]?{digits}{not_zero}{magnitude}{minus_zero})"
 
 
-def schema_quantity(q):
-    """A quantity as a text of a number and its unit, or a word; or a bare number."""
+def schema_quantity(q, limit_signs=None):
+    """A quantity as a text of a number and its unit, or a word; or a bare number.
+    A part that may be a limit takes a limit's sign (and blanks) before a number
+    with its unit."""
     whole = q["bare"] not in ("none", "percent")
     choices = []
     if q["units"]:
-        choices.append(f"{pattern_number(q, False)}{BLANK}?({'|'.join(re.escape(u) for u, _ in q['units'])})")
+        sign = ""
+        if limit_signs:
+            signs = limit_signs["at_most"] + limit_signs["at_least"]
+            sign = f"(({'|'.join(re.escape(t) for t in signs)}){BLANK}*)?"
+        choices.append(f"{sign}{pattern_number(q, False)}{BLANK}?({'|'.join(re.escape(u) for u, _ in q['units'])})")
     if q["bare"] != "none":
         choices.append(pattern_number(q, whole, LARGEST_SETTING if whole and q["maximum"] is None else None))
     choices += [re.escape(w) for w, _ in q["words"]]

@@ -135,19 +135,28 @@ class FormatCheckTest(unittest.TestCase):
         self.assertIn("degreesPerSecondOfRotation = (value) => ((((value / 100.0) * 60.0) * 360.0) / 32.0);", js)
         # A second is the frames of the contract's frame rate, and the readers take each spelling.
         time = formats["quantities"]["time"]["units"]
-        self.assertEqual(time, [["s", 60.0], ["ms", 60 / 1000], ["f", 1.0]])
-        self.assertEqual(formats["quantities"]["rate"]["units"], [["deg/s", 1.0], ["°/s", 1.0]])
+        self.assertEqual(time, [["s", 60.0], ["S", 60.0], ["sec", 60.0], ["secs", 60.0], ["second", 60.0], ["seconds", 60.0],
+                                ["ms", 60 / 1000], ["f", 1.0], ["frame", 1.0], ["frames", 1.0]])
+        self.assertEqual(formats["quantities"]["rate"]["units"][:2], [["deg/s", 1.0], ["°/s", 1.0]])
+        self.assertIn(["turn", 360.0], formats["quantities"]["angle"]["units"])
 
     def test_the_goals_tables(self):
         formats = generate.resolve(copy.deepcopy(SOURCE), CONTRACT)
         header = generate.cpp_header(formats)
         # A goal of several parts takes its object's fields; prefer takes the goals' names.
-        self.assertIn('{"reach", "reach", GoalKind::Reach, {{"to", "SPEED", Quantity::Speed, false}, '
-                      '{"in", "TIME", Quantity::Time, false}, {"heading", "HEADING", Quantity::Heading, true}}, 3, true', header)
+        # Only the part a goal is measured by may be a limit.
+        self.assertIn('{"reach", "reach", GoalKind::Reach, {{"to", "SPEED", Quantity::Speed, false, false}, '
+                      '{"in", "TIME", Quantity::Time, false, true}, {"heading", "HEADING", Quantity::Heading, true, false}}, 3, true',
+                      header)
         self.assertIn('{"hoverIdle", "hover-idle", GoalKind::HoverIdle, {}, 0, false', header)
-        self.assertEqual(formats["enums"]["goal"]["names"][:3], ["halfTurn", "turnRate", "stepTime"])
+        self.assertEqual(formats["enums"]["goal"]["names"][:3], ["halfTurn", "turn", "turnRate"])
         goals = json.loads(generate.schemas(formats)["goals.schema.json"])
-        self.assertEqual(goals["properties"]["prefer"]["items"]["enum"], formats["enums"]["goal"]["names"])
+        prefer = goals["properties"]["prefer"]["items"]["anyOf"]
+        self.assertEqual(prefer[0]["enum"], formats["enums"]["goal"]["names"])
+        self.assertRegex("stop[1]", prefer[1]["pattern"])
+        self.assertNotRegex("climb[1]", prefer[1]["pattern"])
+        self.assertRegex("<=40px/s2", goals["properties"]["sideways"]["pattern"])
+        self.assertNotRegex("<=3", goals["properties"]["gravityDirection"]["anyOf"][1]["pattern"])
         self.assertEqual(goals["properties"]["gravity"]["anyOf"][0], {"type": "integer", "minimum": 0, "maximum": 2147483647})
 
     def test_every_text_is_filled_and_every_placeholder_known(self):

@@ -16,7 +16,7 @@ struct Piece {
 };
 
 const char* const kGoalTexts[kGoalKindCount] = {
-    formats::answer_texts::goals::HalfTurn,         formats::answer_texts::goals::TurnRate,     formats::answer_texts::goals::StepTime,     formats::answer_texts::goals::Gravity,
+    formats::answer_texts::goals::HalfTurn,         formats::answer_texts::goals::Turn,         formats::answer_texts::goals::TurnRate,     formats::answer_texts::goals::StepTime,     formats::answer_texts::goals::Gravity,
     formats::answer_texts::goals::GravityDirection, formats::answer_texts::goals::Climb,        formats::answer_texts::goals::HoverIdle,    formats::answer_texts::goals::Sideways,
     formats::answer_texts::goals::Sink,             formats::answer_texts::goals::Reach,        formats::answer_texts::goals::StopTime,     formats::answer_texts::goals::StopDistance,
     formats::answer_texts::goals::TopSpeed,         formats::answer_texts::goals::InitialSpeed, formats::answer_texts::goals::InitialDirection,
@@ -62,6 +62,7 @@ void PutValue(TextBuffer* out, Unit unit, double value, bool measured, bool with
             if (measured && value > units::FramesOfSeconds(60 * 60)) return Put(out, formats::answer_texts::units::measuredBeyondHour);
             PutFigure(&frames.buffer, value);
             slots[1].text = frames.text;
+            if (measured && value == 1) return Fill(out, formats::answer_texts::units::measuredTimeOneFrame, slots, 3);
             return Fill(out, measured ? formats::answer_texts::units::measuredTime : formats::answer_texts::units::time, slots, 3);
         case Unit::Rate: return Fill(out, formats::answer_texts::units::rate, slots, 3);
         case Unit::Acceleration: return Fill(out, formats::answer_texts::units::acceleration, slots, 3);
@@ -78,12 +79,23 @@ void PutValue(TextBuffer* out, Unit unit, double value, bool measured, bool with
             return Put(out, word != nullptr ? word : number.text);
         }
         case Unit::Player: return Put(out, number.text);
+        case Unit::Angle: return Fill(out, formats::answer_texts::units::angle, slots, 3);
     }
 }
 
 void PutGoalValue(TextBuffer* out, const Goal& goal, double value, bool measured) {
     if (goal.isSetting) return PutFigure(out, value);
     PutValue(out, UnitOf(goal.kind), value, measured);
+}
+
+// The goal's own value as the author asked: "40 px/s²", or "at most 40 px/s²".
+void PutTarget(TextBuffer* out, const Goal& goal) {
+    if (!IsLimit(goal)) return PutGoalValue(out, goal, goal.target, false);
+    Piece value;
+    PutGoalValue(&value.buffer, goal, goal.target, false);
+    const Slot slots[] = {{"value", value.text}};
+    Fill(out, goal.bound == Bound::AtMost ? formats::answer_texts::limits::atMost : formats::answer_texts::limits::atLeast,
+         slots, 1);
 }
 
 // "climb", "push across": the goal key's label, lower case first.
@@ -93,12 +105,28 @@ void PutName(TextBuffer* out, const Goal& goal) {
     Put(out, label);
 }
 
+// The goal's name, with its place among goals of its name when there are
+// several ("stop[1]", counted from 0 as a goals file's list and --prefer count).
+void PutNameOf(TextBuffer* out, const Goals& goals, int32_t g) {
+    PutName(out, goals.goal[g]);
+    int32_t place = 0, count = 0;
+    for (int32_t i = 0; i < goals.count; ++i) {
+        if (goals.goal[i].key != goals.goal[g].key) continue;
+        place += i < g ? 1 : 0;
+        ++count;
+    }
+    if (count < 2) return;
+    PutCharacter(out, '[');
+    PutInteger(out, place);
+    PutCharacter(out, ']');
+}
+
 // "climb 19.2 px/s², push across 43.2 px/s²" from one measured figure per goal.
 void PutOutcomes(TextBuffer* out, const Goals& goals, const Conflict& conflict, const double* measured) {
     for (int32_t m = 0; m < conflict.goalCount; ++m) {
         const Goal& goal = goals.goal[conflict.goal[m]];
         Piece name, value;
-        PutName(&name.buffer, goal);
+        PutNameOf(&name.buffer, goals, conflict.goal[m]);
         PutGoalValue(&value.buffer, goal, measured[m], true);
         const Slot slots[] = {{"goal", name.text}, {"measured", value.text}};
         if (m > 0) Put(out, ", ");
@@ -119,7 +147,7 @@ void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
     PutInteger(&high.buffer, conflict.high);
     PutGoalValue(&lowMeasured.buffer, first, conflict.lowMeasured, true);
     PutGoalValue(&highMeasured.buffer, first, conflict.highMeasured, true);
-    PutGoalValue(&target.buffer, first, first.target, false);
+    PutTarget(&target.buffer, first);
     const double* x = conflict.number;
     const char* pattern = kConflictTexts[static_cast<int>(conflict.relation)];
     switch (conflict.relation) {
@@ -165,15 +193,17 @@ void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
 }  // namespace
 
 void WriteGoal(TextBuffer* out, const Goal& goal) {
-    Piece target, speed;
-    PutGoalValue(&target.buffer, goal, goal.target, false);
+    Piece target, speed, angle;
+    PutTarget(&target.buffer, goal);
     PutValue(&speed.buffer, Unit::Speed, goal.speed, false);
+    PutValue(&angle.buffer, Unit::Angle, goal.angle, false);
     const Slot slots[] = {
         {"target", target.text},
         {"speed", speed.text},
         {"heading", kHeadingTexts[static_cast<int>(goal.heading)]},
+        {"angle", angle.text},
     };
-    Fill(out, GoalText(goal), slots, 3);
+    Fill(out, GoalText(goal), slots, 4);
 }
 
 void WriteGoalName(TextBuffer* out, const Goal& goal) { PutName(out, goal); }
@@ -199,6 +229,7 @@ void WriteVerdict(TextBuffer* out, const Goal& goal, const Outcome& outcome) {
     const char* pattern;
     if (!outcome.happens) pattern = formats::answer_texts::verdicts::estimated;
     else if (Abs(off) <= 1e-9 * Max(1, Abs(goal.target))) pattern = formats::answer_texts::verdicts::met;  // the doubles' rounding
+    else if (IsLimit(goal) && Met(outcome)) pattern = formats::answer_texts::verdicts::met;  // anywhere on its side
     else if (Met(outcome)) pattern = hasShare ? formats::answer_texts::verdicts::close : formats::answer_texts::verdicts::closeNoShare;
     else pattern = !hasShare ? formats::answer_texts::verdicts::missNoShare : off > 0 ? formats::answer_texts::verdicts::over : formats::answer_texts::verdicts::under;
     Fill(out, pattern, slots, 3);
@@ -215,12 +246,61 @@ void WriteCompromise(TextBuffer* out, const Goals& goals, const Answer& answer, 
     Fill(out, formats::answer_texts::conflicts::compromise, slots, 1);
 }
 
-void WriteIfWins(TextBuffer* out, const Goals& goals, const Conflict& conflict, int32_t winner) {
+// Whether a figure differs from another past the doubles' rounding.
+bool Changed(double a, double b) { return Abs(a - b) > 1e-9 * Max(1, Max(Abs(a), Abs(b))); }
+
+void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict, int32_t winner) {
     Piece name, won;
-    PutName(&name.buffer, goals.goal[conflict.goal[winner]]);
+    PutNameOf(&name.buffer, goals, conflict.goal[winner]);
     PutOutcomes(&won.buffer, goals, conflict, conflict.ifWins[winner]);
+    // Every other goal whose figure this alternative changes, named too.
+    for (int32_t g = 0; g < goals.count; ++g) {
+        bool member = false;
+        for (int32_t m = 0; m < conflict.goalCount; ++m) member = member || conflict.goal[m] == g;
+        double there = conflict.ifWinsAll[winner][g];
+        if (member || !Changed(there, answer.solution.outcome[g].measured)) continue;
+        Piece other, value;
+        PutNameOf(&other.buffer, goals, g);
+        PutGoalValue(&value.buffer, goals.goal[g], there, true);
+        const Slot slots[] = {{"goal", other.text}, {"measured", value.text}};
+        Put(&won.buffer, ", ");
+        Fill(&won.buffer, formats::answer_texts::conflicts::outcome, slots, 2);
+    }
     const Slot slots[] = {{"outcomes", won.text}, {"goal", name.text}};
     Fill(out, formats::answer_texts::conflicts::wins, slots, 2);
+}
+
+void WriteShare(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict) {
+    Piece shares, winners;
+    for (int32_t g = 0; g < goals.count; ++g) {
+        if (!goals.goal[g].preferred) continue;
+        if (winners.buffer.length > 0) Put(&winners.buffer, ", ");
+        PutNameOf(&winners.buffer, goals, g);
+    }
+    for (int32_t m = 0; m < conflict.goalCount; ++m) {
+        const Goal& goal = goals.goal[conflict.goal[m]];
+        const Outcome& outcome = answer.solution.outcome[conflict.goal[m]];
+        if (goal.preferred) continue;
+        if (shares.buffer.length > 0) Put(&shares.buffer, ", ");
+        PutNameOf(&shares.buffer, goals, conflict.goal[m]);
+        Put(&shares.buffer, " ");
+        if (Met(outcome)) {
+            Put(&shares.buffer, formats::answer_texts::verdicts::met);
+            continue;
+        }
+        double off = outcome.measured - goal.target;
+        PutValue(&shares.buffer, UnitOf(goal.kind), off, false, true);
+        if (goal.target != 0) {
+            Put(&shares.buffer, " (");
+            PutFigure(&shares.buffer, Abs(off) / Abs(goal.target) * 100);
+            Put(&shares.buffer, "%)");
+        }
+    }
+    const Slot slots[] = {{"shares", shares.text}, {"goals", winners.text}};
+    const char* pattern = winners.buffer.length == 0  ? formats::answer_texts::conflicts::shared
+                          : shares.buffer.length > 0 ? formats::answer_texts::conflicts::preferredShare
+                                                      : formats::answer_texts::conflicts::preferredOnly;
+    Fill(out, pattern, slots, 2);
 }
 
 void WriteWorkNote(TextBuffer* out, const Answer& answer) {

@@ -22,8 +22,12 @@ void WriteConflictReason(TextBuffer* out, const Goals& goals, const Conflict& co
 // For a conflict of several goals: what each gives with the answer's settings,
 // the closest compromise ...
 void WriteCompromise(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict);
-// ... and what each would give if goal `winner` (0 .. goalCount - 1) won.
-void WriteIfWins(TextBuffer* out, const Goals& goals, const Conflict& conflict, int32_t winner);
+// ... how that compromise shares the miss, so the author sees what --prefer
+// would change ...
+void WriteShare(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict);
+// ... and what each would give if goal `winner` (0 .. goalCount - 1) won: its
+// goals, and every other goal whose figure that changes.
+void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict, int32_t winner);
 
 // Where the bound on the answer's work stopped it, in one line; nothing when it did not.
 void WriteWorkNote(TextBuffer* out, const Answer& answer);

@@ -275,6 +275,7 @@ private:
             Solution won;
             Settled(winning, &won);  // a search stopped short still gives its figures, and the answer says so
             for (int m = 0; m < size; ++m) conflict->ifWins[w][m] = won.outcome[group[m]].measured;
+            for (int g = 0; g < goals_.count; ++g) conflict->ifWinsAll[w][g] = won.outcome[g].measured;
         }
         if (conflict->relation == Relation::PushIsClimbPlusGravity) Numbers(group, size, conflict);
     }

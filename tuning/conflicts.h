@@ -34,8 +34,11 @@ struct Conflict {
     Relation relation = Relation::Shared;
     int32_t goalCount = 0;
     int32_t goal[kMaxConflictGoals] = {};  // indices into Goals
-    // ifWins[w][m]: goal m's measured figure when goal w is preferred (groups only).
+    // ifWins[w][m]: goal m's measured figure when goal w is preferred (groups
+    // only); ifWinsAll[w][i] the same for every goal i of Goals, so that an
+    // alternative names every goal whose figure it changes.
     double ifWins[kMaxConflictGoals][kMaxConflictGoals] = {};
+    double ifWinsAll[kMaxConflictGoals][kMaxGoals] = {};
     // WholeNumbers and TurnFrames: the setting (an index into the contract's
     // settings fields), two whole values on either side of the goal, and the
     // goal's measured figure at each. StatedSetting: the setting, its stated

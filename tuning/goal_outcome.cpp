@@ -21,6 +21,7 @@ constexpr uint8_t kMotion = kLeverThrust | kLeverDeceleration | kLeverGravity;
 constexpr uint8_t kStopping = kLeverDeceleration | kLeverGravity;
 constexpr KindFacts kFacts[kGoalKindCount] = {
     {1, kLeverRotation, kLeverRotation},                      // HalfTurn: a frame
+    {1, kLeverRotation, kLeverRotation},                      // Turn: a frame
     {1, kLeverRotation, kLeverRotation},                      // TurnRate: a degree a second
     {1, kLeverRotation, kLeverRotation},                      // StepTime: a frame
     {1, kLeverGravity, kLeverGravity},                        // Gravity
@@ -48,11 +49,21 @@ int32_t LowestDirection(uint32_t mask) {
     return 0;
 }
 
+// A target misses by its difference counted in tolerances. A limit misses
+// nothing anywhere on its side (past the doubles' rounding at the line), and
+// beyond it counts as beyond the tolerance from the first bit: a limit is the
+// line itself, not the line plus a margin.
 Outcome Judged(const Goal& goal, double share, double measured) {
     Outcome outcome;
     outcome.measured = measured;
     outcome.tolerance = ToleranceOf(goal, share);
     double difference = measured - goal.target;
+    if (IsLimit(goal) && outcome.tolerance > 0) {
+        double margin = 1e-9 * Max(1, Abs(goal.target));
+        bool inside = goal.bound == Bound::AtMost ? difference <= margin : difference >= -margin;
+        outcome.miss = inside ? 0 : (difference > 0 ? 1 : -1) + difference / outcome.tolerance;
+        return outcome;
+    }
     outcome.miss = outcome.tolerance > 0 ? difference / outcome.tolerance : (difference == 0 ? 0 : kNeverMiss);
     return outcome;
 }
@@ -81,6 +92,7 @@ MovementSettings Without(const MovementSettings& settings, bool gravity, bool de
 double Measured(const Goal& goal, const MovementSettings& settings) {
     switch (goal.kind) {
         case GoalKind::HalfTurn: return HalfTurnFrame(settings);
+        case GoalKind::Turn: return TurnFrame(settings, StepsOfAngle(goal.angle));
         case GoalKind::TurnRate: return units::DegreesOfDirection(static_cast<double>(StepsInFrames(settings, kTurnFrames))) / units::SecondsOfFrames(kTurnFrames);
         case GoalKind::StepTime: return kTurnFrames / static_cast<double>(StepsInFrames(settings, kTurnFrames));
         case GoalKind::Gravity: return MeasureIdleFall(Without(settings, false, true));
@@ -147,7 +159,7 @@ Outcome MeasureGoal(const Goal& goal, const MovementSettings& settings, double s
     if (goal.isSetting) return Judged(goal, share, SettingValue(goal, settings));
     double measured = Measured(goal, settings);
     bool timed = goal.kind == GoalKind::Reach || goal.kind == GoalKind::StopTime || goal.kind == GoalKind::StopDistance ||
-                 goal.kind == GoalKind::HalfTurn;
+                 goal.kind == GoalKind::HalfTurn || goal.kind == GoalKind::Turn;
     if (!timed || measured >= 0) return Judged(goal, share, measured);
 
     // It does not happen within a minute: estimate from the rate it goes at.

@@ -56,12 +56,34 @@ struct Value {
     bool bare = false;
     bool word = false;
     bool distance = false;  // written in px
+    Bound bound = Bound::Target;
 };
+
+// The length of the limit's sign `text` starts with, and which side it keeps; 0 for none.
+int32_t LimitSign(const char* text, Bound* bound) {
+    const char* const* lists[] = {formats::kAtMostSigns, formats::kAtLeastSigns};
+    const int counts[] = {formats::kAtMostSignCount, formats::kAtLeastSignCount};
+    const Bound sides[] = {Bound::AtMost, Bound::AtLeast};
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < counts[side]; ++i) {
+            const char* sign = lists[side][i];
+            int32_t length = 0;
+            while (sign[length] != '\0' && sign[length] == text[length]) ++length;
+            if (sign[length] != '\0') continue;
+            *bound = sides[side];
+            return length;
+        }
+    return 0;
+}
 
 bool InRange(const formats::QuantityFacts& facts, double written) {
     if (facts.aboveMinimum ? !(written > facts.minimum) : !(written >= facts.minimum)) return false;
     return written <= facts.maximum;
 }
+
+enum class Parsed : uint8_t { Ok, Bad, NoLimit };
+
+Parsed ParseLimitOrValue(Quantity quantity, const char* text, bool limitTaken, Value* value);
 
 bool ParseValue(Quantity quantity, const char* text, Value* value) {
     const formats::QuantityFacts& facts = kQuantities[static_cast<int>(quantity)];
@@ -96,6 +118,45 @@ bool ParseValue(Quantity quantity, const char* text, Value* value) {
             return true;
         }
     return false;
+}
+
+// A value that may start with a limit's sign where the part takes one: a limit
+// is a number with its unit, never a word or a bare setting.
+Parsed ParseLimitOrValue(Quantity quantity, const char* text, bool limitTaken, Value* value) {
+    while (IsSpace(*text)) ++text;
+    Bound bound = Bound::Target;
+    int32_t sign = LimitSign(text, &bound);
+    if (sign == 0) return ParseValue(quantity, text, value) ? Parsed::Ok : Parsed::Bad;
+    if (!ParseValue(quantity, text + sign, value)) return Parsed::Bad;
+    if (!limitTaken || value->bare || value->word) return Parsed::NoLimit;
+    value->bound = bound;
+    return Parsed::Ok;
+}
+
+// How many single-character edits turn a[0..n) into b[0..m): small texts only.
+int32_t EditDistance(const char* a, int32_t n, const char* b, int32_t m) {
+    constexpr int32_t kLongest = 24;
+    if (n > kLongest || m > kLongest) return kLongest;
+    int32_t row[kLongest + 1];
+    for (int32_t j = 0; j <= m; ++j) row[j] = j;
+    for (int32_t i = 1; i <= n; ++i) {
+        int32_t diagonal = row[0];
+        row[0] = i;
+        for (int32_t j = 1; j <= m; ++j) {
+            int32_t above = row[j];
+            int32_t change = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+            row[j] = change < above + 1 ? change : above + 1;
+            row[j] = row[j] < row[j - 1] + 1 ? row[j] : row[j - 1] + 1;
+            diagonal = above;
+        }
+    }
+    return row[m];
+}
+
+int32_t Length(const char* text) {
+    int32_t length = 0;
+    while (text[length] != '\0') ++length;
+    return length;
 }
 
 ReadResult Fault(ReadStatus status, int32_t part = -1, Quantity quantity = Quantity::Time) {
@@ -138,15 +199,18 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
     if (goals->count == kMaxGoals) return Fault(ReadStatus::TooMany);
 
     Value values[formats::kMaxGoalParts];
-    for (int32_t i = 0; i < partCount; ++i)
-        if (!ParseValue(entry.parts[i].quantity, parts[i], &values[i]))
-            return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
+    for (int32_t i = 0; i < partCount; ++i) {
+        Parsed parsed = ParseLimitOrValue(entry.parts[i].quantity, parts[i], entry.parts[i].limit, &values[i]);
+        if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
+        if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, i, entry.parts[i].quantity);
+    }
 
     Goal goal;
     goal.key = key;
     goal.kind = entry.kind;
     if (partCount > 0) {
         goal.target = values[0].number;
+        goal.bound = values[0].bound;
         goal.isSetting = values[0].bare && kQuantities[static_cast<int>(entry.parts[0].quantity)].bare == formats::Bare::Setting;
         goal.exact = goal.kind == GoalKind::Climb && values[0].word;  // "hover"
     }
@@ -154,8 +218,15 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
         // The speed comes first; the time (or distance) is what the goal is measured by.
         goal.speed = values[0].number;
         goal.target = values[1].number;
+        goal.bound = values[1].bound;
         if (values[1].distance) goal.kind = GoalKind::StopDistance;
         if (partCount > 2) goal.heading = static_cast<Heading>(static_cast<int>(values[2].number));
+    }
+    if (goal.kind == GoalKind::Turn) {
+        // The angle comes first; the time is what the goal is measured by.
+        goal.angle = values[0].number;
+        goal.target = values[1].number;
+        goal.bound = values[1].bound;
     }
     goals->goal[goals->count++] = goal;
     return ReadResult{};
@@ -168,9 +239,50 @@ ReadResult ReadTolerance(Goals* goals, const char* text) {
     return ReadResult{};
 }
 
-void PreferKey(Goals* goals, int32_t key) {
-    for (int32_t g = 0; g < goals->count; ++g)
-        if (goals->goal[g].key == key) goals->goal[g].preferred = true;
+bool PreferKey(Goals* goals, int32_t key, int32_t which) {
+    bool found = false;
+    for (int32_t g = 0, place = 0; g < goals->count; ++g) {
+        if (goals->goal[g].key != key) continue;
+        if (which < 0 || place == which) goals->goal[g].preferred = found = true;
+        ++place;
+    }
+    return found;
+}
+
+bool SuggestQuantity(Quantity quantity, const char* text, TextBuffer* out) {
+    const formats::QuantityFacts& facts = kQuantities[static_cast<int>(quantity)];
+    if (facts.unitCount == 0) return false;
+    while (IsSpace(*text)) ++text;
+    Bound bound = Bound::Target;
+    int32_t sign = LimitSign(text, &bound);
+    const char* p = text + sign;
+    while (IsSpace(*p)) ++p;
+    const char* number = p;
+    double written = 0;
+    if (!ParseNumber(&p, &written)) return false;
+    int32_t numberLength = static_cast<int32_t>(p - number);
+    while (IsSpace(*p)) ++p;
+    int32_t rest = Length(p);
+    while (rest > 0 && IsSpace(p[rest - 1])) --rest;
+    // A bare number: the first unit; a misspelt unit: the closest spelling, a
+    // third of its letters off at most.
+    const char* unit = rest == 0 ? facts.units[0].text : nullptr;
+    int32_t best = rest / 3 + 1;
+    for (int32_t u = 0; u < facts.unitCount && rest > 0; ++u) {
+        int32_t distance = EditDistance(p, rest, facts.units[u].text, Length(facts.units[u].text));
+        if (distance < best) best = distance, unit = facts.units[u].text;
+    }
+    if (unit == nullptr) return false;
+    char data[64];
+    TextBuffer suggestion{data, sizeof data};
+    for (int32_t i = 0; i < sign; ++i) PutCharacter(&suggestion, text[i]);
+    for (int32_t i = 0; i < numberLength; ++i) PutCharacter(&suggestion, number[i]);
+    Put(&suggestion, unit);
+    // Only a suggestion the reader takes: not one out of the quantity's range.
+    Value value;
+    if (suggestion.full || ParseLimitOrValue(quantity, data, true, &value) != Parsed::Ok) return false;
+    Put(out, data);
+    return true;
 }
 
 }  // namespace tuning

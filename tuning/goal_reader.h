@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "tuning/goals.h"
+#include "tuning/text_buffer.h"
 
 namespace tuning {
 
@@ -16,6 +17,7 @@ enum class ReadStatus : uint8_t {
     ExtraPart,    // more than it takes
     Twice,        // a goal that does not repeat, given again
     TooMany,      // more than kMaxGoals goals
+    NoLimit,      // a limit's sign (<=, >=) on a part that is no measured figure, or before a word or a bare setting
 };
 
 struct ReadResult {
@@ -28,6 +30,11 @@ struct ReadResult {
 // (a speed in px/s, a time in frames); false when the text is not one.
 bool ReadQuantity(Quantity quantity, const char* text, double* value);
 
+// What the author may have meant by a text that is no value of the quantity:
+// a bare number with the quantity's unit ("1" -> "1s"), or the number with the
+// closest spelling of a unit ("0.6sex" -> "0.6sec"). False when nothing is close.
+bool SuggestQuantity(Quantity quantity, const char* text, TextBuffer* out);
+
 // The goal key whose file name (or option name) is `name`; -1 for none.
 int32_t GoalKeyOfName(const char* name);
 int32_t GoalKeyOfOption(const char* option);
@@ -36,7 +43,9 @@ int32_t GoalKeyOfOption(const char* option);
 // (hoverIdle) has none.
 ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount);
 ReadResult ReadTolerance(Goals* goals, const char* text);
-// Marks every goal of key `key` as winning conflicts (goals added later too: call it last).
-void PreferKey(Goals* goals, int32_t key);
+// Marks every goal of key `key` as winning conflicts (goals added later too: call
+// it last); with `which` >= 0 only the one given in that place among the goals
+// of its key (counted from 0). False when there is no such goal.
+bool PreferKey(Goals* goals, int32_t key, int32_t which = -1);
 
 }  // namespace tuning

@@ -18,6 +18,9 @@ using formats::kGoalKindCount;
 using formats::kQuantities;
 using formats::Quantity;
 
+// A target, or a limit met anywhere on its side.
+enum class Bound : uint8_t { Target, AtMost, AtLeast };
+
 // Each kind's target counts in its unit (kKindUnits): times in frames,
 // accelerations in px/s², speeds in px/s, turning in degrees a second, distances
 // in pixels, directions 0..31; a setting stated as a bare number in the setting's own.
@@ -25,14 +28,18 @@ struct Goal {
     int32_t key = 0;  // the goal's entry in kGoalKeys, as the author wrote it
     GoalKind kind = GoalKind::HalfTurn;
     double target = 0;
+    Bound bound = Bound::Target;
     // A bare number: the setting itself, kept exactly as given.
     bool isSetting = false;
     // "hover": a climb of exactly 0 (neither climbs nor sinks), held tightly.
     bool exact = false;
     double speed = 0;  // Reach, StopTime, StopDistance: px/s
+    double angle = 0;  // Turn: degrees
     Heading heading = Heading::Sideways;
     bool preferred = false;
 };
+
+inline bool IsLimit(const Goal& goal) { return goal.bound != Bound::Target; }
 
 constexpr int kMaxGoals = 24;
 constexpr double kDefaultTolerance = 0.05;

@@ -127,9 +127,19 @@ Stop MeasureStop(const MovementSettings& settings, double pxPerSecond) {
     return {stoppedOn, stoppedOn == -1 ? 0 : Sqrt(rig.instance.x * rig.instance.x + rig.instance.y * rig.instance.y)};
 }
 
-int32_t HalfTurnFrame(const MovementSettings& settings) {
-    int64_t steps = 0;
-    return TurnLeft(settings, kMeasureFrames, kHalfTurnSteps, &steps);
+int32_t HalfTurnFrame(const MovementSettings& settings) { return TurnFrame(settings, kHalfTurnSteps); }
+
+int32_t TurnFrame(const MovementSettings& settings, int64_t steps) {
+    int64_t paid = 0;
+    return TurnLeft(settings, kMeasureFrames, steps < 1 ? 1 : steps, &paid);
+}
+
+int64_t StepsOfAngle(double degrees) {
+    double steps = degrees * kDirections / 360.0;
+    int64_t whole = static_cast<int64_t>(steps);
+    // Past the doubles' rounding (90deg is 8 steps, not 9), the step that reaches the angle.
+    if (steps - static_cast<double>(whole) > 1e-9) ++whole;
+    return whole < 1 ? 1 : whole;
 }
 
 int64_t StepsInFrames(const MovementSettings& settings, int32_t frames) {

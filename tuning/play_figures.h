@@ -64,6 +64,10 @@ Stop MeasureStop(const MovementSettings& settings, double pxPerSecond);
 // half a turn, comes (-1 when not within kMeasureFrames), and the direction
 // steps paid in `frames` frames.
 int32_t HalfTurnFrame(const MovementSettings& settings);
+// The same for `steps` steps, any turn; and the steps that turn at least
+// `degrees` (each step is 11.25 degrees).
+int32_t TurnFrame(const MovementSettings& settings, int64_t steps);
+int64_t StepsOfAngle(double degrees);
 int64_t StepsInFrames(const MovementSettings& settings, int32_t frames);
 
 }  // namespace tuning

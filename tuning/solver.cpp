@@ -26,9 +26,9 @@ constexpr int64_t kLargestMeasuredStep = 8;
 constexpr int kMovesPerStep = 400;  // a bound: a search step is never walked further
 
 // How good settings are, compared part by part in this order. Judged on
-// measured figures: the largest miss beyond tolerance among the preferred goals
-// and the sum of those misses squared, the same for the other goals, then the
-// sum of every miss squared. On the model, a smooth guide for the first walk:
+// measured figures: the largest miss among the preferred goals and the sum of
+// those misses squared, then the largest miss beyond tolerance among the other
+// goals and the sum of those squared, then the sum of every miss squared. On the model, a smooth guide for the first walk:
 // each tier's misses squared, in `sum`.
 struct Score {
     double worst[2] = {0, 0};  // [0] preferred goals, [1] the others
@@ -116,7 +116,11 @@ Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers
         }
         Outcome outcome = MeasureGoal(goal, settings, p.goals->tolerance);
         double miss = Abs(outcome.miss);
-        double beyond = Max(OnGrain(miss, goal, outcome) - 1, 0);
+        double onGrain = OnGrain(miss, goal, outcome);
+        // A goal that wins is met as closely as the settings' whole numbers
+        // allow, not merely within its tolerance; the others count only what
+        // lies beyond theirs.
+        double beyond = tier == 0 ? onGrain : Max(onGrain - 1, 0);
         score.worst[tier] = Max(score.worst[tier], beyond);
         score.sum[tier] += beyond * beyond;
         score.closeness += miss * miss;
@@ -344,6 +348,7 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
         const Goal& goal = p.goals->goal[i];
         if (!IsActive(p, i) || (MovedLevers(goal.kind) & kLeverRotation) == 0 || !(goal.target > 0)) continue;
         double estimate = goal.kind == GoalKind::HalfTurn ? kHalfTurnCredit / goal.target
+                          : goal.kind == GoalKind::Turn ? kStepCost * static_cast<double>(StepsOfAngle(goal.angle)) / goal.target
                           : goal.kind == GoalKind::TurnRate ? goal.target / units::DegreesOfDirection(static_cast<double>(kFramesPerSecond) / kStepCost)
                                                             : kStepCost / goal.target;
         // A goal past the fastest or the slowest turning starts from that end.

@@ -3,7 +3,7 @@
 // close around that, on figures measured by flying the core, so the answer is
 // judged by what play really gives. Goals that cannot all be met share the miss:
 // the search makes the worst miss beyond tolerance as small as it can (preferred
-// goals first), then keeps settings no goal names where they start (the
+// goals first, and those as close to their targets as whole numbers allow), then keeps settings no goal names where they start (the
 // module's defaults, or Goals::start), then comes as close to every target as
 // it can.
 #pragma once

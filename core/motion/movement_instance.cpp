@@ -12,10 +12,14 @@ namespace {
 // Thruster button -> input bit; any unknown button acts as the up input.
 constexpr uint8_t kThrusterMasks[] = {kInputUp, kInputFire1, kInputFire2};
 
+}  // namespace
+
 uint8_t ThrusterMask(int32_t button) {
     if (button < 0 || button >= static_cast<int32_t>(sizeof kThrusterMasks)) return kThrusterMasks[0];
     return kThrusterMasks[button];
 }
+
+namespace {
 
 // The host keeps input bytes for its players only; any other index reads nothing
 // rather than memory beyond the host's record.

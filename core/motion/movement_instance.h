@@ -7,6 +7,10 @@
 
 class MovementSettings;
 
+// The input bit of a thruster button setting (0 up, 1 fire 1, 2 fire 2); any
+// other acts as up.
+uint8_t ThrusterMask(int32_t button);
+
 class MovementInstance : public MovementInstanceBase {
 public:
     ~MovementInstance() override = default;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "contract/host_contract.h"
+#include "sim/src/goal_arguments.h"
 #include "sim/src/output_files.h"
 #include "tools/json/closest_name.h"
 #include "tuning/goal_reader.h"
@@ -30,6 +31,9 @@ struct Parsed {
     // Each goal option's values, every time it was given; a flag's count.
     std::vector<std::vector<std::string>> goalValues[tuning::kGoalKeyCount];
     bool goalFlags[tuning::kGoalKeyCount] = {};
+    // --prefer and the goal options are declared for the help only: they are
+    // taken from the command line before it is parsed (goal_arguments.h).
+    std::vector<std::string> preferShown;
     CLI::App* simCommand;
     CLI::App* tuneCommand;
     CLI::App* explainCommand;
@@ -52,6 +56,25 @@ CLI::Validator FramesValidator() {
         },
         "");
 }
+
+// What each column of sim's two tables holds, with its unit.
+constexpr const char* kTableColumnsHelp =
+    "--table columns (one row a frame, after its step; 60 frames a second):\n"
+    "  frame         the frame, from 1\n"
+    "  time_s        the time at the frame's end, in seconds (frame / 60)\n"
+    "  x_px          the position across, in pixels (with its fraction)\n"
+    "  y_px_down     the position down, in pixels: y grows downward, as on the screen\n"
+    "  vx_px_s       the velocity across, in px/s\n"
+    "  vy_px_s_down  the velocity down, in px/s: negative is climbing\n"
+    "  speed_px_s    the host's speed, in px/s (its cap is 1500 px/s)\n"
+    "  heading_deg   the heading in degrees, counter-clockwise from right (90 up)\n"
+    "  direction     the same as a direction step, 0 to 31 (8 up, 16 left, 24 down)\n"
+    "  thrust        1 when the thruster's button is held that frame\n"
+    "  up, down, left, right, fire1, fire2   1 for each key held that frame (left turns counter-clockwise)\n"
+    "--trace columns (the module's own units, for its developers):\n"
+    "  frame; X, Y, direction, speed: the host's object (pixels, steps, speed units);\n"
+    "  code: the frame's report to the host (1: moved without thrust, 7: with thrust); x, y: the position in pixels;\n"
+    "  vx, vy: the velocity in speed units, tenths of a pixel a frame (x 6 gives px/s), y down";
 
 // "torvane sim examples/hover.json": the examples shown at the end of a command's help.
 std::string Examples(std::initializer_list<const char*> lines) {
@@ -103,7 +126,7 @@ void DeclareTune(CLI::App& app, Parsed& p) {
         std::string name = std::string("--") + option->key;
         std::string* single = option == &formats::kToleranceOption ? &p.tune.tolerance : nullptr;
         CLI::Option* added = single != nullptr ? p.tuneCommand->add_option(name, *single, option->help)
-                                               : p.tuneCommand->add_option(name, p.tune.prefer, option->help);
+                                               : p.tuneCommand->add_option(name, p.preferShown, option->help);
         added->type_name(option->metavar);
     }
     p.tuneCommand->add_flag("--strict", p.tune.strict, "exit with status 1 when a goal misses its tolerance (by default 5%)");
@@ -113,7 +136,8 @@ void DeclareTune(CLI::App& app, Parsed& p) {
         ->type_name("FILE");
     p.tuneCommand->footer(Examples({"tune --half-turn 1s --gravity 10 --climb 15px/s2 --sideways 60px/s2 -o ship.block",
                                     "tune examples/new-author.goals.json --settings ship.settings.json",
-                                    "tune my-ship.json --half-turn 1s --climb hover --prefer climb"}));
+                                    "tune my-ship.json --half-turn 1s --climb hover --prefer climb",
+                                    "tune --turn 90deg 0.5s --sideways '<=40px/s2' --top-speed '>=300px/s'"}));
 }
 
 void Declare(CLI::App& app, Parsed& p) {
@@ -134,7 +158,10 @@ void Declare(CLI::App& app, Parsed& p) {
     AddFile(p.simCommand, p.sim.scenarioPaths,
             "a scenario in JSON, or settings in JSON or a 41-byte block to fly on the standard test flight; several are "
             "compared in one plot");
-    p.simCommand->add_option("--trace", p.sim.tracePath, "write one row per frame to FILE.csv or FILE.json")->type_name("FILE");
+    p.simCommand->add_option("--trace", p.sim.tracePath, "write one row per frame to FILE.csv or FILE.json, in the module's own units")
+        ->type_name("FILE");
+    p.simCommand->add_option("--table", p.sim.tablePath, "write one row per frame to FILE.csv in seconds, pixels, px/s and degrees, with the keys held")
+        ->type_name("FILE");
     p.simCommand->add_option("--plot", p.sim.plotPath, "draw the path, the speed and the direction to FILE.svg, or write FILE.html, a page that plays the flight")
         ->type_name("FILE");
     p.simCommand->add_option("--states", p.sim.statesDirectory, "write every saved state into the folder DIR as NAME-FRAME.state")
@@ -143,7 +170,8 @@ void Declare(CLI::App& app, Parsed& p) {
                          ->type_name("N")
                          ->check(FramesValidator());
     p.simCommand->add_flag("--exact", p.sim.exact, "print the internal position with every digit the movement keeps");
-    p.simCommand->footer(Examples({"sim examples/hover.json --plot hover.svg --trace hover.csv",
+    p.simCommand->footer(std::string(kTableColumnsHelp) + "\n\n" +
+                         Examples({"sim examples/hover.json --plot hover.svg --table hover.csv",
                                    "sim examples/turn-rate-10.json examples/turn-rate-20.json --plot compare.svg",
                                    "sim my-ship.json --plot my-ship.svg"}));
 
@@ -323,10 +351,6 @@ int Dispatch(const CLI::App& app, Parsed& p, Console& console) {
         if (p.framesOption->count() > 0) p.sim.frames = p.frames;
         RunSimCommand(p.sim, console);
     } else if (p.tuneCommand->parsed()) {
-        for (int k = 0; k < tuning::kGoalKeyCount; ++k) {
-            if (p.goalFlags[k]) p.tune.goals.push_back({k, {}});
-            for (const std::vector<std::string>& values : p.goalValues[k]) p.tune.goals.push_back({k, values});
-        }
         if (!RunTuneCommand(p.tune, console) && p.tune.strict) return kExitContent;
     } else if (p.explainCommand->parsed()) {
         std::vector<double> speeds;
@@ -370,8 +394,18 @@ int RunCommandLine(const std::vector<std::string>& args, Console& console) {
         console.err += OneLine(std::string(kProgram) + ": " + UnknownCommand(app, args[1])) + "\n";
         return kExitUsage;
     }
+    // tune's goal options take exactly the parts their forms name, before the
+    // parser sees the rest (it would take a file after a goal as its value).
+    std::vector<std::string> rest = args;
+    if (args.size() >= 2 && args[1] == parsed.tuneCommand->get_name()) {
+        TakenGoals taken = TakeGoalArguments(args, 2);
+        rest = std::move(taken.rest);
+        parsed.tune.goals = std::move(taken.goals);
+        parsed.tune.prefer = std::move(taken.prefer);
+        parsed.tune.faults = std::move(taken.faults);
+    }
     std::vector<const char*> argv;
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    for (const std::string& arg : rest) argv.push_back(arg.c_str());
     const CLI::App* command = &app;
     try {
         try {
@@ -395,6 +429,9 @@ int RunCommandLine(const std::vector<std::string>& args, Console& console) {
     } catch (const UsageError& error) {
         console.err += OneLine(std::string(kProgram) + ": " + error.what()) + "\n";
         return kExitUsage;
+    } catch (const InputErrors& errors) {
+        for (const std::string& message : errors.messages()) console.err += OneLine(std::string(kProgram) + ": " + message) + "\n";
+        return kExitContent;
     } catch (const InputError& error) {
         console.err += OneLine(std::string(kProgram) + ": " + error.what()) + "\n";
         return kExitContent;

@@ -30,6 +30,7 @@ HostScript LoadHostScript(const std::string& path);
 struct SimOptions {
     std::vector<std::string> scenarioPaths;  // several: one plot comparing them
     std::string tracePath;                   // .csv or .json; empty for none
+    std::string tablePath;                   // the author's table, .csv; empty for none
     std::string plotPath;                    // .svg; empty for none
     std::string statesDirectory;             // every save as a 104-byte file; empty for none
     std::optional<int> frames;
@@ -62,6 +63,7 @@ struct TuneOptions {
     std::vector<GoalArguments> goals;  // goal options, in the order given
     std::string tolerance;  // empty: the format's default
     std::vector<std::string> prefer;
+    std::vector<std::string> faults;  // goal options the command line could not take, each a message
     bool strict = false;
     std::string blockPath;     // -o: the 41-byte block; empty for none
     std::string settingsPath;  // --settings: a settings file; empty for none

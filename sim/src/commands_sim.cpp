@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
+#include "sim/src/author_table.h"
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"
 #include "sim/src/output_files.h"
@@ -49,6 +50,10 @@ void CheckOutputNames(const SimOptions& options) {
         throw UsageError("--trace writes the trace of one scenario; give one, or compare them with --plot");
     if (options.scenarioPaths.size() > 1 && !options.statesDirectory.empty())
         throw UsageError("--states writes the saved states of one scenario; give one");
+    if (options.scenarioPaths.size() > 1 && !options.tablePath.empty())
+        throw UsageError("--table writes the table of one scenario; give one, or compare them with --plot");
+    if (!options.tablePath.empty() && std::filesystem::path(options.tablePath).extension() != ".csv")
+        throw UsageError("--table " + options.tablePath + ": expected a file name ending in .csv");
     if (!options.tracePath.empty() && !TraceFormatOf(options.tracePath))
         throw UsageError("--trace " + options.tracePath + ": expected a file name ending in .csv or .json");
     std::filesystem::path plot(options.plotPath);
@@ -92,6 +97,10 @@ void RunSimCommand(const SimOptions& options, Console& console) {
     if (!options.tracePath.empty()) {
         outputs.push_back({options.tracePath, TraceText(first.result, *TraceFormatOf(options.tracePath))});
         wrote.push_back(fmt::format("wrote {}: {} frames", options.tracePath, first.result.trace.size()));
+    }
+    if (!options.tablePath.empty()) {
+        outputs.push_back({options.tablePath, AuthorTableCsv(first.scenario, first.result)});
+        wrote.push_back(fmt::format("wrote {}: {} frames", options.tablePath, first.result.trace.size()));
     }
     if (!options.plotPath.empty()) {
         std::vector<PlottedRun> plotted;

@@ -71,6 +71,20 @@ std::string Written(Write write) {
     return data;
 }
 
+// The name --prefer takes for goal g: its key, or with two goals of its kind
+// the one meant, counted from 0 as a goals file's list counts ('stop[1]', quoted
+// for the shell).
+std::string PreferName(const Goals& goals, int32_t g) {
+    int32_t key = goals.goal[g].key, place = 0, count = 0;
+    for (int32_t i = 0; i < goals.count; ++i) {
+        if (goals.goal[i].key != key) continue;
+        place += i < g ? 1 : 0;
+        ++count;
+    }
+    std::string name = tuning::kGoalKeys[key].option;
+    return count < 2 ? name : "'" + name + "[" + std::to_string(place) + "]'";
+}
+
 // A conflict's reason as a paragraph, then for a conflict of several goals the
 // compromise and each goal winning in turn, a line each.
 std::string ConflictText(const Goals& goals, const tuning::Answer& answer, const tuning::Conflict& conflict) {
@@ -81,9 +95,12 @@ std::string ConflictText(const Goals& goals, const tuning::Answer& answer, const
     text += WrappedLines("    ", "      ", Written([&](tuning::TextBuffer* out) {
         tuning::WriteCompromise(out, goals, answer, conflict);
     }));
+    text += WrappedLines("    ", "      ", Written([&](tuning::TextBuffer* out) {
+        tuning::WriteShare(out, goals, answer, conflict);
+    }));
     for (int32_t w = 0; w < conflict.goalCount; ++w) {
-        std::string line = Written([&](tuning::TextBuffer* out) { tuning::WriteIfWins(out, goals, conflict, w); });
-        std::string option = std::string(" (--prefer ") + tuning::kGoalKeys[goals.goal[conflict.goal[w]].key].option + ")";
+        std::string line = Written([&](tuning::TextBuffer* out) { tuning::WriteIfWins(out, goals, answer, conflict, w); });
+        std::string option = " (--prefer " + PreferName(goals, conflict.goal[w]) + ")";
         line.insert(line.find(':'), option);
         text += WrappedLines("    ", "      ", line);
     }
@@ -119,6 +136,29 @@ std::string SettingsTable(const MovementSettings& settings, bool playerAsked) {
     return text;
 }
 
+// The "$schema" of the settings file at `path` when there is one to keep, else
+// the format's own schema. Whatever stands there is only looked at here: the
+// write itself says what it cannot replace.
+std::string SchemaToKeep(const std::string& path) {
+    if (!path.empty()) {
+        try {
+            KnownFile file = ReadKnownFile(path);
+            if (file.kind == FileKind::SettingsFile && file.json.contains(formats::kSchemaField) &&
+                file.json.at(formats::kSchemaField).is_string())
+                return file.json.at(formats::kSchemaField).get<std::string>();
+        } catch (const InputError&) {
+        }
+    }
+    return formats::kSettingsSchema;
+}
+
+OrderedJson SettingsFileJson(const MovementSettings& settings, const std::string& schema) {
+    OrderedJson json = OrderedJson::object();
+    json[formats::kSchemaField] = schema;
+    json.update(SettingsToJson(settings));
+    return json;
+}
+
 // tune's files by their kind: at most one goals file, and one settings file,
 // scenario or block whose settings the goals leave alone keep.
 struct TuneFiles {
@@ -148,9 +188,21 @@ TuneFiles ReadTuneFiles(const std::vector<std::string>& paths) {
 Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
     Goals goals;
     std::vector<std::string> preferred;
-    if (files.goals) ReadGoalsFile(files.goals->path, files.goals->json, &goals, &preferred);
-    for (const GoalArguments& arguments : options.goals) AddGoalArguments(arguments, &goals);
-    if (!options.tolerance.empty()) ReadToleranceText("--tolerance", options.tolerance, &goals);
+    // Every bad goal at once, from the file and the command line alike.
+    std::vector<std::string> faults;
+    auto reading = [&](auto read) {
+        try {
+            read();
+        } catch (const InputErrors& errors) {
+            faults.insert(faults.end(), errors.messages().begin(), errors.messages().end());
+        } catch (const InputError& error) {
+            faults.push_back(error.what());
+        }
+    };
+    if (files.goals) reading([&] { ReadGoalsFile(files.goals->path, files.goals->json, &goals, &preferred); });
+    for (const GoalArguments& arguments : options.goals) reading([&] { AddGoalArguments(arguments, &goals); });
+    if (!options.tolerance.empty()) reading([&] { ReadToleranceText("--tolerance", options.tolerance, &goals); });
+    if (!faults.empty()) throw InputErrors(faults);
     // No goals: a command line that gave none, or files that hold none.
     const std::string example = "goal options such as --half-turn 1s --climb 15px/s2 (torvane tune --help lists them)";
     if (goals.count == 0 && files.goals)
@@ -158,8 +210,9 @@ Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
     if (goals.count == 0 && files.settings)
         throw InputError(files.settings->path + ": settings to start from, but no goals; give a goals file or " + example);
     if (goals.count == 0) throw UsageError("tune: no goals; give a goals file or " + example);
-    if (files.goals) PreferGoals(files.goals->path + ": prefer", preferred, &goals);
-    PreferGoals("--prefer", options.prefer, &goals);
+    if (files.goals) reading([&] { PreferGoals(files.goals->path + ": prefer", preferred, &goals); });
+    reading([&] { PreferGoals("--prefer", options.prefer, &goals); });
+    if (!faults.empty()) throw InputErrors(faults);
     if (files.settings) goals.start.LoadBlock(files.block, kSettingsBlockSize, 0);  // a block from SettingsBlockOf always loads
     return goals;
 }
@@ -167,6 +220,12 @@ Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
 }  // namespace
 
 bool RunTuneCommand(const TuneOptions& options, Console& console) {
+    // What the command line could not take as goals comes first: it may explain a
+    // file missing (a value taken for one).
+    std::vector<std::string> faults = options.faults;
+    for (const GoalArguments& arguments : options.goals)
+        if (!arguments.fault.empty()) faults.push_back(arguments.fault);
+    if (!faults.empty()) throw InputErrors(faults);
     std::vector<std::string> named;
     for (const std::string* path : {&options.blockPath, &options.settingsPath})
         if (!path->empty()) named.push_back(*path);
@@ -205,7 +264,10 @@ bool RunTuneCommand(const TuneOptions& options, Console& console) {
         for (int32_t c = 0; c < answer.conflictCount; ++c)
             text += ConflictText(goals, answer, answer.conflict[c]);
     }
-    text += "\nAs a settings file (torvane explain, block and sim read it):\n" + SettingsToJson(settings).dump(2) + "\n";
+    // The settings file names its schema, so that an author's editor checks it:
+    // the one a file rewritten in place already names, or the format's own.
+    std::string settingsFile = SettingsFileJson(settings, SchemaToKeep(options.settingsPath)).dump(2) + "\n";
+    text += "\nAs a settings file (torvane explain, block and sim read it):\n" + settingsFile;
 
     std::vector<PendingOutput> outputs;
     if (!options.blockPath.empty()) {
@@ -213,7 +275,7 @@ bool RunTuneCommand(const TuneOptions& options, Console& console) {
         EncodeSettingsBlock(settings, block);
         outputs.push_back({options.blockPath, std::string(reinterpret_cast<const char*>(block), kSettingsBlockSize)});
     }
-    if (!options.settingsPath.empty()) outputs.push_back({options.settingsPath, SettingsToJson(settings).dump(2) + "\n"});
+    if (!options.settingsPath.empty()) outputs.push_back({options.settingsPath, settingsFile});
     // --strict with a goal missed fails the command, and a command that fails writes nothing.
     if (!allMet && options.strict) {
         console.out += text;

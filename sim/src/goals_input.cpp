@@ -1,5 +1,8 @@
 #include "sim/src/goals_input.h"
 
+#include <algorithm>
+
+#include "tools/json/closest_name.h"
 #include "tools/json/json_input.h"
 #include "tuning/goal_reader.h"
 
@@ -8,6 +11,32 @@ namespace {
 using tuning::kGoalKeys;
 
 std::string Quoted(const std::string& text) { return DescribeJson(Json(text)); }
+
+// "1 value", "2 values".
+std::string Counted(size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// "; did you mean 1s?" for a value the reader nearly takes, or nothing.
+std::string Suggestion(tuning::Quantity quantity, const std::string& text) {
+    char data[128];
+    tuning::TextBuffer out{data, sizeof data};
+    if (!tuning::SuggestQuantity(quantity, text.c_str(), &out)) return "";
+    return "; did you mean " + std::string(data) + "?";
+}
+
+}  // namespace
+
+std::string Form(const std::string& where, const tuning::GoalKey& entry) {
+    std::string form = where;
+    for (int32_t i = 0; i < entry.partCount; ++i) {
+        std::string name = entry.parts[i].metavar;
+        form += " " + (entry.parts[i].optional ? "[" + name + "]" : name);
+    }
+    return form;
+}
+
+namespace {
 
 // The message for a reader's fault at `where` (a file's field or an option),
 // with the texts the parts had. A part of several is named as a file names it,
@@ -20,11 +49,18 @@ std::string Quoted(const std::string& text) { return DescribeJson(Json(text)); }
         at = inFile ? FieldPath(where, entry.parts[result.part].name) : where + " " + entry.parts[result.part].metavar;
     std::string expected = tuning::kQuantities[static_cast<int>(result.quantity)].expected;
     switch (result.status) {
-        case tuning::ReadStatus::BadValue: throw InputError(at + ": expected " + expected + ", got " + Quoted(parts[result.part]));
+        case tuning::ReadStatus::BadValue:
+            throw InputError(at + ": expected " + expected + ", got " + Quoted(parts[result.part]) +
+                             Suggestion(result.quantity, parts[result.part]));
+        case tuning::ReadStatus::NoLimit:
+            if (entry.parts[result.part].limit)
+                throw InputError(at + ": a limit (<= or >=) is a number with its unit, not a word or a bare setting; expected " +
+                                 expected + ", got " + Quoted(parts[result.part]));
+            throw InputError(at + ": takes no limit (<= or >=), only " + expected + "; got " + Quoted(parts[result.part]));
         case tuning::ReadStatus::MissingPart: throw InputError(at + ": missing; expected " + expected);
         case tuning::ReadStatus::ExtraPart:
-            throw InputError(where + ": takes at most " + std::to_string(entry.partCount) + " values, got " +
-                             std::to_string(parts.size()));
+            throw InputError(where + ": takes at most " + Counted(entry.partCount, "value") + ", got " +
+                             std::to_string(parts.size()) + " (" + Form(where, entry) + ")");
         case tuning::ReadStatus::Twice: throw InputError(where + ": given twice");
         case tuning::ReadStatus::TooMany: throw InputError(where + ": more than " + std::to_string(tuning::kMaxGoals) + " goals");
         case tuning::ReadStatus::Ok: break;
@@ -59,7 +95,7 @@ void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning
         if (!value.is_boolean()) FailField(path, "true or false", value);
         if (!value.get<bool>()) return;
         Add(path, key, {}, goals, true);
-        if (asWritten) asWritten->goals.push_back({key, {}});
+        if (asWritten) asWritten->goals.push_back({key, {}, ""});
         return;
     }
     std::vector<std::string> parts;
@@ -80,44 +116,57 @@ void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning
         }
     }
     Add(path, key, parts, goals, true);
-    if (asWritten) asWritten->goals.push_back({key, parts});
+    if (asWritten) asWritten->goals.push_back({key, parts, ""});
 }
 
 }  // namespace
 
 void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goals, std::vector<std::string>* preferred,
                    GoalsAsWritten* asWritten) {
-    try {
-        CheckObject(json, "", std::vector<std::string_view>(formats::goals::kFields.begin(), formats::goals::kFields.end()));
-        for (int32_t key = 0; key < tuning::kGoalKeyCount; ++key) {
-            const char* name = kGoalKeys[key].key;
-            if (!json.contains(name)) continue;
-            const Json& value = json.at(name);
-            if (kGoalKeys[key].repeats && value.is_array()) {
-                for (size_t i = 0; i < value.size(); ++i) AddFileGoal(value[i], ElementPath(name, i), key, goals, asWritten);
-            } else {
-                AddFileGoal(value, name, key, goals, asWritten);
-            }
+    // Every bad goal is reported, not only the first: each goal is read on its own.
+    std::vector<std::string> faults;
+    auto reading = [&](auto read) {
+        try {
+            read();
+        } catch (const InputError& error) {
+            faults.push_back(path.empty() ? error.what() : path + ": " + error.what());
         }
-        const char* tolerance = formats::kToleranceOption.key;
-        if (json.contains(tolerance)) {
+    };
+    reading([&] {
+        CheckObject(json, "", std::vector<std::string_view>(formats::goals::kFields.begin(), formats::goals::kFields.end()));
+    });
+    if (!faults.empty()) throw InputErrors(faults);
+    for (int32_t key = 0; key < tuning::kGoalKeyCount; ++key) {
+        const char* name = kGoalKeys[key].key;
+        if (!json.contains(name)) continue;
+        const Json& value = json.at(name);
+        if (kGoalKeys[key].repeats && value.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i)
+                reading([&] { AddFileGoal(value[i], ElementPath(name, i), key, goals, asWritten); });
+        } else {
+            reading([&] { AddFileGoal(value, name, key, goals, asWritten); });
+        }
+    }
+    const char* tolerance = formats::kToleranceOption.key;
+    if (json.contains(tolerance))
+        reading([&] {
             const char* expected = tuning::kQuantities[static_cast<int>(formats::kToleranceQuantity)].expected;
             std::string text = PartText(json.at(tolerance), tolerance, expected);
             ReadToleranceText(tolerance, text, goals);
             if (asWritten) asWritten->tolerance = text;
-        }
-        const char* prefer = formats::kPreferOption.key;
-        if (json.contains(prefer)) {
+        });
+    const char* prefer = formats::kPreferOption.key;
+    if (json.contains(prefer))
+        reading([&] {
             CheckArray(json.at(prefer), prefer, formats::goals::kPrefer.expected);
             for (size_t i = 0; i < json.at(prefer).size(); ++i)
                 preferred->push_back(ReadString(json.at(prefer)[i], ElementPath(prefer, i)));
-        }
-    } catch (const InputError& error) {
-        throw InputError(path.empty() ? error.what() : path + ": " + error.what());
-    }
+        });
+    if (!faults.empty()) throw InputErrors(faults);
 }
 
 void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals) {
+    if (!arguments.fault.empty()) throw InputError(arguments.fault);
     Add(std::string("--") + kGoalKeys[arguments.key].option, arguments.key, arguments.parts, goals, false);
 }
 
@@ -126,22 +175,62 @@ void ReadToleranceText(const std::string& where, const std::string& text, tuning
     if (text.find('\0') != std::string::npos) result = {tuning::ReadStatus::BadValue, 0, formats::kToleranceQuantity};  // as a goal's
     if (result.status != tuning::ReadStatus::Ok)
         throw InputError(where + ": expected " + tuning::kQuantities[static_cast<int>(result.quantity)].expected + ", got " +
-                         Quoted(text));
+                         Quoted(text) + Suggestion(result.quantity, text));
 }
 
+namespace {
+
+// "stop[1]": a goal's name, and which of the goals of that name (from 0); -1
+// for all of them. False when the brackets are not a place.
+bool SplitPlace(const std::string& text, std::string* name, int32_t* place) {
+    *name = text;
+    *place = -1;
+    size_t open = text.find('[');
+    if (open == std::string::npos) return true;
+    std::string digits = text.substr(open + 1, text.size() - open - 2);
+    if (text.back() != ']' || digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *name = text.substr(0, open);
+    *place = std::stoi(digits);
+    return true;
+}
+
+}  // namespace
+
 void PreferGoals(const std::string& where, const std::vector<std::string>& keys, tuning::Goals* goals) {
-    for (const std::string& name : keys) {
+    // The goals asked for, by the names a goals file and the command line use.
+    std::vector<std::string> asked;
+    std::vector<std::string_view> names;
+    for (int32_t g = 0; g < goals->count; ++g) {
+        const tuning::GoalKey& entry = kGoalKeys[goals->goal[g].key];
+        if (std::find(asked.begin(), asked.end(), entry.key) != asked.end()) continue;
+        asked.push_back(entry.key);
+    }
+    for (const std::string& name : asked) {
+        names.push_back(name);
+        std::string_view option = kGoalKeys[tuning::GoalKeyOfName(name.c_str())].option;
+        if (option != name) names.push_back(option);  // one name once: equals are no closest
+    }
+    std::string known;
+    for (const std::string& name : asked) known += (known.empty() ? "" : ", ") + name;
+    for (const std::string& text : keys) {
+        std::string name;
+        int32_t place = -1;
+        bool placed = SplitPlace(text, &name, &place);
         int32_t key = tuning::GoalKeyOfName(name.c_str());
         if (key < 0) key = tuning::GoalKeyOfOption(name.c_str());
-        bool asked = false;
-        for (int32_t g = 0; g < goals->count; ++g) asked = asked || goals->goal[g].key == key;
-        if (key < 0 || !asked) {
-            std::string known;
-            for (int32_t g = 0; g < goals->count; ++g)
-                if (known.find(kGoalKeys[goals->goal[g].key].key) == std::string::npos)
-                    known += (known.empty() ? "" : ", ") + std::string(kGoalKeys[goals->goal[g].key].key);
-            throw InputError(where + ": " + Quoted(name) + " is not one of the goals asked for (" + known + ")");
+        if (placed && key >= 0 && tuning::PreferKey(goals, key, place)) continue;
+        std::string message = where + ": " + Quoted(text);
+        int32_t count = 0;
+        for (int32_t g = 0; g < goals->count; ++g) count += key >= 0 && goals->goal[g].key == key ? 1 : 0;
+        if (!placed || (count > 0 && place >= 0)) {
+            throw InputError(message + ": a place among goals of one name is NAME[N], counted from 0; " +
+                             (key >= 0 ? "there are " + Counted(static_cast<size_t>(count), name + " goal") + ", so " + name +
+                                             "[0] to " + name + "[" + std::to_string(count - 1) + "]"
+                                       : "NAME is one of " + known));
         }
-        tuning::PreferKey(goals, key);
+        std::string meant = ClosestName(name, names);
+        throw InputError(message + " is not one of the goals asked for (" + known + ")" +
+                         (meant.empty() ? "" : "; did you mean " + meant + "?"));
     }
 }

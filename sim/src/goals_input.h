@@ -13,6 +13,7 @@
 struct GoalArguments {
     int32_t key;
     std::vector<std::string> parts;
+    std::string fault;  // why the command line could not take the goal: the message, read as a bad value
 };
 
 // A goals file's goals as written: each goal read, with the texts of its parts,
@@ -30,6 +31,8 @@ void ReadGoalsFile(const std::string& path, const Json& json, tuning::Goals* goa
 
 // A command-line goal; `option` names it in messages ("--climb").
 void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals);
+// A goal option's form for messages: "--reach SPEED TIME [HEADING]".
+std::string Form(const std::string& where, const tuning::GoalKey& entry);
 void ReadToleranceText(const std::string& where, const std::string& text, tuning::Goals* goals);
 // Marks the goals of each key as winning; a name that is no goal key is an error.
 void PreferGoals(const std::string& where, const std::vector<std::string>& keys, tuning::Goals* goals);

@@ -181,23 +181,36 @@ void DrawDirectionChart(std::string& svg, const std::vector<PlottedRun>& runs, c
     svg += "</g>\n";
     svg += "<g clip-path=\"url(#direction-area)\">\n";
     bool single = runs.size() == 1;
-    if (single) {
-        // Thrust frames as a strip along the bottom.
+    // Thrust frames as a strip along the bottom; compared runs each get a strip
+    // of their own, in their colour, so that which one thrusts when shows.
+    for (size_t i = 0; i < runs.size(); ++i) {
         std::string strip;
-        for (const ReplayRow& row : runs[0].result->trace)
+        double level = single ? box.bottom() - 3 : box.bottom() - 2.5 - 5.0 * static_cast<double>(i);
+        for (const ReplayRow& row : runs[i].result->trace)
             if (row.code == kReportThrusted)
-                strip += fmt::format("M{:.2f} {:.1f}H{:.2f}", x(row.frame - 0.5), box.bottom() - 3, x(row.frame + 0.5));
-        if (!strip.empty())
+                strip += fmt::format("M{:.2f} {:.1f}H{:.2f}", x(row.frame - 0.5), level, x(row.frame + 0.5));
+        if (strip.empty()) continue;
+        if (single)
             svg += fmt::format("<path id=\"thrust-frames\" d=\"{}\" stroke=\"{}\" stroke-width=\"6\" stroke-opacity=\"0.6\"/>\n", strip,
                                colour::kThrust);
+        else
+            svg += fmt::format("<path id=\"thrust-frames-{}\" d=\"{}\" stroke=\"{}\" stroke-width=\"4\" stroke-opacity=\"0.7\"/>\n", i + 1,
+                               strip, RunColour(i));
     }
     std::vector<std::vector<size_t>> groups = SameSeries(runs, &ReplayRow::direction);
     for (size_t i = 0; i < runs.size(); ++i) {
         // A step line: each frame's direction held across the frame's width.
+        // A turn past 31 to 0 (or back) wraps round: the line breaks there
+        // rather than crossing the whole chart.
         std::string d;
+        int32_t before = 0;
         for (const ReplayRow& row : runs[i].result->trace) {
             double level = y(std::clamp<double>(row.direction, -1, kDirections + 1));
-            d += fmt::format("{}{:.2f} {:.2f}H{:.2f}", d.empty() ? "M" : " L", x(row.frame - 0.5), level, x(row.frame + 0.5));
+            int64_t jump = static_cast<int64_t>(row.direction) - before;
+            bool wraps = !d.empty() && (jump > kDirections / 2 || jump < -kDirections / 2);
+            d += fmt::format("{}{:.2f} {:.2f}H{:.2f}", d.empty() ? "M" : wraps ? " M" : " L", x(row.frame - 0.5), level,
+                             x(row.frame + 0.5));
+            before = row.direction;
         }
         svg += fmt::format("<path id=\"direction-{}\" d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"{}/>\n", i + 1, d,
                            single ? colour::kHeading : RunColour(i), SharedLineDashes(groups, i, 6));

@@ -97,7 +97,7 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "--frames", "100001"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 100001"},
         {{"sim", "OK", "--frames", "2.5"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 2.5"},
         {{"sim", "OK", "--frames"}, "sim: --frames: expected N after it (fly N frames instead of the scenario's; 60 make a second)"},
-        {{"sim", "OK", "--trace"}, "sim: --trace: expected FILE after it (write one row per frame to FILE.csv or FILE.json)"},
+        {{"sim", "OK", "--trace"}, "sim: --trace: expected FILE after it (write one row per frame to FILE.csv or FILE.json, in the module's own units)"},
         {{"sim", "OK", "--plot", "DIR/plot.png"}, "--plot DIR/plot.png: expected a file name ending in .svg (a picture) or .html (a page that plays the flight)"},
         {{"sim", "OK", "--trace", "DIR/trace.txt"}, "--trace DIR/trace.txt: expected a file name ending in .csv or .json"},
         {{"sim", "OK", "OK", "--trace", "DIR/t.csv"}, "--trace writes the trace of one scenario; give one, or compare them with --plot"},

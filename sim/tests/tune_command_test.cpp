@@ -27,11 +27,11 @@ TEST(TuneCommand, TheNewAuthorsTaskInOneCommand) {
     // Each goal measured, and the conflict with its numbers and the way out.
     for (const char* line : {"half a turn in 1 s: 1 s (60 frames); met", "gravity strength 10: 10; as stated",
                              "climbing 15 px/s² with thrust held against gravity: 19.2 px/s²; misses: +4.2 px/s² (28% over)",
-                             "pushing across gravity at 60 px/s²: 43.2 px/s²; misses: -16.8 px/s² (28% under)",
+                             "a push across gravity of 60 px/s²: 43.2 px/s²; misses: -16.8 px/s² (28% under)",
                              "a climb of 15 px/s² pushes about 39 px/s² across, and a push of 60 px/s² climbs about 36 px/s², 21 px/s² apart",
                              "Now, the closest compromise: climb 19.2 px/s², push across 43.2 px/s²",
                              "If climb wins (--prefer climb): climb 14.4 px/s², push across 38.4 px/s²",
-                             "If push across wins (--prefer sideways): climb 33.6 px/s², push across 57.6 px/s²",
+                             "If push across wins (--prefer sideways): climb 36 px/s², push across 60 px/s²",
                              "\"thrustPower\": 18", "Wrote " })
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << ran.out;
     EXPECT_EQ(TempDirectory::Read(directory / "ship.block").size(), 41u);
@@ -82,7 +82,7 @@ TEST(TuneCommand, AGoalsFileIsTheSameAsOptions) {
     EXPECT_NE(fromFile.out.find("tolerance 10%"), std::string::npos);
     // Options add to a file's goals.
     Ran both = Torvane({"tune", goals, "--initial-speed", "120px/s"});
-    EXPECT_NE(both.out.find("starting at 120 px/s: 120 px/s; met"), std::string::npos) << both.out;
+    EXPECT_NE(both.out.find("a starting speed of 120 px/s: 120 px/s; met"), std::string::npos) << both.out;
 }
 
 struct Refusal {
@@ -121,6 +121,88 @@ TEST(TuneCommand, RefusalsNameTheOptionAndWhatItTakes) {
         EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
         EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
     }
+}
+
+// Each goal option takes exactly the values its form names: a file after it is a
+// file, a number and its unit given apart are one value, and every bad goal is
+// reported at once.
+TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
+    TempDirectory directory;
+    const std::string settings = directory.Write("drone.settings.json", R"({"gravityStrength": 10})");
+    const std::string goals = directory.Write("lander.goals.json", R"({"gravity": "24px/s2", "climb": "30px/s2"})");
+    struct Accepted {
+        std::vector<std::string> args;
+        std::string line;  // in the answer
+    };
+    const Accepted accepted[] = {
+        {{"tune", "--climb", "hover", settings}, "Settings no goal asks for are those of " + settings},
+        {{"tune", "--prefer", "climb", goals}, "climbing 30 px/s² with thrust held against gravity"},
+        {{"tune", "--half-turn", "0.6", "s"}, "half a turn in 0.6 s: 0.6 s (36 frames); met"},
+        {{"tune", "--half-turn=0.6S"}, "half a turn in 0.6 s: 0.6 s (36 frames); met"},
+        {{"tune", "--sideways", "<=", "40px/s2", "--climb", "15px/s2", "--gravity", "24px/s2"},
+         "a push across gravity of at most 40 px/s²: 38.4 px/s²; met"},
+        {{"tune", "--reach", "300px/s", "1.5", "sec", settings}, "reaching 300 px/s across gravity in 1.5 s"},
+        {{"tune", "--turn", "90", "deg", "0.5", "s"}, "turning 90° in 0.5 s: 0.5 s (30 frames); met"},
+    };
+    for (const Accepted& c : accepted) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        Ran ran = Torvane(c.args);
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_NE(Flattened(ran.out).find(c.line), std::string::npos) << ran.out;
+    }
+
+    const Refusal refused[] = {
+        {{"tune", "--reach", "300px/s", settings}, 1,
+         "torvane: --reach TIME: \"" + settings + "\" looks like a file, so it is left to be one; the form is --reach SPEED TIME [HEADING]"},
+        {{"tune", "--half-turn", "1"}, 1, "got \"1\"; did you mean 1s?"},
+        {{"tune", "--turn", "90", "1s"}, 1, "torvane: --turn ANGLE: expected an angle such as 90deg"},
+        {{"tune", "--climb", "15px/s2", "--prefer", "clim"}, 1,
+         "torvane: --prefer: \"clim\" is not one of the goals asked for (climb); did you mean climb?"},
+        {{"tune", "--stop", "300px/s", "1s", "--stop", "100px/s", "1s", "--prefer", "stop[2]"}, 1,
+         "there are 2 stop goals, so stop[0] to stop[1]"},
+        {{"tune", "--gravity-direction", "<=3"}, 1, "--gravity-direction: takes no limit (<= or >=)"},
+        {{"tune", "--prefer"}, 1, "--prefer: expected GOAL after it"},
+    };
+    for (const Refusal& c : refused) {
+        SCOPED_TRACE(c.args.back());
+        Ran ran = Torvane(c.args);
+        EXPECT_EQ(ran.status, c.status) << ran.out;
+        EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
+    }
+
+    // Every bad goal at once, from the command line and a goals file alike, a line each.
+    const std::string bad = directory.Write("bad.goals.json", R"({"halfTurn": "1", "climb": "fast", "sideways": "60px/s2"})");
+    Ran ran = Torvane({"tune", bad, "--gravity", "24", "--sink", "0.6sex", "--stop", "300px/s", "1"});
+    EXPECT_EQ(ran.status, 1);
+    for (const char* line : {"bad.goals.json: halfTurn: expected a time", "bad.goals.json: climb: expected an acceleration",
+                             "--sink: expected an acceleration", "--stop TIME-OR-DISTANCE: expected a time"})
+        EXPECT_NE(ran.err.find(line), std::string::npos) << line << "\n" << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 4) << ran.err;
+}
+
+// One of two goals of a kind wins by its place, and the answer names each by it.
+TEST(TuneCommand, OneOfTwoGoalsOfAKindWins) {
+    Ran ran = Torvane({"tune", "--stop", "300px/s", "1s", "--stop", "300px/s", "3s", "--prefer", "stop[1]"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    std::string text = Flattened(ran.out);
+    EXPECT_NE(text.find("stopping from 300 px/s in 3 s: 3 s (180 frames); met"), std::string::npos) << text;
+    EXPECT_NE(text.find("Preferred: stop[1]"), std::string::npos) << text;
+    EXPECT_NE(text.find("If stop[0] wins (--prefer 'stop[0]')"), std::string::npos) << text;
+}
+
+// The settings file tune writes names its schema; one rewritten in place keeps its own.
+TEST(TuneCommand, TheSettingsFileNamesItsSchema) {
+    TempDirectory directory;
+    const std::string fresh = directory / "fresh.settings.json";
+    ASSERT_EQ(Torvane({"tune", "--half-turn", "1s", "--settings", fresh}).status, 0);
+    EXPECT_EQ(Json::parse(TempDirectory::Read(fresh)).at("$schema"), "settings.schema.json");
+    const std::string own = directory.Write("own.settings.json", R"({"$schema": "../schemas/settings.schema.json", "gravityStrength": 10})");
+    Ran ran = Torvane({"tune", own, "--half-turn", "1s", "--settings", own});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    Json written = Json::parse(TempDirectory::Read(own));
+    EXPECT_EQ(written.at("$schema"), "../schemas/settings.schema.json");
+    EXPECT_EQ(written.at("gravityStrength"), 10);
+    EXPECT_EQ(TempDirectory::Read(own).rfind("{\n  \"$schema\": ", 0), 0u);
 }
 
 // Files given to tune are told apart by content: a goals file, and a settings

@@ -21,6 +21,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Several faults found at once, so that an author fixes them in one go: each is
+// a message of its own; what() is the first.
+class InputErrors : public InputError {
+public:
+    explicit InputErrors(std::vector<std::string> messages) : InputError(messages.front()), messages_(std::move(messages)) {}
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    std::vector<std::string> messages_;
+};
+
 // "settings" + "thrustPower" -> "settings.thrustPower"; an empty parent is the root.
 std::string FieldPath(const std::string& parent, const std::string& key);
 // "inputs" + 2 -> "inputs[2]".

@@ -91,7 +91,7 @@ TEST(AnswerText, AConflictOfFourGoalsIsWrittenWhole) {
     for (int32_t m = 0; m < 4; ++m) {
         conflict.goal[conflict.goalCount++] = m;
         answer.solution.outcome[m].measured = 12345.678 + m;
-        for (int32_t w = 0; w < 4; ++w) conflict.ifWins[w][m] = 23456.789 + m;
+        for (int32_t w = 0; w < 4; ++w) conflict.ifWins[w][m] = conflict.ifWinsAll[w][m] = 23456.789 + m;
     }
     char data[1024];
     TextBuffer out{data, sizeof data};
@@ -100,8 +100,23 @@ TEST(AnswerText, AConflictOfFourGoalsIsWrittenWhole) {
     EXPECT_TRUE(std::string(data).ends_with("holds still when idle 12349 px/s²")) << data;
     for (int32_t w = 0; w < 4; ++w) {
         TextBuffer wins{data, sizeof data};
-        WriteIfWins(&wins, goals, conflict, w);
+        WriteIfWins(&wins, goals, answer, conflict, w);
         EXPECT_TRUE(std::string(data).ends_with("holds still when idle 23460 px/s²")) << data;
+    }
+}
+
+// A measured time names its frames, and one frame is "1 frame".
+TEST(AnswerText, FramesAgreeInNumber) {
+    Goals goals;
+    const char* one[] = {"1f"};
+    ASSERT_EQ(AddGoal(&goals, GoalKeyOfName("stepTime"), one, 1).status, ReadStatus::Ok);
+    for (const auto& [frames, text] : {std::pair{1.0, "0.01667 s (1 frame)"}, std::pair{2.0, "0.03333 s (2 frames)"}}) {
+        Outcome outcome;
+        outcome.measured = frames;
+        char data[64];
+        TextBuffer out{data, sizeof data};
+        WriteMeasured(&out, goals.goal[0], outcome);
+        EXPECT_STREQ(data, text);
     }
 }
 
@@ -114,6 +129,10 @@ TEST(AnswerText, GoalsInWords) {
         {{"stop", "300px/s", "80px"}, "stopping from 300 px/s within 80 px"},
         {{"gravityDirection", "left"}, "gravity pulling toward 16 (left)"},
         {{"thrusterButton", "fire1"}, "the thruster on fire1"},
+        {{"sideways", "<=40px/s2"}, "a push across gravity of at most 40 px/s²"},
+        {{"reach", "300px/s", ">=2s"}, "reaching 300 px/s across gravity in at least 2 s"},
+        {{"turn", "90deg", "0.5s"}, "turning 90° in 0.5 s"},
+        {{"turn", "0.25turn", "<=10f"}, "turning 90° in at most 0.1667 s"},
     };
     for (const auto& [words, text] : cases) {
         Goals goals;

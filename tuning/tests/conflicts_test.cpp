@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -100,11 +101,12 @@ TEST(Conflicts, TheCompromiseAndTheWinners) {
     // Each misses by about the same share: 28% over, 28% under.
     EXPECT_NEAR(climb, 19.2, 1e-6);
     EXPECT_NEAR(across, 43.2, 1e-6);
-    // Climb wins: 14.4 (thrust 16), the push 38.4; the push wins: 57.6 (thrust 24), the climb 33.6.
+    // Climb wins: 14.4 (thrust 16), the push 38.4; the push wins: 60 (thrust 25), met as
+    // closely as thrust's whole numbers allow rather than at the edge of its 5%, the climb 36.
     EXPECT_NEAR(conflict.ifWins[0][0], 14.4, 1e-6);
     EXPECT_NEAR(conflict.ifWins[0][1], 38.4, 1e-6);
-    EXPECT_NEAR(conflict.ifWins[1][0], 33.6, 1e-6);
-    EXPECT_NEAR(conflict.ifWins[1][1], 57.6, 1e-6);
+    EXPECT_NEAR(conflict.ifWins[1][0], 36, 1e-6);
+    EXPECT_NEAR(conflict.ifWins[1][1], 60, 1e-6);
     EXPECT_TRUE(conflict.ifWins[0][0] < climb && climb < conflict.ifWins[1][0]);
     EXPECT_TRUE(conflict.ifWins[0][1] < across && across < conflict.ifWins[1][1]);
 
@@ -114,6 +116,102 @@ TEST(Conflicts, TheCompromiseAndTheWinners) {
     EXPECT_TRUE(Met(answer.solution.outcome[2]));
     EXPECT_FALSE(Met(answer.solution.outcome[3]));
     EXPECT_EQ(answer.conflictCount, 1);
+}
+
+// Gravity 60, a climb of 50 and a push across of at most 40 cannot all hold: the
+// push across is the climb plus gravity.
+const std::vector<std::vector<const char*>> kPushBelowClimb = {
+    {"gravity", "60px/s2"}, {"climb", "50px/s2"}, {"sideways", "<=40px/s2"}};
+
+std::string IfWinsLine(const Goals& goals, const Answer& answer, const Conflict& conflict, int32_t winner) {
+    char data[1024];
+    TextBuffer out{data, sizeof data};
+    WriteIfWins(&out, goals, answer, conflict, winner);
+    return data;
+}
+
+TEST(Conflicts, AWinnerIsMetAsCloselyAsTheSettingsAllow) {
+    Goals goals = GoalsOf(kPushBelowClimb);
+    Answer answer;
+    AnswerGoals(goals, &answer);
+    ASSERT_EQ(answer.conflictCount, 1);
+    EXPECT_EQ(answer.conflict[0].relation, Relation::PushIsClimbPlusGravity);
+    // Shared, gravity misses as the others do.
+    EXPECT_FALSE(Met(answer.solution.outcome[0]));
+
+    // Gravity 60 px/s² is gravityStrength 25 exactly: preferred, it is met exactly,
+    // not merely within its 5%.
+    goals.goal[0].preferred = true;
+    AnswerGoals(goals, &answer);
+    EXPECT_EQ(answer.solution.settings.gravityStrength, 25);
+    EXPECT_DOUBLE_EQ(answer.solution.outcome[0].measured, 60);
+
+    // The climb preferred: as close to 50 as thrust's whole numbers allow (2.4 px/s² apart).
+    goals = GoalsOf(kPushBelowClimb);
+    goals.goal[1].preferred = true;
+    AnswerGoals(goals, &answer);
+    EXPECT_LE(std::abs(answer.solution.outcome[1].measured - 50), 1.2 + 1e-9);
+}
+
+TEST(Conflicts, EachAlternativeNamesEveryGoalItChanges) {
+    // No winner, one, and two: in every alternative line, each goal whose figure
+    // differs from the answer's is named.
+    for (std::vector<int> preferred : std::vector<std::vector<int>>{{}, {0}, {1, 2}}) {
+        Goals goals = GoalsOf(kPushBelowClimb);
+        for (int g : preferred) goals.goal[g].preferred = true;
+        Answer answer;
+        AnswerGoals(goals, &answer);
+        ASSERT_GE(answer.conflictCount, 1);
+        const Conflict& conflict = answer.conflict[0];
+        for (int32_t w = 0; w < conflict.goalCount; ++w) {
+            std::string line = IfWinsLine(goals, answer, conflict, w);
+            for (int32_t g = 0; g < goals.count; ++g) {
+                double there = conflict.ifWinsAll[w][g], now = answer.solution.outcome[g].measured;
+                if (std::abs(there - now) <= 1e-9 * std::max(1.0, std::abs(now))) continue;
+                char name[64];
+                TextBuffer out{name, sizeof name};
+                WriteGoalName(&out, goals.goal[g]);
+                EXPECT_NE(line.find(name), std::string::npos) << line << " should name " << name;
+            }
+        }
+    }
+}
+
+TEST(Conflicts, LimitsAreMetAnywhereOnTheirSide) {
+    // The climb of 15 pushes 39 across, well below 60: met, and no conflict.
+    Goals goals = GoalsOf({{"gravity", "24px/s2"}, {"climb", "15px/s2"}, {"sideways", "<=60px/s2"}, {"halfTurn", ">=1s"},
+                           {"turnRate", "90deg/s"}});
+    Answer answer;
+    AnswerGoals(goals, &answer);
+    EXPECT_EQ(answer.conflictCount, 0);
+    for (int32_t g = 0; g < goals.count; ++g) EXPECT_TRUE(Met(answer.solution.outcome[g])) << g;
+    EXPECT_LT(answer.solution.outcome[2].measured, 60 * 0.95);  // far inside, no pull toward the line
+    EXPECT_GT(answer.solution.outcome[3].measured, 60);         // half a turn slower than a second
+
+    // Past the line by any amount is a miss: a limit is the line, not the line and a tolerance.
+    Goal limit = goals.goal[2];
+    MovementSettings settings = answer.solution.settings;
+    Outcome inside = MeasureGoal(limit, settings, goals.tolerance);
+    EXPECT_DOUBLE_EQ(inside.miss, 0);
+    limit.target = inside.measured - 0.01;
+    EXPECT_FALSE(Met(MeasureGoal(limit, settings, goals.tolerance)));
+    limit.bound = Bound::AtLeast;
+    EXPECT_TRUE(Met(MeasureGoal(limit, settings, goals.tolerance)));
+}
+
+TEST(Conflicts, AnyTurnIsMeasuredLikeTheHalfTurn) {
+    Goals goals = GoalsOf({{"turn", "90deg", "0.5s"}});
+    Answer answer;
+    AnswerGoals(goals, &answer);
+    EXPECT_TRUE(Met(answer.solution.outcome[0]));
+    const MovementSettings& settings = answer.solution.settings;
+    // 90 degrees is 8 steps; 180 the half turn; 100 degrees counts from the 9th step.
+    EXPECT_EQ(answer.solution.outcome[0].measured, TurnFrame(settings, 8));
+    Goal half = GoalsOf({{"turn", "180deg", "1s"}}).goal[0];
+    EXPECT_EQ(MeasureGoal(half, settings, 0.05).measured, HalfTurnFrame(settings));
+    EXPECT_EQ(StepsOfAngle(100), 9);
+    EXPECT_EQ(StepsOfAngle(90), 8);
+    EXPECT_EQ(StepsOfAngle(360), 32);
 }
 
 // A climb and a push across that pull apart: the way out is a whole gravity

@@ -62,6 +62,21 @@ TEST(GoalReader, ValuesInAuthorsUnits) {
         {"reach", {"300px/s", "2s", "up"}, Reach, 120, false, false, 300, Heading::Up},
         {"stop", {"300px/s", "0.5s"}, StopTime, 30, false, false, 300},
         {"stop", {"300px/s", "80px"}, StopDistance, 80, false, false, 300},
+        // Any turn: the angle, then the time it is measured by.
+        {"turn", {"90deg", "0.5s"}, Turn, 30},
+        {"turn", {"0.25turn", "30f"}, Turn, 30},
+        // The spellings authors use for a unit.
+        {"halfTurn", {"0.6S"}, HalfTurn, 36},
+        {"halfTurn", {"0.6sec"}, HalfTurn, 36},
+        {"halfTurn", {"2 secs"}, HalfTurn, 120},
+        {"halfTurn", {"1second"}, HalfTurn, 60},
+        {"halfTurn", {"0.5seconds"}, HalfTurn, 30},
+        {"halfTurn", {"1 frame"}, HalfTurn, 1},
+        {"stepTime", {"12frames"}, StepTime, 12},
+        {"sideways", {"60px/s^2"}, Sideways, 60},
+        {"sideways", {"60px/s²"}, Sideways, 60},
+        {"turnRate", {"180°/s"}, TurnRate, 180},
+        {"turnRate", {"180deg/sec"}, TurnRate, 180},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << " " << (c.parts.empty() ? "" : c.parts[0]));
@@ -114,6 +129,76 @@ TEST(GoalReader, RefusalsNameThePartAtFault) {
     }
 }
 
+// A limit: the part a goal is measured by, a number with its unit after <= or >=.
+TEST(GoalReader, LimitsOnTheMeasuredPart) {
+    struct Limit {
+        const char* key;
+        std::vector<const char*> parts;
+        ReadStatus status;
+        Bound bound;
+        double target;
+    };
+    const Limit cases[] = {
+        {"sideways", {"<=40px/s2"}, ReadStatus::Ok, Bound::AtMost, 40},
+        {"sideways", {"<= 40px/s2"}, ReadStatus::Ok, Bound::AtMost, 40},
+        {"sideways", {"≤40 px/s²"}, ReadStatus::Ok, Bound::AtMost, 40},
+        {"topSpeed", {">=300px/s"}, ReadStatus::Ok, Bound::AtLeast, 300},
+        {"halfTurn", {"≥0.5s"}, ReadStatus::Ok, Bound::AtLeast, 30},
+        {"reach", {"300px/s", "<=1.5s"}, ReadStatus::Ok, Bound::AtMost, 90},
+        {"stop", {"300px/s", "<=80px"}, ReadStatus::Ok, Bound::AtMost, 80},
+        {"turn", {"90deg", "<=0.5s"}, ReadStatus::Ok, Bound::AtMost, 30},
+        {"climb", {"15px/s2"}, ReadStatus::Ok, Bound::Target, 15},
+        // Not on a part the goal is not measured by, a word or a bare setting.
+        {"reach", {"<=300px/s", "1s"}, ReadStatus::NoLimit, Bound::Target, 0},
+        {"turn", {">=90deg", "1s"}, ReadStatus::NoLimit, Bound::Target, 0},
+        {"gravityDirection", {"<=3"}, ReadStatus::NoLimit, Bound::Target, 0},
+        {"climb", {"<=hover"}, ReadStatus::NoLimit, Bound::Target, 0},
+        {"gravity", {"<=10"}, ReadStatus::NoLimit, Bound::Target, 0},
+        {"sideways", {"<40px/s2"}, ReadStatus::BadValue, Bound::Target, 0},
+        {"sideways", {"<=<=40px/s2"}, ReadStatus::BadValue, Bound::Target, 0},
+    };
+    for (const Limit& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " " << c.parts.back());
+        ReadResult result;
+        Goal goal = ReadOne(c.key, c.parts, &result);
+        ASSERT_EQ(result.status, c.status);
+        if (c.status != ReadStatus::Ok) continue;
+        EXPECT_EQ(goal.bound, c.bound);
+        EXPECT_DOUBLE_EQ(goal.target, c.target);
+    }
+}
+
+// What a value that is not read was probably meant as: the one the message offers.
+TEST(GoalReader, SuggestionsForNearlyValues) {
+    struct Case {
+        Quantity quantity;
+        const char* text;
+        const char* suggestion;  // nullptr: nothing close
+    };
+    const Case cases[] = {
+        {Quantity::Time, "1", "1s"},
+        {Quantity::Time, "0.6sex", "0.6sec"},
+        {Quantity::Time, "<=2", "<=2s"},
+        {Quantity::Acceleration, "15", "15px/s2"},
+        {Quantity::Acceleration, "15px/s3", "15px/s2"},
+        {Quantity::Rate, "90deg/S", "90deg/s"},
+        {Quantity::Angle, "90", "90deg"},
+        {Quantity::Angle, "400", nullptr},  // past a whole turn: nothing the reader takes
+        {Quantity::Time, "fast", nullptr},
+        {Quantity::Time, "1parsec", nullptr},
+        {Quantity::Direction, "5", nullptr},  // no units to suggest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char data[64];
+        TextBuffer out{data, sizeof data};
+        data[0] = '\0';
+        bool suggested = SuggestQuantity(c.quantity, c.text, &out);
+        EXPECT_EQ(suggested, c.suggestion != nullptr);
+        if (c.suggestion != nullptr) EXPECT_STREQ(data, c.suggestion);
+    }
+}
+
 TEST(GoalReader, RefusalsSayWhatThePartTakes) {
     Goals goals;
     const char* climb[] = {"fast"};
@@ -136,7 +221,12 @@ TEST(GoalReader, RepeatsTolerancesAndPreferences) {
     EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2).status, ReadStatus::Ok);
     EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2).status, ReadStatus::Ok);  // reach repeats
     EXPECT_EQ(goals.count, 3);
-    PreferKey(&goals, GoalKeyOfName("reach"));
+    // One of two goals of a kind, by its place among them; a place past them is none.
+    EXPECT_TRUE(PreferKey(&goals, GoalKeyOfName("reach"), 1));
+    EXPECT_FALSE(goals.goal[1].preferred);
+    EXPECT_TRUE(goals.goal[2].preferred);
+    EXPECT_FALSE(PreferKey(&goals, GoalKeyOfName("reach"), 2));
+    EXPECT_TRUE(PreferKey(&goals, GoalKeyOfName("reach")));
     EXPECT_FALSE(goals.goal[0].preferred);
     EXPECT_TRUE(goals.goal[1].preferred && goals.goal[2].preferred);
 

@@ -3,6 +3,7 @@
 // tuning's own host, is within the goal's tolerance.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
         const int headings[] = {pull_ + 16, pull_ + 8, pull_};
         int heading = headings[static_cast<int>(goal.heading)] % kDirections;
         switch (goal.kind) {
-            case GoalKind::HalfTurn: return HalfTurn();
+            case GoalKind::HalfTurn: return TurnOf(16);
+            case GoalKind::Turn: return TurnOf(static_cast<int>(std::ceil(goal.angle / 11.25 - 1e-9)));
             case GoalKind::TurnRate: return StepsIn600() * 11.25 / 10;
             case GoalKind::StepTime: return 600.0 / StepsIn600();
             case GoalKind::Gravity:
@@ -100,12 +102,13 @@ private:
 
     static int Step(int from, int to) { return ((to - from) % kDirections + kDirections) % kDirections; }
 
-    double HalfTurn() const {
+    // The frame on which an arrow held from rest has turned `count` steps.
+    double TurnOf(int count) const {
         int steps = 0, before = 0;
         for (const ReplayRow& row : Turning(kMeasureFrames).trace) {
             steps += Step(before, row.direction);
             before = row.direction;
-            if (steps >= 16) return row.frame;
+            if (steps >= count) return row.frame;
         }
         return -1;
     }
@@ -146,6 +149,9 @@ TEST(Solver, GoalSetsAreMetOnTheSimulatorsFlights) {
          {{"initialSpeed", "120px/s"}, {"initialDirection", "right"}, {"thrusterButton", "fire1"}, {"player", "2"}}},
         {"gravity pulling up, a climb down", {{"gravity", "24px/s2"}, {"gravityDirection", "up"}, {"climb", "10px/s2"}}},
         {"a brake and a push", {{"deceleration", "14.4px/s2"}, {"sideways", "60px/s2"}, {"gravity", "0"}}},
+        {"a quarter turn, and a push across kept below a limit",
+         {{"turn", "90deg", "0.5s"}, {"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "<=60px/s2"}}},
+        {"a reach within a limit, no gravity", {{"gravity", "0"}, {"reach", "300px/s", "<=1s"}}},
         {"everything at once",
          {{"halfTurn", "0.75s"}, {"gravity", "15"}, {"climb", "30px/s2"}, {"stop", "300px/s", "3s"},
           {"reach", "300px/s", "3s", "down"}}},
@@ -163,7 +169,9 @@ TEST(Solver, GoalSetsAreMetOnTheSimulatorsFlights) {
             EXPECT_TRUE(Met(outcome)) << "measured " << outcome.measured << " for " << goal.target;
             double simulated = flown.Figure(goal);
             EXPECT_NEAR(simulated, outcome.measured, 1e-9);
-            EXPECT_LE(std::abs(simulated - goal.target), outcome.tolerance + 1e-9);
+            if (goal.bound == Bound::AtMost) EXPECT_LE(simulated, goal.target + 1e-9);
+            else if (goal.bound == Bound::AtLeast) EXPECT_GE(simulated, goal.target - 1e-9);
+            else EXPECT_LE(std::abs(simulated - goal.target), outcome.tolerance + 1e-9);
         }
     }
 }

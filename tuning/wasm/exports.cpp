@@ -75,6 +75,13 @@ TORVANE_EXPORT(GoalsSetTolerance) int32_t GoalsSetTolerance() {
 TORVANE_EXPORT(GoalsFaultPart) int32_t GoalsFaultPart() { return lastRead.part; }
 TORVANE_EXPORT(GoalsFaultQuantity) int32_t GoalsFaultQuantity() { return static_cast<int32_t>(lastRead.quantity); }
 
+// What the author may have meant by the text in the input buffer, a value of
+// quantity `quantity`, into the output buffer; the result is the length (0: nothing close).
+TORVANE_EXPORT(SuggestQuantity) int32_t SuggestQuantity(int32_t quantity) {
+    if (quantity < 0 || quantity >= static_cast<int32_t>(sizeof kQuantities / sizeof kQuantities[0])) return 0;
+    return Written([&](TextBuffer* out) { tuning::SuggestQuantity(static_cast<Quantity>(quantity), input, out); });
+}
+
 TORVANE_EXPORT(GoalsPrefer) void GoalsPrefer(int32_t key) {
     if (key >= 0 && key < kGoalKeyCount) PreferKey(&goals, key);
 }
@@ -128,13 +135,15 @@ TORVANE_EXPORT(ConflictGoal) int32_t ConflictGoal(int32_t conflict, int32_t memb
 }
 
 // Conflict texts, into the output buffer; `which`: 0 the reason, 1 the
-// compromise, 2 + m what goal m of the conflict winning would give.
+// compromise, -1 how it shares the miss, 2 + m what goal m of the conflict
+// winning would give.
 TORVANE_EXPORT(ConflictText) int32_t ConflictText(int32_t conflict, int32_t which) {
     if (!ValidConflict(conflict)) return 0;
     const Conflict& c = answer.conflict[conflict];
     return Written([&](TextBuffer* out) {
         if (which == 0) WriteConflictReason(out, goals, c);
         if (which == 1 && c.goalCount > 1) WriteCompromise(out, goals, answer, c);
-        if (which >= 2 && which - 2 < c.goalCount) WriteIfWins(out, goals, c, which - 2);
+        if (which == -1 && c.goalCount > 1) WriteShare(out, goals, answer, c);
+        if (which >= 2 && which - 2 < c.goalCount) WriteIfWins(out, goals, answer, c, which - 2);
     });
 }

@@ -34,12 +34,19 @@ const GOAL_SETS = [
     fields: { gravity: ['0'], reach: ['600px/s', '1.5s'], initialDirection: ['right'], thrusterButton: ['fire1'] },
     tolerance: '10%',
   },
+  {
+    name: 'a limit, any turn and a winner: gravity 60 met exactly though the push across cannot stay below 40',
+    args: ['--gravity', '60px/s2', '--climb', '50px/s2', '--sideways', '<=40px/s2', '--turn', '90deg', '0.5s', '--prefer', 'gravity'],
+    fields: { gravity: ['60px/s2'], climb: ['50px/s2'], sideways: ['<=40px/s2'], turn: ['90deg', '0.5s'] },
+    wins: ['gravity'],
+  },
 ];
 
 // The settings file `torvane tune` writes, as the page holds settings.
 function pageSettings(json) {
   const settings = {};
   for (const [key, value] of Object.entries(json)) {
+    if (key === '$schema') continue;  // the file names its schema for the author's editor
     if (Array.isArray(value)) settings[key] = value.reduce((mask, d) => (mask | (1 << d)) >>> 0, 0);
     else if (typeof value === 'string') settings[key] = BUTTONS.indexOf(value);
     else settings[key] = value;
@@ -69,6 +76,7 @@ async function fillGoals(page, set) {
       else await controls[i].fill(parts[i]);
     }
   }
+  for (const key of set.wins ?? []) await page.check(`#goals input[name="${key}.wins"]`);
   if (set.tolerance) await page.fill('#goals input[name="tolerance"]', set.tolerance);
 }
 
@@ -119,8 +127,9 @@ describe('Goals panel', () => {
     assert.match(status, /Not every goal can be met/);
     assert.match(conflicts[0], /^Thrusting across gravity pushes as hard as the climb plus gravity's pull of 24 px\/s²/);
     assert.equal(conflicts[1], 'Now, the closest compromise: climb 19.2 px/s², push across 43.2 px/s²');
-    assert.equal(conflicts[2], 'If climb wins: climb 14.4 px/s², push across 38.4 px/s²');
-    assert.equal(conflicts[3], 'If push across wins: climb 33.6 px/s², push across 57.6 px/s²');
+    assert.match(conflicts[2], /^No goal wins, so the miss is shared/);
+    assert.equal(conflicts[3], 'If climb wins: climb 14.4 px/s², push across 38.4 px/s²');
+    assert.equal(conflicts[4], 'If push across wins: climb 36 px/s², push across 60 px/s²');
     assert.deepEqual(results.map((r) => [r.key, r.met]), [['halfTurn', true], ['gravity', true], ['climb', false], ['sideways', false]]);
     // The climb wins when it is ticked: thrust 16, the climb met.
     await page.check('#goals input[name="climb.wins"]');
@@ -190,5 +199,14 @@ describe('Goals panel', () => {
     await page.fill('#goals .goal[data-key="reach"] input[name="reach.to"]', '300px/s');
     await page.click('#tune');
     assert.equal((await panelAnswer(page)).status, 'Reach: in: missing; expected a time such as 1s, 500ms or 60f (frames)');
+    // Every bad goal is flagged at once, with the fix where there is one.
+    await page.click('#clear-goals');
+    await page.fill('#goals input[name="halfTurn"]', '1');
+    await page.fill('#goals input[name="climb"]', 'fast');
+    await page.fill('#goals input[name="sideways"]', '<=40px/s2');
+    await page.click('#tune');
+    const refused = await page.evaluate(() => [...document.querySelectorAll('#goals .goal.refused')].map((row) => row.dataset.key));
+    assert.deepEqual(refused, ['halfTurn', 'climb']);
+    assert.match((await panelAnswer(page)).status, /^Half turn in: expected a time .*, got "1"; did you mean 1s\? · Climb: expected/);
   });
 });

@@ -330,7 +330,7 @@ describe('playground page', () => {
     await page.selectOption('.setting[data-key="player"] select', '2');
     const chosen = await values(page);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export-block')]);
-    assert.equal(download.suggestedFilename(), 'torvane-settings.bin');
+    assert.equal(download.suggestedFilename(), 'torvane-settings.block');
     const file = readFileSync(await download.path());
     const hex = await page.inputValue('#block-hex');
     assert.equal(file.toString('hex'), hex);

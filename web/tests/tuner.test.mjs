@@ -62,3 +62,39 @@ test('goals that pull every way at once: the answer says where the bound on its 
   // A small task is answered in full, with nothing to say.
   assert.equal(tuner.answer({ goals: [{ key: 'halfTurn', parts: ['1s'] }] }).workNote, '');
 });
+
+// The unit table of spellings: every spelling the goals format lists is taken by
+// the page's tune.wasm and by torvane tune alike, and a near miss gets the same fix.
+test('every spelling of a unit reads in the page as on the command line, and a near miss gets the same fix', async () => {
+  const tuner = await loadTuner(readFileSync(TUNE_FILE));
+  const { QUANTITIES } = await pageModule('author-formats.js');
+  const time = QUANTITIES.find((q) => q.name === 'time');
+  const acceleration = QUANTITIES.find((q) => q.name === 'acceleration');
+  const cases = [
+    ...time.units.map((unit) => ({ key: 'halfTurn', option: '--half-turn', text: `${unit === 'ms' ? 900 : unit.startsWith('f') ? 54 : 0.9}${unit}` })),
+    ...acceleration.units.map((unit) => ({ key: 'sideways', option: '--sideways', text: `60${unit}` })),
+    { key: 'turnRate', option: '--turn-rate', text: '180deg/sec' },
+    { key: 'turnRate', option: '--turn-rate', text: '180°/s' },
+    { key: 'turn', option: '--turn', text: '0.25turn', parts: ['0.25turn', '<=0.5s'] },
+  ];
+  for (const { key, option, text, parts = [text] } of cases) {
+    const answer = tuner.answer({ goals: [{ key, parts }] });
+    assert.equal(answer.error, undefined, `${key} ${text}: ${answer.error?.message}`);
+    const printed = execFileSync(SIM, ['tune', option, ...parts], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+    assert.ok(printed.includes(`${answer.goals[0].asked}: ${answer.goals[0].measured}; ${answer.goals[0].verdict}`), printed);
+  }
+  for (const [text, fix] of [['1', '1s'], ['0.6sex', '0.6sec'], ['<=2', '<=2s']]) {
+    const refused = tuner.answer({ goals: [{ key: 'halfTurn', parts: [text] }] });
+    assert.match(refused.error.message, new RegExp(`did you mean ${fix.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\?$`), text);
+    let message = '';
+    try {
+      execFileSync(SIM, ['tune', '--half-turn', text], { encoding: 'utf8', stdio: 'pipe' });
+    } catch (error) {
+      message = error.stderr;
+    }
+    assert.ok(message.includes(refused.error.message), `${message} lacks ${refused.error.message}`);
+  }
+  // Every bad goal at once, each named.
+  const both = tuner.answer({ goals: [{ key: 'halfTurn', parts: ['1'] }, { key: 'climb', parts: ['fast'] }] });
+  assert.deepEqual(both.errors.map((e) => e.key), ['halfTurn', 'climb']);
+});

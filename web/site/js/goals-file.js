@@ -34,6 +34,7 @@ export function goalsOfFileText(readers, text) {
     goals.parts[key] = goal.parts.length === 0 ? ['true'] : goal.parts.map((_, i) => parts[i] ?? '');
   }
   goals.tolerance = read.value.tolerance;
-  goals.prefer = read.value.prefer;
+  // The panel holds one goal of each name, so "stop[0]" is its stop.
+  goals.prefer = read.value.prefer.map((key) => key.replace(/\[0\]$/, ''));
   return { goals };
 }

@@ -140,11 +140,15 @@ export class GoalsPanel {
     }
     const answer = this.#tuner.answer(request);
     if (answer.error) {
-      const { key, message } = answer.error;
-      const row = this.#rows.get(key);
-      if (row) row.result.textContent = message;
-      row?.element.classList.add('refused');
-      this.#say(`${row ? row.goal.label : 'Tolerance'}: ${message}`, 'error');
+      // Every bad goal flagged at once, each with what it takes.
+      const said = [];
+      for (const { key, message } of answer.errors ?? [answer.error]) {
+        const row = this.#rows.get(key);
+        if (row) row.result.textContent = message;
+        row?.element.classList.add('refused');
+        said.push(`${row ? row.goal.label : 'Tolerance'}: ${message}`);
+      }
+      this.#say(said.join(' · '), 'error');
       return answer;
     }
     this.#showAnswer(answer, applying);
@@ -196,7 +200,7 @@ export class GoalsPanel {
     const list = document.createElement('ul');
     for (const conflict of answer.conflicts) {
       const item = document.createElement('li');
-      for (const line of [conflict.reason, conflict.compromise, ...conflict.wins].filter(Boolean))
+      for (const line of [conflict.reason, conflict.compromise, conflict.share, ...conflict.wins].filter(Boolean))
         item.append(Object.assign(document.createElement('p'), { textContent: line }));
       list.append(item);
     }

@@ -75,8 +75,8 @@ export class PageFiles {
     const block = core.settingsBlock(settings);
     core.x.SettingsDestroy(settings);
     $('block-hex').value = hexOfBytes(block);
-    download('torvane-settings.bin', block);
-    this.status('Exported: torvane-settings.bin, and its hex above.');
+    download('torvane-settings.block', block);
+    this.status('Exported: torvane-settings.block, and its hex above.');
     return block;
   }
 

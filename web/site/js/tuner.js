@@ -8,7 +8,7 @@ import { GOAL_KEYS, QUANTITIES } from './author-formats.js';
 import { SETTINGS_BLOCK_SIZE } from './host-contract.js';
 
 // GoalsAdd's answers, in the order of the reader's ReadStatus.
-const REFUSALS = ['', 'bad value', 'missing part', 'extra part', 'given twice', 'too many goals'];
+const REFUSALS = ['', 'bad value', 'missing part', 'extra part', 'given twice', 'too many goals', 'no limit'];
 
 export class Tuner {
   #x;
@@ -21,24 +21,30 @@ export class Tuner {
 
   // goals: [{ key, parts: [text, ...] }] with `key` a goal's name in the format
   // (halfTurn, climb, ...); tolerance: a text such as "5%" or '' for the
-  // default; prefer: goal names that win. Returns { error } naming the goal and
-  // what it takes, or the answer: { settings, goals: [{ key, asked, name,
-  // measured, verdict, met }], conflicts: [{ goals, reason, compromise, wins }],
+  // default; prefer: goal names that win. Returns { error, errors }, every goal
+  // that cannot be read with what it takes (error the first), or the answer: { settings, goals: [{ key, asked, name,
+  // measured, verdict, met }], conflicts: [{ goals, reason, compromise, share, wins }],
   // workNote }.
   answer({ goals, tolerance = '', prefer = [] }) {
     const x = this.#x;
     x.GoalsClear();
+    // Every goal is read, so that every bad one is flagged at once.
+    const errors = [];
     for (const { key, parts } of goals) {
       const index = GOAL_KEYS.findIndex((goal) => goal.key === key);
-      if (index < 0) return { error: { key, message: `not a goal (expected one of ${GOAL_KEYS.map((g) => g.key).join(', ')})` } };
+      if (index < 0) {
+        errors.push({ key, message: `not a goal (expected one of ${GOAL_KEYS.map((g) => g.key).join(', ')})` });
+        continue;
+      }
       this.#writeParts(parts);
       const status = x.GoalsAdd(index, parts.length);
-      if (status !== 0) return { error: { key, message: this.#refusal(index, status, parts) } };
+      if (status !== 0) errors.push({ key, message: this.#refusal(index, status, parts) });
     }
     if (tolerance.trim() !== '') {
       this.#writeParts([tolerance]);
-      if (x.GoalsSetTolerance() !== 0) return { error: { key: 'tolerance', message: this.#expected(x.GoalsFaultQuantity(), tolerance) } };
+      if (x.GoalsSetTolerance() !== 0) errors.push({ key: 'tolerance', message: this.#expected(x.GoalsFaultQuantity(), tolerance) });
     }
+    if (errors.length) return { error: errors[0], errors };
     for (const key of prefer) {
       const index = GOAL_KEYS.findIndex((goal) => goal.key === key);
       if (index >= 0) x.GoalsPrefer(index);
@@ -63,6 +69,7 @@ export class Tuner {
         goals: members,
         reason: this.#text(x.ConflictText(c, 0)),
         compromise: members.length > 1 ? this.#text(x.ConflictText(c, 1)) : '',
+        share: members.length > 1 ? this.#text(x.ConflictText(c, -1)) : '',
         wins: members.length > 1 ? members.map((_, m) => this.#text(x.ConflictText(c, 2 + m))) : [],
       });
     }
@@ -90,8 +97,11 @@ export class Tuner {
     return this.#decoder.decode(new Uint8Array(x.memory.buffer, x.TextOutput(), length));
   }
 
+  // What a value takes, and what the reader suggests instead ("did you mean 1s?").
   #expected(quantity, text) {
-    return `expected ${QUANTITIES[quantity].expected}, got "${text}"`;
+    this.#writeParts([text]);
+    const suggestion = this.#text(this.#x.SuggestQuantity(quantity));
+    return `expected ${QUANTITIES[quantity].expected}, got "${text}"${suggestion ? `; did you mean ${suggestion}?` : ''}`;
   }
 
   // The reader's refusal in words, naming the part of a goal of several.
@@ -102,7 +112,14 @@ export class Tuner {
     const named = goal.parts.length > 1 && goal.parts[part] ? ` ${goal.parts[part].name}` : '';
     if (REFUSALS[status] === 'bad value') return `${named.trim() ? `${named.trim()}: ` : ''}${this.#expected(x.GoalsFaultQuantity(), parts[part])}`;
     if (REFUSALS[status] === 'missing part') return `${named.trim()}: missing; expected ${QUANTITIES[x.GoalsFaultQuantity()].expected}`;
-    if (REFUSALS[status] === 'extra part') return `takes at most ${goal.parts.length} values, got ${parts.length}`;
+    if (REFUSALS[status] === 'extra part') return `takes at most ${goal.parts.length} value${goal.parts.length === 1 ? '' : 's'}, got ${parts.length}`;
+    if (REFUSALS[status] === 'no limit') {
+      const expected = QUANTITIES[x.GoalsFaultQuantity()].expected;
+      const at = named.trim() ? `${named.trim()}: ` : '';
+      return goal.parts[part]?.limit
+        ? `${at}a limit (<= or >=) is a number with its unit, not a word or a bare setting; expected ${expected}, got "${parts[part]}"`
+        : `${at}takes no limit (<= or >=), only ${expected}; got "${parts[part]}"`;
+    }
     return REFUSALS[status] ?? 'not read';
   }
 }
