@@ -220,8 +220,9 @@ TEST(OutputTargets, AFileAScenarioNamesIsAnInputToo) {
 TEST(OutputTargets, AFailedStrictTuneWritesNothingAndSaysSo) {
     TempDirectory d;
     const std::string old = d.Write("ship.block", kOldContent);
-    // Faster than the fastest turning there is: missed, whatever the settings.
-    Ran ran = Torvane({"tune", "--half-turn", "1ms", "--strict", "-o", old, "--settings", d / "ship.json"});
+    // A climb and a push across that pull apart under gravity: one of them misses.
+    Ran ran = Torvane({"tune", "--gravity", "10", "--climb", "15px/s2", "--sideways", "60px/s2", "--strict", "-o", old,
+                       "--settings", d / "ship.json"});
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.err.find("nothing was written to " + old + " or " + (d / "ship.json")), std::string::npos) << ran.err;
     EXPECT_EQ(ran.out.find("Wrote"), std::string::npos);

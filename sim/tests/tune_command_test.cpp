@@ -190,14 +190,16 @@ TEST(TuneCommand, OneOfTwoGoalsOfAKindWins) {
     EXPECT_NE(text.find("If stop[0] wins (--prefer 'stop[0]')"), std::string::npos) << text;
 }
 
-// The settings file tune writes names its schema; one rewritten in place keeps its own.
+// The settings file tune writes names its schema; one rewritten in place keeps its
+// own. (A file tune starts from is one of its inputs, which it never writes over.)
 TEST(TuneCommand, TheSettingsFileNamesItsSchema) {
     TempDirectory directory;
     const std::string fresh = directory / "fresh.settings.json";
     ASSERT_EQ(Torvane({"tune", "--half-turn", "1s", "--settings", fresh}).status, 0);
     EXPECT_EQ(Json::parse(TempDirectory::Read(fresh)).at("$schema"), "settings.schema.json");
-    const std::string own = directory.Write("own.settings.json", R"({"$schema": "../schemas/settings.schema.json", "gravityStrength": 10})");
-    Ran ran = Torvane({"tune", own, "--half-turn", "1s", "--settings", own});
+    const std::string start = directory.Write("start.settings.json", R"({"gravityStrength": 10})");
+    const std::string own = directory.Write("own.settings.json", R"({"$schema": "../schemas/settings.schema.json", "gravityStrength": 3})");
+    Ran ran = Torvane({"tune", start, "--half-turn", "1s", "--settings", own});
     ASSERT_EQ(ran.status, 0) << ran.err;
     Json written = Json::parse(TempDirectory::Read(own));
     EXPECT_EQ(written.at("$schema"), "../schemas/settings.schema.json");
