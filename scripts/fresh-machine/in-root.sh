@@ -34,7 +34,9 @@ exec unshare --mount --pid --fork --propagation private -- /bin/bash -euc '
     mount -t sysfs -o ro sysfs "$root/sys"
     mount --rbind /dev "$root/dev"
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-    mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
+    # /tmp as on an installed Debian 12, where it is a folder of the root file
+    # system: device nodes work there, and the tests make their own in it.
+    mount -t tmpfs -o mode=1777,nosuid tmp "$root/tmp"
     for ((i = 0; i < bind_count; i++)); do
         mkdir -p "$root$1"
         mount --bind "$1" "$root$1"
