@@ -63,7 +63,8 @@ TEST(ValuesTable, TheSettingsReaderTakesAndRefusesAsTheTableSays) { CheckRows(Ta
 
 // What only the reader can judge, the schemas take (formats/test_schemas.py).
 TEST(ValuesTable, TheReaderRefusesWhatIsBeyondASchema) {
-    for (const Json& row : Table().at("beyond_schema")) {
+    const Json table = Table();  // the loop's rows live in it: a temporary would end before them
+    for (const Json& row : table.at("beyond_schema")) {
         EXPECT_FALSE(row.at("why").get<std::string>().empty());
         EXPECT_NE(GoalsRefusal(row.at("goals")), "") << row.dump();
     }
