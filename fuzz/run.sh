@@ -22,7 +22,9 @@ build/fuzz/fuzz/torvane_fuzz_"$target" "$work" "${seeds[@]}" -timeout=10 -print_
 if ((status != 0)); then
     tail -n 60 "$log"
     echo "fuzz $target: FAILED (input saved under build/fuzz/artifacts/)"
-    exit "$status"
+    # libFuzzer's own finding exits 77, which the test suite reads as a stage
+    # that could not run: a finding is a failure.
+    exit 1
 fi
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
 rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")

@@ -41,7 +41,7 @@ struct Workspace {
 
 size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-// Every line of err a warning, and at most one more: the error.
+// Every line of err a warning, or after them the errors, each naming the file.
 void CheckAnswer(int status, const Console& console, const std::string& path, bool summaryExpected) {
     FUZZ_CHECK(status == 0 || status == 1);
     std::string_view err = console.err;
@@ -56,13 +56,20 @@ void CheckAnswer(int status, const Console& console, const std::string& path, bo
         if (summaryExpected) FUZZ_CHECK(out.starts_with("frames: "));
         return;
     }
-    // One message after the warnings, naming the file and then what is wrong in it.
-    FUZZ_CHECK(Lines(console.err) == warnings + 1);
-    size_t lastBreak = err.size() >= 2 ? err.rfind('\n', err.size() - 2) : std::string_view::npos;
-    std::string_view message = err.substr(lastBreak == std::string_view::npos ? 0 : lastBreak + 1);
+    // After the warnings, the messages, at least one: each names the file and then
+    // what is wrong in it (tune reports every bad goal at once, a line each).
+    FUZZ_CHECK(Lines(console.err) > warnings);
     const std::string start = "torvane: " + path + ": ";
-    FUZZ_CHECK(message.starts_with(start));
-    FUZZ_CHECK(message.size() > start.size() + 2);
+    size_t at = 0;
+    for (size_t line = 0; line < warnings; ++line) at = err.find('\n', at) + 1;
+    while (at < err.size()) {
+        size_t end = err.find('\n', at);
+        FUZZ_CHECK(end != std::string_view::npos);
+        std::string_view message = err.substr(at, end - at);
+        FUZZ_CHECK(message.starts_with(start));
+        FUZZ_CHECK(message.size() > start.size() + 1);
+        at = end + 1;
+    }
     FUZZ_CHECK(console.out.empty());
 }
 
