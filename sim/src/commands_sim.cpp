@@ -2,6 +2,7 @@
 // trace, a plot and saved states when asked.
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -113,8 +114,15 @@ void RunSimCommand(const SimOptions& options, Console& console) {
         wrote.push_back("wrote " + options.plotPath);
     }
     if (!options.statesDirectory.empty()) {
+        // Two saves may come to one name (the same file saved twice in a frame, or
+        // names that differ only in what SafeFileName replaces): the later ones are
+        // numbered, so that no saved state is written over by another.
+        std::set<std::string> taken;
         for (const SavedState& saved : first.result.saves) {
-            std::string name = fmt::format("{}-{}.state", SafeFileName(saved.file), saved.beforeFrame);
+            std::string stem = fmt::format("{}-{}", SafeFileName(saved.file), saved.beforeFrame);
+            std::string name = stem + ".state";
+            for (int repeat = 2; taken.count(name) != 0; ++repeat) name = fmt::format("{}-{}.state", stem, repeat);
+            taken.insert(name);
             std::string path = (std::filesystem::path(options.statesDirectory) / name).string();
             outputs.push_back({path, std::string(saved.bytes.begin(), saved.bytes.end())});
             wrote.push_back(fmt::format("wrote {}: the state saved as \"{}\" before frame {}", path, saved.file, saved.beforeFrame));

@@ -288,6 +288,20 @@ TEST(Outputs, SimAlwaysSummarisesAndSaysWhatItWrote) {
     EXPECT_NE(ran.out.find("the state saved as \"a/b\" before frame 3"), std::string::npos) << ran.out;
 }
 
+// Saves that come to one name, the same file twice in a frame or two names that
+// differ only in a replaced character, each keep a file of their own.
+TEST(Outputs, SavesOfOneNameAreNumberedNotWrittenOver) {
+    TempDirectory directory;
+    std::string scenario = directory.Write("ok.json", R"({"frames": 5, "operations": [{"frame": 3, "do": "save", "file": "a"},
+        {"frame": 3, "do": "save", "file": "a"}, {"frame": 3, "do": "save", "file": "b/c"}, {"frame": 3, "do": "save", "file": "b:c"},
+        {"frame": 2, "do": "save", "file": "a-3"}]})");
+    Ran ran = Torvane({"sim", scenario, "--states", directory / "s"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    // "a-3" saved first, before frame 2, holds a-3-2.state; the second "a" takes the next.
+    for (const char* name : {"a-3-2.state", "a-3.state", "a-3-3.state", "b_c-3.state", "b_c-3-2.state"})
+        EXPECT_TRUE(std::filesystem::exists(directory / ("s/" + std::string(name)))) << name << "\n" << ran.out;
+}
+
 TEST(Warnings, SimRunsUnchangedAndSaysWhatReadsSurprisingly) {
     TempDirectory directory;
     std::string odd = directory.Write("odd.json", R"({"frames": 20, "settings": {"thrustPower": -5, "player": 7},
