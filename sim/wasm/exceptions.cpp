@@ -43,28 +43,30 @@ Thrown* caught = nullptr;  // the innermost exception being handled
 void* ObjectOf(Thrown* thrown) { return reinterpret_cast<char*>(thrown) + kHeaderSize; }
 Thrown* HeaderOf(void* object) { return reinterpret_cast<Thrown*>(static_cast<char*>(object) - kHeaderSize); }
 
-uintptr_t ReadUnsigned(const uint8_t** at) {
+// A LEB128 number's bits, low first; `shift` ends just past its last bit and
+// `last` is its last byte, which a signed number's sign is read from.
+uintptr_t ReadLeb128(const uint8_t** at, unsigned* shift, uint8_t* last) {
     uintptr_t value = 0;
-    unsigned shift = 0;
-    uint8_t byte;
+    *shift = 0;
     do {
-        byte = *(*at)++;
-        value |= static_cast<uintptr_t>(byte & 0x7f) << shift;
-        shift += 7;
-    } while (byte & 0x80);
+        *last = *(*at)++;
+        if (*shift < 8 * sizeof value) value |= static_cast<uintptr_t>(*last & 0x7f) << *shift;
+        *shift += 7;
+    } while (*last & 0x80);
     return value;
 }
 
+uintptr_t ReadUnsigned(const uint8_t** at) {
+    unsigned shift;
+    uint8_t last;
+    return ReadLeb128(at, &shift, &last);
+}
+
 intptr_t ReadSigned(const uint8_t** at) {
-    uintptr_t value = 0;
-    unsigned shift = 0;
-    uint8_t byte;
-    do {
-        byte = *(*at)++;
-        value |= static_cast<uintptr_t>(byte & 0x7f) << shift;
-        shift += 7;
-    } while (byte & 0x80);
-    if (shift < 8 * sizeof value && (byte & 0x40)) value |= ~uintptr_t{0} << shift;
+    unsigned shift;
+    uint8_t last;
+    uintptr_t value = ReadLeb128(at, &shift, &last);
+    if (shift < 8 * sizeof value && (last & 0x40)) value |= ~uintptr_t{0} << shift;
     return static_cast<intptr_t>(value);
 }
 
