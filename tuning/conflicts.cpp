@@ -111,7 +111,7 @@ private:
     void AddTopSpeed(int i) {
         Conflict* conflict = Add(Relation::NoTopSpeed, i);
         if (conflict == nullptr) return;
-        const MovementSettings& settings = answer_->solution.settings;
+        const Settings& settings = answer_->solution.settings;
         CountedFrames counted(&work_);
         conflict->number[0] = FramesToCap(settings, Heading::Sideways);
         conflict->number[1] = MeasurePush(settings, Heading::Sideways).along;
@@ -120,7 +120,7 @@ private:
     // A goal that misses even on its own.
     void AddLone(int i, const Solution& alone) {
         const Goal& goal = goals_.goal[i];
-        const MovementSettings& settings = alone.settings;
+        const Settings& settings = alone.settings;
         if (AddStated(i, alone)) return;
         const Outcome& outcome = alone.outcome[i];
         bool stop = goal.kind == GoalKind::StopTime || goal.kind == GoalKind::StopDistance;
@@ -168,8 +168,8 @@ private:
     }
 
     // The smallest deceleration that holds the object still against its gravity.
-    static double HoldingDeceleration(const MovementSettings& settings) {
-        MovementSettings held = settings;
+    static double HoldingDeceleration(const Settings& settings) {
+        Settings held = settings;
         double pull = Abs(static_cast<double>(settings.gravityStrength));
         // The brake per frame must reach gravity's pull per frame: D x 0.004 >= G / 150.
         const SettingRange range = RangeOf(FieldIndex("deceleration"), settings);
@@ -184,9 +184,9 @@ private:
     // The slowest stop within a minute of play: the least deceleration from the
     // hold up that stops it (a stronger brake stops it sooner), found by
     // doubling and halving; -1 when none does, or the work ran out first.
-    double SlowestStop(const Goal& goal, const MovementSettings& settings, double hold) {
+    double SlowestStop(const Goal& goal, const Settings& settings, double hold) {
         const SettingRange range = RangeOf(FieldIndex("deceleration"), settings);
-        MovementSettings trial = settings;
+        Settings trial = settings;
         Outcome found;
         found.measured = -1;
         auto stops = [&](int64_t d) {
@@ -218,13 +218,13 @@ private:
 
     // The whole values on either side of the goal, and what each gives; false
     // when the goal lies on neither side, and then the value the search found.
-    bool Bracket(const Goal& goal, const MovementSettings& settings, Conflict* conflict) {
+    bool Bracket(const Goal& goal, const Settings& settings, Conflict* conflict) {
         int32_t field = DecidingField(goal.kind);
         int64_t value = FieldNumber(settings, field);
         const SettingRange range = RangeOf(field, settings);
         double share = goals_.tolerance;
         auto measuredAt = [&](int64_t v) {
-            MovementSettings trial = settings;
+            Settings trial = settings;
             SetFieldNumber(&trial, field, v);
             return MeasureGoal(goal, trial, share).measured;
         };
@@ -332,7 +332,7 @@ private:
         trial.goal[gravity].isSetting = true;
         uint32_t active = Bit(gravity);
         for (int m = 0; m < size; ++m) active |= Bit(group[m]);
-        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), MovementSettings{});
+        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), Settings{});
         double nearest = Round(needed);
         const double candidates[] = {nearest, nearest > needed ? nearest - 1 : nearest + 1};
         for (double whole : candidates) {
@@ -352,7 +352,7 @@ private:
     }
 
     void Numbers(const int* group, int size, Conflict* conflict) {
-        const MovementSettings& settings = answer_->solution.settings;
+        const Settings& settings = answer_->solution.settings;
         double pull = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
         double climb = 0, across = 0;
         for (int m = 0; m < size; ++m) {
@@ -367,7 +367,7 @@ private:
         // Gravity pulls one way, and no stronger than its setting holds: past
         // either, no gravity lets both be met, and the reason says the relation.
         double needed = (across - climb) / units::PxPerSecond2OfPower(1);
-        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), MovementSettings{});
+        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), Settings{});
         conflict->end = needed < 0 ? -1 : needed > static_cast<double>(range.most) ? 1 : 0;
         conflict->number[3] = needed;
         if (conflict->end != 0) return;

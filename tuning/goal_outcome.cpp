@@ -1,6 +1,7 @@
 #include "tuning/goal_outcome.h"
 
 #include "formats/author_units.h"
+#include "torvane/motion_state.h"
 #include "tuning/plain_math.h"
 #include "tuning/play_rig.h"
 
@@ -82,14 +83,14 @@ Outcome Never(const Goal& goal, double share, double estimate, double shortfall)
 // The acceleration a goal of reaching a speed in a time asks for, px/s².
 double NeededAcceleration(const Goal& goal) { return goal.target > 0 ? goal.speed / units::SecondsOfFrames(goal.target) : goal.speed; }
 
-MovementSettings Without(const MovementSettings& settings, bool gravity, bool deceleration) {
-    MovementSettings copy = settings;
+Settings Without(const Settings& settings, bool gravity, bool deceleration) {
+    Settings copy = settings;
     if (gravity) copy.gravityStrength = 0;
     if (deceleration) copy.deceleration = 0;
     return copy;
 }
 
-double Measured(const Goal& goal, const MovementSettings& settings) {
+double Measured(const Goal& goal, const Settings& settings) {
     switch (goal.kind) {
         case GoalKind::HalfTurn: return HalfTurnFrame(settings);
         case GoalKind::Turn: return TurnFrame(settings, StepsOfAngle(goal.angle));
@@ -121,7 +122,8 @@ double Measured(const Goal& goal, const MovementSettings& settings) {
             PlayRig rig;
             StartFlight(&rig, Without(settings, true, false), 0, kSpeedCap);
             StepFlight(&rig, 0);
-            double speed = Sqrt(rig.instance.vx * rig.instance.vx + rig.instance.vy * rig.instance.vy);
+            Vector2 velocity = ReadVelocity(*rig.instance);
+            double speed = Sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
             return units::PxPerSecond2OfSpeedChange(kSpeedCap - speed);
         }
         case GoalKind::ThrusterButton: return settings.thrusterButton;
@@ -131,7 +133,7 @@ double Measured(const Goal& goal, const MovementSettings& settings) {
 }
 
 // The value of the setting a goal states as a bare number.
-double SettingValue(const Goal& goal, const MovementSettings& settings) {
+double SettingValue(const Goal& goal, const Settings& settings) {
     switch (goal.kind) {
         case GoalKind::Gravity: return settings.gravityStrength;
         case GoalKind::Deceleration: return settings.deceleration;
@@ -155,7 +157,7 @@ double ToleranceOf(const Goal& goal, double share) {
 uint8_t LeversOf(GoalKind kind) { return FactsOf(kind).depends; }
 uint8_t MovedLevers(GoalKind kind) { return FactsOf(kind).moves; }
 
-Outcome MeasureGoal(const Goal& goal, const MovementSettings& settings, double share) {
+Outcome MeasureGoal(const Goal& goal, const Settings& settings, double share) {
     if (goal.isSetting) return Judged(goal, share, SettingValue(goal, settings));
     double measured = Measured(goal, settings);
     bool timed = goal.kind == GoalKind::Reach || goal.kind == GoalKind::StopTime || goal.kind == GoalKind::StopDistance ||
@@ -183,7 +185,7 @@ Outcome MeasureGoal(const Goal& goal, const MovementSettings& settings, double s
     }
 }
 
-Outcome ModelGoal(const Goal& goal, const MovementSettings& settings, double share) {
+Outcome ModelGoal(const Goal& goal, const Settings& settings, double share) {
     if (goal.isSetting) return MeasureGoal(goal, settings, share);
     // The movement's arithmetic per frame, in px/s²: thrust, gravity's pull, the brake.
     double a = units::PxPerSecond2OfPower(static_cast<double>(settings.thrustPower));

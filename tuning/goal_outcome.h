@@ -3,7 +3,7 @@
 // in the goal's tolerance. The formula model gives the same shape of answer from
 // the movement's arithmetic alone, for the solver's first, coarse search.
 #pragma once
-#include "core/settings/movement_settings.h"
+#include "torvane/settings.h"
 #include "tuning/goals.h"
 
 namespace tuning {
@@ -30,8 +30,8 @@ double ToleranceOf(const Goal& goal, double share);
 // met only exactly (a direction, a button, a stated setting).
 double NoticedDifference(const Goal& goal);
 
-Outcome MeasureGoal(const Goal& goal, const MovementSettings& settings, double share);
-Outcome ModelGoal(const Goal& goal, const MovementSettings& settings, double share);
+Outcome MeasureGoal(const Goal& goal, const Settings& settings, double share);
+Outcome ModelGoal(const Goal& goal, const Settings& settings, double share);
 
 // Which settings a goal's figure depends on, and which of those the search may
 // change to meet it. A setting no goal may change keeps its starting value (the

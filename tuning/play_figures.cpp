@@ -1,7 +1,8 @@
 #include "tuning/play_figures.h"
 
-#include "core/motion/direction.h"
 #include "formats/author_units.h"
+#include "torvane/direction.h"
+#include "torvane/motion_state.h"
 #include "tuning/plain_math.h"
 #include "tuning/play_rig.h"
 
@@ -20,11 +21,15 @@ int32_t LowestDirection(uint32_t mask) {
 
 // The velocity's component along a direction, in speed units.
 double Along(const PlayRig& rig, int32_t direction) {
-    Vector2 unit = VectorAlong(direction, 1.0);
-    return rig.instance.vx * unit.x + rig.instance.vy * unit.y;
+    Vector2 unit = DirectionVector(direction, 1.0);
+    Vector2 velocity = ReadVelocity(*rig.instance);
+    return velocity.x * unit.x + velocity.y * unit.y;
 }
 
-double Speed(const PlayRig& rig) { return Sqrt(rig.instance.vx * rig.instance.vx + rig.instance.vy * rig.instance.vy); }
+double Speed(const PlayRig& rig) {
+    Vector2 velocity = ReadVelocity(*rig.instance);
+    return Sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
+}
 
 // Steps between two directions 0..31 turning left (counter-clockwise).
 int32_t LeftSteps(int32_t from, int32_t to) { return Wrapped(static_cast<int64_t>(to) - from); }
@@ -32,7 +37,7 @@ int32_t LeftSteps(int32_t from, int32_t to) { return Wrapped(static_cast<int64_t
 // Holds the left arrow from an empty turn credit for up to `frames` frames,
 // counting the steps in *steps; returns the frame on which they reach `until`
 // (0: run every frame), or -1.
-int32_t TurnLeft(const MovementSettings& settings, int32_t frames, int64_t until, int64_t* steps) {
+int32_t TurnLeft(const Settings& settings, int32_t frames, int64_t until, int64_t* steps) {
     PlayRig rig;
     StartFlight(&rig, settings, 0, 0);
     for (int32_t frame = 1; frame <= frames; ++frame) {
@@ -46,17 +51,17 @@ int32_t TurnLeft(const MovementSettings& settings, int32_t frames, int64_t until
 
 }  // namespace
 
-int32_t PullDirection(const MovementSettings& settings) {
+int32_t PullDirection(const Settings& settings) {
     int32_t direction = LowestDirection(settings.gravityDirections);
     return settings.gravityStrength < 0 ? Wrapped(direction + kHalfTurnSteps) : direction;
 }
 
-int32_t HeadingDirection(const MovementSettings& settings, Heading heading) {
+int32_t HeadingDirection(const Settings& settings, Heading heading) {
     constexpr int32_t kOffsets[] = {kDirections / 2, kDirections / 4, 0};  // up, sideways, down
     return Wrapped(PullDirection(settings) + kOffsets[static_cast<int>(heading)]);
 }
 
-Push MeasurePush(const MovementSettings& settings, Heading heading) {
+Push MeasurePush(const Settings& settings, Heading heading) {
     PlayRig rig;
     int32_t direction = HeadingDirection(settings, heading);
     StartFlight(&rig, settings, direction, 0);
@@ -66,14 +71,14 @@ Push MeasurePush(const MovementSettings& settings, Heading heading) {
             units::PxPerSecondOfSpeed(Along(rig, PullDirection(settings))) / seconds};
 }
 
-double MeasureIdleFall(const MovementSettings& settings) {
+double MeasureIdleFall(const Settings& settings) {
     PlayRig rig;
     StartFlight(&rig, settings, 0, 0);
     for (int32_t frame = 0; frame < kAccelerationFrames; ++frame) StepFlight(&rig, 0);
     return units::PxPerSecondOfSpeed(Along(rig, PullDirection(settings))) / units::SecondsOfFrames(kAccelerationFrames);
 }
 
-void FramesToReachEach(const MovementSettings& settings, Heading heading, const double* pxPerSecond, int32_t count,
+void FramesToReachEach(const Settings& settings, Heading heading, const double* pxPerSecond, int32_t count,
                        int32_t* frames) {
     PlayRig rig;
     int32_t direction = HeadingDirection(settings, heading);
@@ -94,13 +99,13 @@ void FramesToReachEach(const MovementSettings& settings, Heading heading, const 
     }
 }
 
-int32_t FramesToReach(const MovementSettings& settings, Heading heading, double pxPerSecond) {
+int32_t FramesToReach(const Settings& settings, Heading heading, double pxPerSecond) {
     int32_t frames = -1;
     FramesToReachEach(settings, heading, &pxPerSecond, 1, &frames);
     return frames;
 }
 
-int32_t FramesToCap(const MovementSettings& settings, Heading heading) {
+int32_t FramesToCap(const Settings& settings, Heading heading) {
     PlayRig rig;
     StartFlight(&rig, settings, HeadingDirection(settings, heading), 0);
     for (int32_t frame = 1; frame <= kMeasureFrames; ++frame) {
@@ -110,7 +115,7 @@ int32_t FramesToCap(const MovementSettings& settings, Heading heading) {
     return -1;
 }
 
-Stop MeasureStop(const MovementSettings& settings, double pxPerSecond) {
+Stop MeasureStop(const Settings& settings, double pxPerSecond) {
     // Where gravity moves it from rest, it cannot stay stopped.
     if (MeasureIdleFall(settings) > 0) return {-1, 0};
     PlayRig rig;
@@ -124,12 +129,13 @@ Stop MeasureStop(const MovementSettings& settings, double pxPerSecond) {
         // Stopped for good: a frame at rest that stays at rest (gravity may pull it on again).
         if (stoppedOn != -1 && frame > stoppedOn) break;
     }
-    return {stoppedOn, stoppedOn == -1 ? 0 : Sqrt(rig.instance.x * rig.instance.x + rig.instance.y * rig.instance.y)};
+    Vector2 at = ReadPosition(*rig.instance);
+    return {stoppedOn, stoppedOn == -1 ? 0 : Sqrt(at.x * at.x + at.y * at.y)};
 }
 
-int32_t HalfTurnFrame(const MovementSettings& settings) { return TurnFrame(settings, kHalfTurnSteps); }
+int32_t HalfTurnFrame(const Settings& settings) { return TurnFrame(settings, kHalfTurnSteps); }
 
-int32_t TurnFrame(const MovementSettings& settings, int64_t steps) {
+int32_t TurnFrame(const Settings& settings, int64_t steps) {
     int64_t paid = 0;
     return TurnLeft(settings, kMeasureFrames, steps < 1 ? 1 : steps, &paid);
 }
@@ -142,7 +148,7 @@ int64_t StepsOfAngle(double degrees) {
     return whole < 1 ? 1 : whole;
 }
 
-int64_t StepsInFrames(const MovementSettings& settings, int32_t frames) {
+int64_t StepsInFrames(const Settings& settings, int32_t frames) {
     int64_t steps = 0;
     TurnLeft(settings, frames, 0, &steps);
     return steps;

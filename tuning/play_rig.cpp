@@ -1,7 +1,8 @@
 #include "tuning/play_rig.h"
 
-#include "core/host/host_rig.h"
-#include "core/motion/direction.h"
+#include "torvane/direction.h"
+#include "torvane/host_rig.h"
+#include "torvane/motion_state.h"
 
 namespace {
 
@@ -21,27 +22,24 @@ int64_t framesFlown = 0;
 
 }  // namespace
 
-void StartFlight(PlayRig* rig, const MovementSettings& settings, int32_t direction, double speed) {
+void StartFlight(PlayRig* rig, const Settings& settings, int32_t direction, double speed) {
     rig->options = HostOptions{};
     rig->context = HostRunContext{};
     rig->object = HostObject{};
     WireHostContext(&rig->context, &rig->options, {&Ignore, &LowestAllowed, &NoBounce, &IgnoreMove});
     AttachHostObject(&rig->object, &rig->context);
 
-    rig->settings = settings;
-    rig->settings.initialDirections = 1u << (static_cast<uint32_t>(direction) % kDirections);
-    rig->settings.initialSpeed = 0;
-    rig->instance = MovementInstance{};
-    rig->instance.Initialise(&rig->settings, &rig->object);
-    Vector2 velocity = VectorAlong(rig->object.direction, speed);
-    rig->instance.vx = velocity.x;
-    rig->instance.vy = velocity.y;
+    Settings flown = settings;
+    flown.initialDirections = 1u << (static_cast<uint32_t>(direction) % kDirections);
+    flown.initialSpeed = 0;
+    rig->instance = &PlaceMovementInstance(&rig->storage, flown, &rig->object);
+    SetVelocity(*rig->instance, DirectionVector(rig->object.direction, speed));
 }
 
 void StepFlight(PlayRig* rig, uint8_t held) {
     int32_t player = rig->object.player;
     for (int32_t p = 0; p < kHostPlayerCount; ++p) rig->context.input[p] = p == player ? held : 0;
-    rig->instance.StepFrame(&rig->object);
+    StepFrame(*rig->instance, &rig->object);
     ++framesFlown;
 }
 

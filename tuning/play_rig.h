@@ -6,9 +6,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "core/host/host_interface.h"
-#include "core/motion/movement_instance.h"
-#include "core/settings/movement_settings.h"
+#include "torvane/host_interface.h"
+#include "torvane/movement.h"
+#include "torvane/settings.h"
 
 // Whichever button the settings make the thruster, holding these fires it.
 constexpr uint8_t kThrusterInputs = kInputUp | kInputFire1 | kInputFire2;
@@ -17,14 +17,14 @@ struct PlayRig {
     HostOptions options;
     HostRunContext context;
     HostObject object;
-    MovementSettings settings;
-    MovementInstance instance;
+    InstanceStorage storage;
+    MovementInstanceBase* instance;  // in `storage`, once StartFlight has run
 };
 
 // A new flight of `settings` from (0, 0), facing `direction` (0..31) and moving
 // along it at `speed` speed units; the settings' own initial speed and
 // direction give way to these.
-void StartFlight(PlayRig* rig, const MovementSettings& settings, int32_t direction, double speed);
+void StartFlight(PlayRig* rig, const Settings& settings, int32_t direction, double speed);
 // One host frame with `held` input bits held by the settings' player.
 void StepFlight(PlayRig* rig, uint8_t held);
 // The frames StepFlight has flown since the program began: what the tuning's

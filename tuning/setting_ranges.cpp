@@ -23,7 +23,7 @@ int32_t FieldIndex(const char* name) {
     return -1;
 }
 
-SettingRange RangeOf(int32_t field, const MovementSettings& start) {
+SettingRange RangeOf(int32_t field, const Settings& start) {
     if (field == FieldIndex("rotationSpeed")) return {1, kFastestRotation};
     if (field == FieldIndex("gravityStrength"))
         return start.gravityStrength < 0 ? SettingRange{kInt32Least, 0} : SettingRange{0, kInt32Most};
@@ -38,13 +38,13 @@ int64_t ClampedWhole(double value, SettingRange range) {
     return Clamped(static_cast<int64_t>(Round(value)), range);
 }
 
-int64_t FieldNumber(const MovementSettings& settings, int32_t field) {
+int64_t FieldNumber(const Settings& settings, int32_t field) {
     uint32_t bits = SettingsFieldBits(settings, field);
     return contract::kSettingsFields[field].isSigned ? static_cast<int64_t>(static_cast<int32_t>(bits))
                                                      : static_cast<int64_t>(bits);
 }
 
-void SetFieldNumber(MovementSettings* settings, int32_t field, int64_t value) {
+void SetFieldNumber(Settings* settings, int32_t field, int64_t value) {
     SetSettingsFieldBits(settings, field, static_cast<uint32_t>(value));
 }
 

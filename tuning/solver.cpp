@@ -68,7 +68,7 @@ struct Problem {
     const Goals* goals;
     Selection selection;
     Work* work;
-    MovementSettings base;
+    Settings base;
     bool searched[kMotionSettings];
     SettingRange range[kMotionSettings];
 };
@@ -84,7 +84,7 @@ enum class Judge { Model, Measure };
 // every miss, the smaller.
 constexpr double kSizeWeight = 1e-6;
 
-double Size(const MovementSettings& settings) {
+double Size(const Settings& settings) {
     return units::PxPerSecond2OfPower(static_cast<double>(settings.thrustPower)) +
            units::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration)) +
            units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength))) + settings.rotationSpeed;
@@ -102,7 +102,7 @@ int64_t MeasuredGoals(const Problem& p, uint8_t levers) {
     return goals;
 }
 
-Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers, Judge judge) {
+Score ScoreOf(const Problem& p, const Settings& settings, uint8_t levers, Judge judge) {
     Score score;
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
@@ -131,7 +131,7 @@ Score ScoreOf(const Problem& p, const MovementSettings& settings, uint8_t levers
 
 // A measured score within the work bound: false, and the search stops, when it
 // might fly past it. The model's scores fly nothing.
-bool Scored(const Problem& p, const MovementSettings& settings, uint8_t levers, Judge judge, Score* score) {
+bool Scored(const Problem& p, const Settings& settings, uint8_t levers, Judge judge, Score* score) {
     if (judge == Judge::Measure) {
         // Its goals at their longest, and what is left must still measure every
         // goal on the answer's settings.
@@ -177,8 +177,8 @@ private:
     int next_ = 0;
 };
 
-MovementSettings WithMotion(const MovementSettings& base, const int64_t x[kMotionSettings]) {
-    MovementSettings settings = base;
+Settings WithMotion(const Settings& base, const int64_t x[kMotionSettings]) {
+    Settings settings = base;
     settings.thrustPower = static_cast<uint32_t>(x[kThrust]);
     settings.deceleration = static_cast<uint32_t>(x[kDeceleration]);
     settings.gravityStrength = static_cast<int32_t>(x[kGravity]);
@@ -299,7 +299,7 @@ void SweepRanges(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) 
     WindowSearch(p, x, memo);
 }
 
-void SolveMotion(Problem& p, MovementSettings* settings) {
+void SolveMotion(Problem& p, Settings* settings) {
     uint8_t moved = 0, stated = 0;
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
@@ -334,10 +334,10 @@ void SolveMotion(Problem& p, MovementSettings* settings) {
 
 // The rotation speed: the best of the whole numbers around each turning goal's
 // own answer, then a walk from there, for turning goals that pull apart.
-void SolveRotation(const Problem& p, MovementSettings* settings) {
+void SolveRotation(const Problem& p, Settings* settings) {
     const SettingRange range = RangeOf(FieldIndex("rotationSpeed"), *settings);
     constexpr double kHalfTurnCredit = kStepCost * (kDirections / 2);
-    MovementSettings candidate = *settings;
+    Settings candidate = *settings;
     auto scored = [&](int64_t r, Score* score) {
         candidate.rotationSpeed = static_cast<int32_t>(r);
         return Scored(p, candidate, kLeverRotation, Judge::Measure, score);
@@ -382,14 +382,14 @@ void SolveRotation(const Problem& p, MovementSettings* settings) {
 }
 
 // The initial speed: the whole speed units on either side of the goal's px/s.
-void SolveInitialSpeed(const Problem& p, MovementSettings* settings) {
+void SolveInitialSpeed(const Problem& p, Settings* settings) {
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
         if (!IsActive(p, i) || goal.kind != GoalKind::InitialSpeed || goal.isSetting) continue;
         // The whole speed units on either side, each brought into the setting's range.
         double units = units::SpeedOfPxPerSecond(goal.target);
         const SettingRange range = RangeOf(FieldIndex("initialSpeed"), *settings);
-        MovementSettings low = *settings, high = *settings;
+        Settings low = *settings, high = *settings;
         low.initialSpeed = static_cast<int32_t>(ClampedWhole(Floor(units), range));
         high.initialSpeed = static_cast<int32_t>(ClampedWhole(Ceil(units), range));
         Score highScore, lowScore;
@@ -402,8 +402,8 @@ void SolveInitialSpeed(const Problem& p, MovementSettings* settings) {
 int32_t WholeTarget(const Goal& goal) { return static_cast<int32_t>(Round(goal.target)); }
 
 // The starting settings with every goal that is a setting written in.
-MovementSettings DirectSettings(const Problem& p) {
-    MovementSettings settings = p.goals->start;
+Settings DirectSettings(const Problem& p) {
+    Settings settings = p.goals->start;
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
         if (goal.isSetting && !IsStated(p, i)) continue;
@@ -434,7 +434,7 @@ void Solve(const Goals& goals, const Selection& selection, Solution* solution, W
     work->stopped = false;
     Problem p{&goals, selection, work, {}, {}, {}};
     p.base = DirectSettings(p);
-    MovementSettings settings = p.base;
+    Settings settings = p.base;
     SolveMotion(p, &settings);
     SolveRotation(p, &settings);
     SolveInitialSpeed(p, &settings);

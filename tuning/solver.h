@@ -9,7 +9,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "core/settings/movement_settings.h"
+#include "torvane/settings.h"
 #include "tuning/goal_outcome.h"
 #include "tuning/goals.h"
 #include "tuning/work.h"
@@ -17,7 +17,7 @@
 namespace tuning {
 
 struct Solution {
-    MovementSettings settings;
+    Settings settings;
     Outcome outcome[kMaxGoals];  // every goal's, the ones left out of the search too
     // The work bound stopped the search before it settled: the settings are the
     // closest it found by then.

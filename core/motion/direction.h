@@ -1,24 +1,11 @@
-// Directions count 1/32 turns counter-clockwise from +X; screen Y grows downward,
-// so a direction's unit vector is (cos, -sin).
+// The frame's direction vectors and polar split: inline, on the movement's own
+// sine, cosine and arc cosine. Directions and their angles: torvane/direction.h.
 #pragma once
 #include <stdint.h>
 
 #include "contract/host_contract.h"
 #include "core/motion/motion_math.h"
-
-struct Vector2 {
-    double x;
-    double y;
-};
-
-// The angle of a doubled direction, already formed as a double.
-constexpr double AngleOfDoubled(double twiceDirection) { return twiceDirection * kAngleConstant * kDirectionScale; }
-
-// 2 x d is formed in wrapping signed 32-bit arithmetic.
-constexpr double DirectionAngle(int32_t direction) {
-    int32_t twice = static_cast<int32_t>(static_cast<uint32_t>(direction) * 2u);
-    return AngleOfDoubled(static_cast<double>(twice));
-}
+#include "torvane/direction.h"
 
 // sin and cos of the directions 0 to 31, filled at compile time by the very
 // SinCos the frame calls, so each entry has the bits of the call (a test checks

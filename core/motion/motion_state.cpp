@@ -1,4 +1,4 @@
-#include "core/motion/motion_state.h"
+#include "torvane/motion_state.h"
 
 #include "contract/host_contract.h"
 #include "core/motion/movement_instance.h"
@@ -48,6 +48,22 @@ MotionState ReadMotionState(const MovementInstanceBase& instance) {
     return state;
 }
 
+Vector2 ReadPosition(const MovementInstanceBase& instance) {
+    const MovementInstance& movement = static_cast<const MovementInstance&>(instance);
+    return {movement.x, movement.y};
+}
+
+Vector2 ReadVelocity(const MovementInstanceBase& instance) {
+    const MovementInstance& movement = static_cast<const MovementInstance&>(instance);
+    return {movement.vx, movement.vy};
+}
+
+void SetVelocity(MovementInstanceBase& instance, Vector2 velocity) {
+    MovementInstance& movement = static_cast<MovementInstance&>(instance);
+    movement.vx = velocity.x;
+    movement.vy = velocity.y;
+}
+
 void EncodeMotionState(const MotionState& state, uint8_t* record) {
     for (int i = 0; i < kFieldCount; ++i) {
         uint8_t* at = record + contract::kStateRecordFields[i].offset;
@@ -56,4 +72,13 @@ void EncodeMotionState(const MotionState& state, uint8_t* record) {
         else StoreLe32(at, static_cast<uint32_t>(bits));
     }
     StoreLe32(record + kStateFiller, 0);
+}
+
+MotionState DecodeMotionState(const uint8_t* record) {
+    MotionState state;
+    for (int i = 0; i < kFieldCount; ++i) {
+        const uint8_t* at = record + contract::kStateRecordFields[i].offset;
+        kStateMembers[i].SetBits(&state, kStateMembers[i].real != nullptr ? LoadLe64(at) : LoadLe32(at));
+    }
+    return state;
 }

@@ -1,19 +1,21 @@
 // One object's movement: sub-pixel position, velocity, gravity and the tuning
 // values taken from its settings when it comes to life.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 #include "core/motion/movement_instance_base.h"
+#include "torvane/settings.h"  // ThrusterMask
 
 class MovementSettings;
-
-// The input bit of a thruster button setting (0 up, 1 fire 1, 2 fire 2); any
-// other acts as up.
-uint8_t ThrusterMask(int32_t button);
 
 class MovementInstance : public MovementInstanceBase {
 public:
     ~MovementInstance() override = default;
+    // Allocated through the platform, or made in storage a host holds
+    // (PlaceMovementInstance, torvane/movement.h).
+    using PlatformAllocated::operator new;
+    static void* operator new(size_t, void* place) noexcept { return place; }
     void Initialise(MovementSettingsBase* settings, HostObject* object) override;
     int32_t StepFrame(HostObject* object) override;
     void PlaceAt(HostObject* object, int32_t x, int32_t y) override;

@@ -6,8 +6,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "core/host/host_interface.h"
 #include "platform/platform.h"
+#include "torvane/host_interface.h"
 
 class MovementSettingsBase;
 

@@ -1,27 +1,13 @@
 #include "core/settings/movement_settings.h"
 
-#include "core/settings/field_members.h"
+#include "core/settings/settings_members.h"
 #include "core/settings/value.h"
 
 namespace {
 
 // Each stored field and the member that holds it, in block order.
-constexpr FieldMember<MovementSettings> kMembers[] = {
-    TORVANE_FIELD_MEMBER(MovementSettings, thrustPower),
-    TORVANE_FIELD_MEMBER(MovementSettings, rotationSpeed),
-    TORVANE_FIELD_MEMBER(MovementSettings, initialSpeed),
-    TORVANE_FIELD_MEMBER(MovementSettings, initialDirections),
-    TORVANE_FIELD_MEMBER(MovementSettings, deceleration),
-    TORVANE_FIELD_MEMBER(MovementSettings, gravityStrength),
-    TORVANE_FIELD_MEMBER(MovementSettings, gravityDirections),
-    TORVANE_FIELD_MEMBER(MovementSettings, player),
-    TORVANE_FIELD_MEMBER(MovementSettings, thrusterButton),
-    TORVANE_FIELD_MEMBER(MovementSettings, trailingValue),
-};
-static_assert(FollowsContract(kMembers, contract::kSettingsFields,
-                              [](const FieldMember<MovementSettings>& member, const contract::SettingsField& field) {
-                                  return field.isSigned ? member.integer != nullptr : member.natural != nullptr;
-                              }),
+constexpr FieldMember<MovementSettings> kMembers[] = {TORVANE_SETTINGS_MEMBERS(MovementSettings)};
+static_assert(SettingsMembersFollowContract(kMembers),
               "kMembers must be the contract's settings fields, in block order and of their signedness");
 
 // The host only ever compares settings of this movement, but a foreign object must

@@ -16,8 +16,7 @@ void EncodeSettingsBlock(const MovementSettings& settings, uint8_t* block) {
 }
 
 int32_t MovementSettings::LoadBlock(const uint8_t* data, int32_t size, int32_t) {
-    if (size != kSettingsBlockSize || data == nullptr) return 0;
-    if (data[kSettingsBlockVersionByte] != kSettingsBlockVersion) return 0;
+    if (!IsSettingsBlock(data, size)) return 0;
     DecodeSettingsBlock(data, this);
     return 1;
 }

@@ -1,7 +1,7 @@
 #include "module/wasm/web_host.h"
 
-#include "core/host/host_rig.h"
 #include "module/wasm/host_imports.h"
+#include "torvane/host_rig.h"
 
 // The four routines the movement calls through the context are the page's own
 // imports: each answers for the object at that address.

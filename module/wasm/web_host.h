@@ -1,8 +1,8 @@
 // The host's records for one object, kept in the module's own memory so that the
 // page can read and write them; the four host routines are passed on to the page.
 #pragma once
-#include "core/host/host_interface.h"
 #include "platform/platform.h"
+#include "torvane/host_interface.h"
 
 struct WebHost : PlatformAllocated {
     HostObject object;  // first, so that an object's address is its host's address

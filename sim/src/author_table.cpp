@@ -3,9 +3,8 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "core/motion/movement_instance.h"
-#include "core/settings/movement_settings.h"
 #include "formats/author_units.h"
+#include "torvane/settings.h"
 
 namespace {
 
@@ -22,8 +21,8 @@ std::string Fixed(double value) {
 }  // namespace
 
 std::string AuthorTableCsv(const Scenario& scenario, const ReplayResult& result) {
-    MovementSettings settings;
-    settings.LoadBlock(scenario.settingsBlock, kSettingsBlockSize, 0);
+    Settings settings;
+    ReadSettingsBlock(&settings, scenario.settingsBlock, kSettingsBlockSize);
     uint8_t thruster = ThrusterMask(settings.thrusterButton);
     std::string text = std::string(kAuthorTableColumns) + "\n";
     for (const ReplayRow& row : result.trace) {

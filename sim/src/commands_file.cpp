@@ -1,7 +1,5 @@
 // torvane inspect, block and explain: the movement's stored forms as JSON, and
 // what a set of settings means; each takes every kind of file that holds settings.
-#include "core/motion/motion_state_record.h"
-#include "core/motion/movement_instance.h"
 #include "platform/little_endian.h"
 #include "sim/src/commands.h"
 #include "sim/src/explain.h"
@@ -9,12 +7,12 @@
 #include "sim/src/file_kinds.h"
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
+#include "torvane/motion_state.h"
 
 namespace {
 
 OrderedJson MotionStateToJson(const uint8_t* record) {
-    MovementInstance m;
-    DecodeMotionState(record, &m);
+    MotionState m = DecodeMotionState(record);
     return {
         {"x", ExactDoubleJson(m.x)},
         {"y", ExactDoubleJson(m.y)},
@@ -37,9 +35,9 @@ OrderedJson MotionStateToJson(const uint8_t* record) {
     };
 }
 
-MovementSettings SettingsOfBlock(const uint8_t (&block)[kSettingsBlockSize]) {
-    MovementSettings settings;
-    settings.LoadBlock(block, kSettingsBlockSize, 0);  // a block from SettingsBlockOf always loads
+Settings SettingsOfBlock(const uint8_t (&block)[kSettingsBlockSize]) {
+    Settings settings;
+    ReadSettingsBlock(&settings, block, kSettingsBlockSize);  // a block from SettingsBlockOf always loads
     return settings;
 }
 
@@ -72,7 +70,7 @@ namespace {
 // What explain reads from a file of any kind that holds settings.
 struct ExplainedFile {
     std::string heading;  // the path and the kind of file it is
-    MovementSettings settings;
+    Settings settings;
     StartValues start;
     std::vector<std::string> warnings;
     std::string note;
@@ -84,11 +82,11 @@ ExplainedFile ReadExplained(const std::string& path) {
     if (file.kind != FileKind::Scenario) {
         uint8_t block[kSettingsBlockSize];
         SettingsBlockOf(file, block);
-        MovementSettings settings = SettingsOfBlock(block);
+        Settings settings = SettingsOfBlock(block);
         return {heading, settings, StartOf(block), SettingsWarnings(settings, ""), ""};
     }
     Scenario scenario = ScenarioOf(file);
-    MovementSettings settings = SettingsOfBlock(scenario.settingsBlock);
+    Settings settings = SettingsOfBlock(scenario.settingsBlock);
     std::string note;
     if (!scenario.timeCoefficients.empty())
         note = "This scenario scales time: each frame's figures are multiplied by the host's coefficient; below, at 1.";

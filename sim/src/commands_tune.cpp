@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "core/settings/settings_block.h"
 #include "sim/src/commands.h"
 #include "sim/src/figures.h"
 #include "sim/src/file_kinds.h"
@@ -16,6 +15,7 @@
 #include "sim/src/output_files.h"
 #include "sim/src/settings_fields.h"
 #include "sim/src/wrapped_lines.h"
+#include "torvane/settings.h"
 #include "tuning/answer_text.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::string ModuleString(int id) {
 }
 
 // A field's value as the dialog offers it: a direction, a button by its name.
-std::string DialogValue(const contract::SettingsField& field, const MovementSettings& settings, int index) {
+std::string DialogValue(const contract::SettingsField& field, const Settings& settings, int index) {
     uint32_t bits = SettingsFieldBits(settings, index);
     if (field.kind == contract::FieldKind::Directions) {
         std::string directions;
@@ -109,7 +109,7 @@ std::string ConflictText(const Goals& goals, const tuning::Answer& answer, const
 
 // The settings in the dialog's order (its labels' order), each with its label
 // and help text; the player, which has no field there, only when a goal set it.
-std::string SettingsTable(const MovementSettings& settings, bool playerAsked) {
+std::string SettingsTable(const Settings& settings, bool playerAsked) {
     struct Row {
         int label;
         std::string name, value, hint;
@@ -152,7 +152,7 @@ std::string SchemaToKeep(const std::string& path) {
     return formats::kSettingsSchema;
 }
 
-OrderedJson SettingsFileJson(const MovementSettings& settings, const std::string& schema) {
+OrderedJson SettingsFileJson(const Settings& settings, const std::string& schema) {
     OrderedJson json = OrderedJson::object();
     json[formats::kSchemaField] = schema;
     json.update(SettingsToJson(settings));
@@ -213,7 +213,7 @@ Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
     if (files.goals) reading([&] { PreferGoals(files.goals->path + ": prefer", preferred, &goals); });
     reading([&] { PreferGoals("--prefer", options.prefer, &goals); });
     if (!faults.empty()) throw InputErrors(faults);
-    if (files.settings) goals.start.LoadBlock(files.block, kSettingsBlockSize, 0);  // a block from SettingsBlockOf always loads
+    if (files.settings) ReadSettingsBlock(&goals.start, files.block, kSettingsBlockSize);  // a block from SettingsBlockOf always loads
     return goals;
 }
 
@@ -238,7 +238,7 @@ bool RunTuneCommand(const TuneOptions& options, Console& console) {
     Goals goals = GoalsOf(options, files);
     tuning::Answer answer;
     tuning::AnswerGoals(goals, &answer);
-    const MovementSettings& settings = answer.solution.settings;
+    const Settings& settings = answer.solution.settings;
 
     bool playerAsked = false, allMet = true;
     std::string goalLines;

@@ -6,12 +6,13 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "core/motion/movement_instance.h"
 #include "formats/author_units.h"
 #include "sim/src/explain_play.h"
 #include "sim/src/figures.h"
 #include "sim/src/settings_fields.h"
 #include "sim/src/wrapped_lines.h"
+#include "torvane/motion_state.h"
+#include "torvane/movement.h"
 
 namespace {
 
@@ -100,14 +101,14 @@ std::string CoastingText(const DerivedFigures& f) {
 StartValues StartOf(const uint8_t* settingsBlock, PickPolicy policy, uint32_t seed) {
     StandInHost host;
     host.SetPickPolicy(policy, seed);
-    MovementSettings settings;
-    settings.LoadBlock(settingsBlock, kSettingsBlockSize, 0);
-    MovementInstance instance;
-    instance.Initialise(&settings, &host.object());
-    return {host.object().direction, instance.gravityDirection, host.object().speed};
+    Settings settings;
+    ReadSettingsBlock(&settings, settingsBlock, kSettingsBlockSize);
+    InstanceStorage storage;
+    const MovementInstanceBase& instance = PlaceMovementInstance(&storage, settings, &host.object());
+    return {host.object().direction, ReadMotionState(instance).gravityDirection, host.object().speed};
 }
 
-DerivedFigures DeriveFigures(const MovementSettings& settings, int32_t gravityDirection) {
+DerivedFigures DeriveFigures(const Settings& settings, int32_t gravityDirection) {
     DerivedFigures f;
     f.rotationSpeed = settings.rotationSpeed;
     if (f.rotationSpeed > 0) {
@@ -145,7 +146,7 @@ DerivedFigures DeriveFigures(const MovementSettings& settings, int32_t gravityDi
     return f;
 }
 
-std::vector<std::string> SettingsWarnings(const MovementSettings& settings, const std::string& prefix) {
+std::vector<std::string> SettingsWarnings(const Settings& settings, const std::string& prefix) {
     std::vector<std::string> warnings;
     auto warn = [&](const char* field, const std::string& text) { warnings.push_back(prefix + field + ": " + text); };
     const std::pair<const char*, uint32_t> unsignedFields[] = {{"thrustPower", settings.thrustPower},
@@ -179,8 +180,8 @@ std::vector<std::string> SettingsWarnings(const MovementSettings& settings, cons
 }
 
 std::vector<std::string> ScenarioWarnings(const Scenario& scenario) {
-    MovementSettings settings;
-    settings.LoadBlock(scenario.settingsBlock, kSettingsBlockSize, 0);
+    Settings settings;
+    ReadSettingsBlock(&settings, scenario.settingsBlock, kSettingsBlockSize);
     std::string prefix = scenario.settingsFile.empty() ? "settings." : "settings (" + scenario.settingsFile + "): ";
     std::vector<std::string> warnings = SettingsWarnings(settings, prefix);
 
@@ -203,7 +204,7 @@ std::vector<std::string> ScenarioWarnings(const Scenario& scenario) {
     return warnings;
 }
 
-std::string ExplainSettingsText(const std::string& heading, const MovementSettings& settings, const StartValues& start,
+std::string ExplainSettingsText(const std::string& heading, const Settings& settings, const StartValues& start,
                                 const std::vector<std::string>& warnings, const std::vector<double>& speeds,
                                 const std::string& note) {
     DerivedFigures f = DeriveFigures(settings, start.gravityDirection);
@@ -253,7 +254,7 @@ std::string ExplainSettingsText(const std::string& heading, const MovementSettin
 namespace {
 
 // Every figure of one tuning as rows of short values, in the order both columns share.
-std::vector<PlayLine> FigureRows(const MovementSettings& settings, const StartValues& start, const std::vector<double>& speeds) {
+std::vector<PlayLine> FigureRows(const Settings& settings, const StartValues& start, const std::vector<double>& speeds) {
     std::vector<PlayLine> rows;
     OrderedJson fields = SettingsToJson(settings);
     for (const auto& [name, value] : fields.items()) {
@@ -275,8 +276,8 @@ std::vector<PlayLine> FigureRows(const MovementSettings& settings, const StartVa
 
 }  // namespace
 
-std::string CompareSettingsText(const std::string& headingA, const MovementSettings& a, const StartValues& startA,
-                                const std::string& headingB, const MovementSettings& b, const StartValues& startB,
+std::string CompareSettingsText(const std::string& headingA, const Settings& a, const StartValues& startA,
+                                const std::string& headingB, const Settings& b, const StartValues& startB,
                                 const std::vector<double>& speeds) {
     std::vector<PlayLine> left = FigureRows(a, startA, speeds), right = FigureRows(b, startB, speeds);
     size_t labelWidth = 0, valueWidth = ShownWidth(headingA);

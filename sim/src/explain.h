@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/movement_settings.h"
 #include "sim/src/scenario.h"
+#include "torvane/settings.h"
 
 // Where the object starts: what Initialise made of the settings on a host that
 // picks directions as the scenario says (the lowest allowed one by default).
@@ -55,21 +55,21 @@ struct DerivedFigures {
     double coastPixels = 0;
 };
 
-DerivedFigures DeriveFigures(const MovementSettings& settings, int32_t gravityDirection);
+DerivedFigures DeriveFigures(const Settings& settings, int32_t gravityDirection);
 
 // "thrustPower: 4294967291 is -5 read as unsigned; ...". `prefix` goes before each
 // field name ("settings." in a scenario).
-std::vector<std::string> SettingsWarnings(const MovementSettings& settings, const std::string& prefix);
+std::vector<std::string> SettingsWarnings(const Settings& settings, const std::string& prefix);
 // The settings' warnings, then operations and inputs that can never take effect.
 std::vector<std::string> ScenarioWarnings(const Scenario& scenario);
 
 // The whole text `torvane explain` prints: a heading, the figures (in play at
 // `speeds`, px/s, then toward the cap), the warnings.
-std::string ExplainSettingsText(const std::string& heading, const MovementSettings& settings, const StartValues& start,
+std::string ExplainSettingsText(const std::string& heading, const Settings& settings, const StartValues& start,
                                 const std::vector<std::string>& warnings, const std::vector<double>& speeds,
                                 const std::string& note = "");
 
 // Two tunings side by side, every figure of each and a mark where they differ.
-std::string CompareSettingsText(const std::string& headingA, const MovementSettings& a, const StartValues& startA,
-                                const std::string& headingB, const MovementSettings& b, const StartValues& startB,
+std::string CompareSettingsText(const std::string& headingA, const Settings& a, const StartValues& startA,
+                                const std::string& headingB, const Settings& b, const StartValues& startB,
                                 const std::vector<double>& speeds);

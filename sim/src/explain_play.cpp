@@ -75,7 +75,7 @@ const std::vector<double>& DefaultPlaySpeeds() {
     return speeds;
 }
 
-PlayFigures MeasurePlay(const MovementSettings& settings, const std::vector<double>& speeds) {
+PlayFigures MeasurePlay(const Settings& settings, const std::vector<double>& speeds) {
     PlayFigures f;
     f.speeds = speeds;
     for (int h = 0; h < 3; ++h) {

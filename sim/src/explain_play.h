@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/movement_settings.h"
+#include "torvane/settings.h"
 #include "tuning/play_figures.h"
 
 // The speeds `explain` times by default, px/s.
@@ -27,7 +27,7 @@ struct PlayFigures {
     double brake = 0;
 };
 
-PlayFigures MeasurePlay(const MovementSettings& settings, const std::vector<double>& speeds);
+PlayFigures MeasurePlay(const Settings& settings, const std::vector<double>& speeds);
 
 // The lines `explain` prints for these figures, each label with its text.
 struct PlayLine {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "contract/host_contract.h"
-#include "core/motion/motion_state_record.h"
 #include "formats/author_formats.h"
 #include "sim/src/input_files.h"
 #include "sim/src/scenario.h"

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/movement_settings.h"
-#include "core/settings/settings_block.h"
 #include "sim/src/scenario.h"
 #include "tools/json/json_input.h"
+#include "torvane/settings.h"
 
 enum class FileKind { SettingsFile, Scenario, GoalsFile, SettingsBlock, SavedState, HostScript, ReplayResult };
 

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "core/settings/movement_settings.h"
 #include "formats/author_units.h"
 #include "sim/src/explain.h"
 #include "sim/src/figures.h"
@@ -15,6 +14,7 @@
 #include "sim/src/plot_style.h"
 #include "sim/src/plot_view.h"
 #include "sim/src/settings_fields.h"
+#include "torvane/settings.h"
 
 namespace {
 
@@ -106,8 +106,8 @@ double DrawGravity(std::string& svg, const ReplayResult& result, double top) {
 }
 
 std::vector<Row> SettingsRows(const PlottedRun& run) {
-    MovementSettings start;
-    start.LoadBlock(run.script->settingsBlock, kSettingsBlockSize, 0);
+    Settings start;
+    ReadSettingsBlock(&start, run.script->settingsBlock, kSettingsBlockSize);
     StartValues initial = StartOf(run.script->settingsBlock, run.script->pickPolicy, run.script->pickSeed);
     const FinalValues& end = run.result->final;
     std::vector<Row> rows = {
@@ -239,8 +239,8 @@ double DrawKey(std::string& svg, bool single, double top) {
 std::vector<Difference> Differences(const std::vector<PlottedRun>& runs) {
     std::vector<OrderedJson> settings;
     for (const PlottedRun& run : runs) {
-        MovementSettings loaded;
-        loaded.LoadBlock(run.script->settingsBlock, kSettingsBlockSize, 0);
+        Settings loaded;
+        ReadSettingsBlock(&loaded, run.script->settingsBlock, kSettingsBlockSize);
         settings.push_back(SettingsToJson(loaded));
     }
     std::vector<Difference> differences;

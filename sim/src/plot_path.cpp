@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "contract/host_contract.h"
-#include "core/motion/direction.h"
 #include "formats/author_units.h"
 #include "sim/src/figures.h"
 #include "sim/src/operation_text.h"
 #include "sim/src/plot_font.h"
 #include "sim/src/plot_style.h"
+#include "torvane/direction.h"
 
 namespace {
 

@@ -37,8 +37,8 @@ void ReadSettingsFile(const Json& value, const ScenarioFiles& files, Scenario& s
     } catch (const InputError& error) {
         throw InputError(std::string("settings: cannot read the settings block file ") + error.what());
     }
-    MovementSettings probe;
-    if (probe.LoadBlock(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()), 0) != 1)
+    Settings probe;
+    if (ReadSettingsBlock(&probe, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())) != 1)
         throw InputError("settings: " + path + " is not a settings block (expected " + std::to_string(kSettingsBlockSize) +
                          " bytes with version byte 0, got " + std::to_string(bytes.size()) + " bytes)");
     std::memcpy(scenario.settingsBlock, bytes.data(), kSettingsBlockSize);
@@ -46,7 +46,7 @@ void ReadSettingsFile(const Json& value, const ScenarioFiles& files, Scenario& s
 }
 
 void ReadSettings(const Json& json, const ScenarioFiles& files, Scenario& scenario) {
-    if (!json.contains(kSettingsFile)) return EncodeSettingsBlock(MovementSettings{}, scenario.settingsBlock);
+    if (!json.contains(kSettingsFile)) return EncodeSettingsBlock(Settings{}, scenario.settingsBlock);
     const Json& value = json.at(kSettingsFile);
     if (value.is_string()) return ReadSettingsFile(value, files, scenario);
     if (!value.is_object()) FailField(kSettingsFile, file::kSettings.expected, value);

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/settings/settings_block.h"
 #include "formats/author_formats.h"
 #include "sim/src/input_files.h"
 #include "tools/hostscript/host_script.h"
 #include "tools/json/json_input.h"
+#include "torvane/settings.h"
 
 // Buttons held by one player over frames from..to, both included (frames count from 1).
 struct HeldInput {

@@ -42,7 +42,7 @@ uint32_t ReadField(const contract::SettingsField& field, const Json& value, cons
 }
 
 // The field as the settings hold it: signed or unsigned, as the contract says.
-int64_t FieldValue(const MovementSettings& settings, int index) {
+int64_t FieldValue(const Settings& settings, int index) {
     uint32_t bits = SettingsFieldBits(settings, index);
     return contract::kSettingsFields[index].isSigned ? static_cast<int64_t>(static_cast<int32_t>(bits)) : bits;
 }
@@ -60,11 +60,11 @@ const char* ThrusterButtonName(int64_t button) {
     return button >= 0 && button < formats::kThrusterButtonNames.count ? formats::kThrusterButtonNames.items[button] : nullptr;
 }
 
-MovementSettings SettingsFromJson(const Json& json, const std::string& path) {
+Settings SettingsFromJson(const Json& json, const std::string& path) {
     // A settings file may name its schema; a scenario's settings are no file.
     CheckObject(json, path, path.empty() ? formats::settings_file::kFields : formats::settings::kFields);
     if (path.empty() && json.contains(formats::kSchemaField)) ReadString(json.at(formats::kSchemaField), formats::kSchemaField);
-    MovementSettings settings;
+    Settings settings;
     for (int i = 0; i < contract::kSettingsFieldCount; ++i) {
         const contract::SettingsField& field = contract::kSettingsFields[i];
         if (json.contains(field.name))
@@ -73,7 +73,7 @@ MovementSettings SettingsFromJson(const Json& json, const std::string& path) {
     return settings;
 }
 
-OrderedJson SettingsToJson(const MovementSettings& settings) {
+OrderedJson SettingsToJson(const Settings& settings) {
     OrderedJson json = OrderedJson::object();
     for (int i = 0; i < contract::kSettingsFieldCount; ++i) {
         const contract::SettingsField& field = contract::kSettingsFields[i];

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/settings/settings_block.h"
 #include "sim/src/scenario.h"
+#include "torvane/settings.h"
 
 // Where the flight is written down, for the messages that name it.
 inline constexpr const char* kTestFlightSource = "examples/standard/test-flight.json";

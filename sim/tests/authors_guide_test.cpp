@@ -142,7 +142,7 @@ const char* StringOf(int id) {
 TEST(AuthorsGuide, TheSettingsAreListedUnderTheDialogsLabels) {
     std::string table = Between(GuideLines(), "<!-- settings-table", "<!-- end settings-table -->");
     ASSERT_FALSE(table.empty()) << "docs/authors.md lost its settings table";
-    OrderedJson defaults = SettingsToJson(MovementSettings{});
+    OrderedJson defaults = SettingsToJson(Settings{});
     for (const contract::SettingsField& field : contract::kSettingsFields) {
         SCOPED_TRACE(field.name);
         size_t at = table.find(fmt::format("| `{}` |", field.name));

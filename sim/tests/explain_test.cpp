@@ -17,7 +17,7 @@
 
 namespace {
 
-MovementSettings SettingsOf(const Json& fields) { return SettingsFromJson(fields, ""); }
+Settings SettingsOf(const Json& fields) { return SettingsFromJson(fields, ""); }
 
 // Runs the settings with `extra` scenario fields (frames, inputs, ...).
 ReplayResult Simulate(const Json& settings, Json scenario) {
@@ -26,7 +26,7 @@ ReplayResult Simulate(const Json& settings, Json scenario) {
 }
 
 DerivedFigures FiguresOf(const Json& settings) {
-    MovementSettings loaded = SettingsOf(settings);
+    Settings loaded = SettingsOf(settings);
     uint8_t block[kSettingsBlockSize];
     EncodeSettingsBlock(loaded, block);
     return DeriveFigures(loaded, StartOf(block).gravityDirection);

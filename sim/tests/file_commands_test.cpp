@@ -10,13 +10,12 @@
 #include <limits>
 
 #include "contract/host_contract.h"
-#include "core/motion/motion_state_record.h"
-#include "core/motion/movement_instance.h"
-#include "core/settings/movement_settings.h"
 #include "platform/little_endian.h"
 #include "sim/src/commands.h"
 #include "sim/src/scenario.h"
 #include "sim/tests/temp_directory.h"
+#include "torvane/motion_state.h"
+#include "torvane/settings.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ TEST(BlockCommand, WritesTheFieldsAtTheirOffsetsAndTheModuleLoadsThem) {
     EXPECT_EQ(LoadLe32(bytes + 13), 1u | 1u << 5 | 1u << 31);
     EXPECT_EQ(LoadLe32(bytes + 37), 123456789u);
 
-    MovementSettings loaded;
-    ASSERT_EQ(loaded.LoadBlock(bytes, 41, 0), 1);
+    Settings loaded;
+    ASSERT_EQ(ReadSettingsBlock(&loaded, bytes, 41), 1);
     EXPECT_EQ(loaded.thrustPower, 4294967295u);
     EXPECT_EQ(loaded.rotationSpeed, -7);
     EXPECT_EQ(loaded.initialSpeed, 300);
@@ -54,13 +53,14 @@ TEST(BlockCommand, WritesTheFieldsAtTheirOffsetsAndTheModuleLoadsThem) {
 TEST(BlockCommand, LeftOutFieldsTakeTheModuleDefaults) {
     TempDirectory directory;
     RunBlockCommand(directory.Write("settings.json", R"({"deceleration": 4})"), directory / "ship.bin");
-    MovementSettings defaults;
+    Settings defaults;
     defaults.deceleration = 4;
-    MovementSettings loaded;
+    Settings loaded;
     loaded.deceleration = 77;
     std::string block = TempDirectory::Read(directory / "ship.bin");
-    ASSERT_EQ(loaded.LoadBlock(reinterpret_cast<const uint8_t*>(block.data()), 41, 0), 1);
-    EXPECT_EQ(loaded.IsSame(&defaults), 1);
+    ASSERT_EQ(ReadSettingsBlock(&loaded, reinterpret_cast<const uint8_t*>(block.data()), 41), 1);
+    for (int i = 0; i < contract::kSettingsFieldCount; ++i)
+        EXPECT_EQ(SettingsFieldBits(loaded, i), SettingsFieldBits(defaults, i)) << contract::kSettingsFields[i].name;
 }
 
 TEST(InspectAndBlock, RoundTripByteForByte) {
@@ -104,7 +104,7 @@ TEST(BlockCommand, EveryFieldTakesTheWholeThirtyTwoBitRange) {
 }
 
 TEST(Inspect, DecodesASavedStateByTheFieldNames) {
-    MovementInstance m;
+    MotionState m;
     m.x = 0.1, m.y = -3.5, m.vx = 1e-300, m.vy = -0.0, m.gx = 19.61581, m.gy = 3.90126;
     m.deceleration = 250, m.thrust = 4294967295.0;
     m.thrusterButton = 7, m.rotationSpeed = -1, m.rotationAccumulator = 4294967295u, m.gravityStrength = 20;
@@ -130,7 +130,7 @@ TEST(Inspect, DecodesASavedStateByTheFieldNames) {
 // JSON has no NaN or infinity: those travel as the 16 hex digits of their bits,
 // sign and payload included.
 TEST(Inspect, SpellsOutDoublesJsonCannotHoldBitForBit) {
-    MovementInstance m;
+    MotionState m;
     m.x = std::bit_cast<double>(0xfff8000000000123ull);  // a negative NaN with a payload
     m.y = -std::numeric_limits<double>::infinity();
     uint8_t record[kMotionStateRecordSize];

@@ -6,13 +6,15 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "contract/host_contract.h"
-#include "core/motion/movement_instance.h"
-#include "core/settings/movement_settings.h"
 #include "sim/src/scenario.h"
 #include "sim/tests/temp_directory.h"
 #include "tools/hostscript/replay.h"
+#include "torvane/motion_state.h"
+#include "torvane/movement.h"
+#include "torvane/settings.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ HandRun DriveByHand(const TempDirectory& directory) {
     StandInHost host;
     host.SetPickPolicy(PickPolicy::Random, 77);
     host.SetBounceAnswer(150, 90);
-    MovementSettings settings;
+    Settings settings;
     settings.thrustPower = 45;
     settings.rotationSpeed = 35;
     settings.deceleration = 7;
@@ -69,8 +71,13 @@ HandRun DriveByHand(const TempDirectory& directory) {
     object.y = 200;
     object.bounceFirst = 4;
     object.bounceSecond = 5;
-    MovementInstance m;
-    m.Initialise(&settings, &object);
+    InstanceStorage storage;
+    MovementInstanceBase& m = PlaceMovementInstance(&storage, settings, &object);
+    // The host's calls, by the contract's slots.
+    auto call = [&](int32_t slot, std::vector<int32_t> parameters) {
+        return CallInstanceOperation(m, slot, &object, parameters.data());
+    };
+    namespace slot = contract::instance_slot;
 
     const double coefficients[] = {1.0, 1.5, 0.75, 2.0};
     const std::string file = directory / "hand-save";
@@ -82,24 +89,25 @@ HandRun DriveByHand(const TempDirectory& directory) {
         if (frame >= 10 && frame <= 25) player1 |= kInputLeft;
         host.SetInput(1, player1);
         host.SetInput(0, kInputRight | kInputFire1);
-        if (frame == 12) m.ApplyDirection(&object, 5), run.results.push_back(0);
-        if (frame == 15) run.results.push_back(m.ControlEntry(&object, kControlSetGravityDirection, 8));
+        if (frame == 12) call(slot::ApplyDirection, {5}), run.results.push_back(0);
+        if (frame == 15) run.results.push_back(call(slot::ControlEntry, {kControlSetGravityDirection, 8}));
         if (frame == 20 || frame == 35) {
             bool save = frame == 20;
             int fd = open(file.c_str(), save ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY, 0600);
-            run.results.push_back(m.ControlEntry(&object, save ? kControlSaveState : kControlLoadState, fd));
+            run.results.push_back(call(slot::ControlEntry, {save ? kControlSaveState : kControlLoadState, fd}));
             close(fd);
         }
-        if (frame == 30) m.BounceBack(&object, 1), run.results.push_back(0);
-        if (frame == 44) run.results.push_back(m.ControlEntry(&object, kControlRequestThrust, 0));
-        if (frame == 50) run.results.push_back(m.QueryThrust(&object));
+        if (frame == 30) call(slot::BounceBack, {1}), run.results.push_back(0);
+        if (frame == 44) run.results.push_back(call(slot::ControlEntry, {kControlRequestThrust, 0}));
+        if (frame == 50) run.results.push_back(call(slot::QueryThrust, {}));
 
         ReplayRow row;
         row.frame = frame;
-        m.StepFrame(&object);
+        StepFrame(m, &object);
         row.X = object.x, row.Y = object.y, row.direction = object.direction, row.speed = object.speed;
         row.code = host.calls()[host.calls().size() - 2].arguments[0];
-        row.x = m.x, row.y = m.y, row.vx = m.vx, row.vy = m.vy;
+        MotionState state = ReadMotionState(m);
+        row.x = state.x, row.y = state.y, row.vx = state.vx, row.vy = state.vy;
         run.rows.push_back(row);
     }
     run.calls = host.calls();

@@ -24,7 +24,7 @@ std::string output;
 
 // The settings by the contract's names, each as the settings hold it: signed or
 // unsigned, as the page's settings are.
-Json SettingsByName(const MovementSettings& settings) {
+Json SettingsByName(const Settings& settings) {
     Json json = Json::object();
     for (int i = 0; i < contract::kSettingsFieldCount; ++i) {
         const contract::SettingsField& field = contract::kSettingsFields[i];
@@ -57,8 +57,8 @@ Json OperationOf(const ScriptStep& step) {
 // A scenario read from the page opens no file beside it (ScenarioFiles without a reader).
 Json ScenarioPlan(const Json& json) {
     Scenario scenario = ScenarioFromJson(json, ScenarioFiles{});
-    MovementSettings settings;
-    settings.LoadBlock(scenario.settingsBlock, kSettingsBlockSize, 0);
+    Settings settings;
+    ReadSettingsBlock(&settings, scenario.settingsBlock, kSettingsBlockSize);
     // Held to the end when the file gives no `to`: the last frame a scenario can
     // have, as the page writes it back.
     Json inputs = Json::array();

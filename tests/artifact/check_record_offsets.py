@@ -4,7 +4,7 @@ guard is open in the Windows build: every file of the build that includes the ho
 records, preprocessed with exactly its build command, still contains every one of
 those assertions, so the build that succeeded has compiled them.
 
-usage: check_record_offsets.py compile_commands.json core/host/host_interface.h"""
+usage: check_record_offsets.py compile_commands.json torvane/host_interface.h"""
 
 import json
 import shlex
@@ -16,7 +16,7 @@ COMMANDS_PATH = None
 HEADER_PATH = None
 
 ASSERTION = "static_assert(offsetof("
-HEADER_MARKER = 'core/host/host_interface.h"'  # in the preprocessor's line markers
+HEADER_MARKER = 'torvane/host_interface.h"'  # in the preprocessor's line markers
 
 
 def preprocess(entry):

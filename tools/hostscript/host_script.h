@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/settings/settings_block.h"
 #include "formats/author_formats.h"
 #include "tools/json/json_input.h"
 #include "tools/standin/stand_in_host.h"
+#include "torvane/settings.h"
 
 enum class StepKind { Step, Input, TimeScaling, SetObject, Call, Control };
 

@@ -1,18 +1,18 @@
 #include "tools/hostscript/instance_operations.h"
 
-#include "core/motion/operation_calls.h"
+#include "contract/host_contract.h"
 
 namespace {
 
 constexpr int kOperationCount = kLastOperationSlot - kFirstOperationSlot + 1;
 
-// The contract's slot entries from kFirstOperationSlot on, with their calls.
+// The contract's slot entries from kFirstOperationSlot on.
 struct Operations {
     InstanceOperation entries[kOperationCount];
     constexpr Operations() : entries{} {
         for (int i = 0; i < kOperationCount; ++i) {
             const contract::Slot& slot = contract::kInstanceSlots[kFirstOperationSlot - 1 + i];
-            entries[i] = {slot.slot, slot.name, slot.arguments - 1, slot.parameters, kOperationCalls[i]};
+            entries[i] = {slot.slot, slot.name, slot.arguments - 1, slot.parameters};
         }
     }
 };

@@ -1,5 +1,6 @@
 // The instance operations a host calls between frames, by vtable slot: the one
-// lookup that maps names to slots for scenarios and slots to calls for replays.
+// lookup that maps names to slots for scenarios and checks the calls of replays
+// (which make them with CallInstanceOperation, torvane/movement.h).
 // Their slots, names and parameters are the contract's.
 #pragma once
 #include <stdint.h>
@@ -8,17 +9,13 @@
 #include <string_view>
 
 #include "contract/host_contract.h"
-#include "core/host/host_interface.h"
-
-class MovementInstanceBase;
+#include "torvane/host_interface.h"
 
 struct InstanceOperation {
     int slot;
     const char* name;
     int argumentCount;       // int32 arguments after the object
     const char* parameters;  // their names, for messages ("x, y")
-    // Calls the operation; operations without a result answer 0.
-    int32_t (*call)(MovementInstanceBase& instance, HostObject* object, const int32_t* parameters);
 };
 
 // Slots kFirstOperationSlot..kLastOperationSlot; null outside.

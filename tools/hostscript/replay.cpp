@@ -8,15 +8,15 @@
 #include <iterator>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 
 #include "contract/host_contract.h"
-#include "core/motion/motion_state.h"
-#include "core/motion/movement_instance_base.h"
-#include "core/settings/movement_settings.h"
 #include "tools/hostscript/instance_operations.h"
 #include "tools/hostscript/state_hash.h"
 #include "tools/json/hex.h"
+#include "torvane/motion_state.h"
+#include "torvane/movement.h"
 
 namespace {
 
@@ -89,21 +89,19 @@ private:
     std::map<std::string, std::string> paths_;
 };
 
-// The settings and the instance the host owns, ended with their own Destroy.
+// The settings and the instance the host owns, ended with their own Destroy
+// (the instance first).
 struct OwnedMovement {
-    MovementSettings* settings = nullptr;
-    MovementInstanceBase* instance = nullptr;
-    ~OwnedMovement() {
-        if (instance != nullptr) instance->Destroy();
-        if (settings != nullptr) settings->Destroy();
-    }
+    std::unique_ptr<MovementSettingsBase, MovementDeleter> settings;
+    std::unique_ptr<MovementInstanceBase, MovementDeleter> instance;
 };
 
 void RunControl(const ScriptStep& step, MovementInstanceBase& instance, HostObject& object, PrivateFiles& files,
                 int32_t nextFrame, ReplayResult& result, StateHash& hash) {
     bool saving = step.code == kControlSaveState;
     int fd = files.Open(step.file, saving);
-    result.results.push_back(instance.ControlEntry(&object, step.code, fd));
+    const int32_t parameters[] = {step.code, fd};
+    result.results.push_back(CallInstanceOperation(instance, contract::instance_slot::ControlEntry, &object, parameters));
     close(fd);
     hash.AddResult(result.results.back());
     if (saving) result.saves.push_back({nextFrame, step.file, files.Bytes(step.file)});
@@ -118,7 +116,7 @@ void RunCall(const ScriptStep& step, MovementInstanceBase& instance, HostObject&
     // execution opened; those go through control steps.
     if (step.slot == contract::instance_slot::ControlEntry && (step.args[0] == kControlSaveState || step.args[0] == kControlLoadState))
         throw InputError("save and load go through a control step, not a call of ControlEntry");
-    result.results.push_back(operation->call(instance, &object, step.args.data()));
+    result.results.push_back(CallInstanceOperation(instance, step.slot, &object, step.args.data()));
     hash.AddResult(result.results.back());
 }
 
@@ -132,7 +130,7 @@ ReplayRow RunStep(MovementInstanceBase& instance, HostObject& object, StandInHos
     row.gx = before.gx;
     row.gy = before.gy;
     size_t callsBefore = host.calls().size();
-    instance.StepFrame(&object);
+    StepFrame(instance, &object);
     MotionState fields = ReadMotionState(instance);
     for (size_t i = callsBefore; i < host.calls().size(); ++i)
         if (host.calls()[i].routine == HostRoutine::ReportMotionState) row.code = host.calls()[i].arguments.at(0);
@@ -162,19 +160,18 @@ ReplayResult Replay(const HostScript& script) {
     std::vector<std::string> named;  // files the control steps name, in order of first use
 
     OwnedMovement movement;
-    movement.settings = new MovementSettings;
+    movement.settings.reset(NewMovementSettings());
     if (movement.settings == nullptr) throw InputError("out of memory for the settings");
-    if (movement.settings->LoadBlock(script.settingsBlock, kSettingsBlockSize, 0) != 1)
+    if (LoadSettingsBlock(*movement.settings, script.settingsBlock, kSettingsBlockSize) != 1)
         throw InputError("settingsBlock: the movement does not load it (its version byte must be 0)");
     HostObject& object = host.object();
     object.x = script.objectX;
     object.y = script.objectY;
     object.bounceFirst = script.bounceFirst;
     object.bounceSecond = script.bounceSecond;
-    movement.instance = movement.settings->CreateInstance();
+    movement.instance.reset(NewMovementInstance(*movement.settings, &object));
     if (movement.instance == nullptr) throw InputError("out of memory for the instance");
     MovementInstanceBase& instance = *movement.instance;
-    instance.Initialise(movement.settings, &object);
 
     int32_t frame = 0;
     StateHash hash;

@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "contract/host_contract.h"
-#include "core/host/host_interface.h"
+#include "torvane/host_interface.h"
 
 // Bytes of one frame's state: the host object's seven fields, the frame's report
 // code, and the instance's fields as the saved state record holds them.

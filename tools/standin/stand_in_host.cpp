@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstddef>
 
-#include "core/host/host_rig.h"
+#include "torvane/host_rig.h"
 
 const char* HostRoutineName(HostRoutine routine) {
     static const char* const kNames[] = {"ReportMotionState", "PickDirection", "ResolveBouncePosition", "FinishMove"};

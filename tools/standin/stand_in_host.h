@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host/host_interface.h"
+#include "torvane/host_interface.h"
 
 enum class HostRoutine { ReportMotionState, PickDirection, ResolveBouncePosition, FinishMove };
 

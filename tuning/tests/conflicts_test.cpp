@@ -92,7 +92,7 @@ TEST(Conflicts, TheCompromiseAndTheWinners) {
     Goals goals = GoalsOf({{"halfTurn", "1s"}, {"gravity", "10"}, {"climb", "15px/s2"}, {"sideways", "60px/s2"}});
     Answer answer;
     AnswerGoals(goals, &answer);
-    const MovementSettings& settings = answer.solution.settings;
+    const Settings& settings = answer.solution.settings;
     EXPECT_EQ(settings.rotationSpeed, 27);
     EXPECT_EQ(settings.gravityStrength, 10);
     EXPECT_EQ(settings.deceleration, 0u);  // no goal asks for a brake
@@ -190,7 +190,7 @@ TEST(Conflicts, LimitsAreMetAnywhereOnTheirSide) {
 
     // Past the line by any amount is a miss: a limit is the line, not the line and a tolerance.
     Goal limit = goals.goal[2];
-    MovementSettings settings = answer.solution.settings;
+    Settings settings = answer.solution.settings;
     Outcome inside = MeasureGoal(limit, settings, goals.tolerance);
     EXPECT_DOUBLE_EQ(inside.miss, 0);
     limit.target = inside.measured - 0.01;
@@ -204,7 +204,7 @@ TEST(Conflicts, AnyTurnIsMeasuredLikeTheHalfTurn) {
     Answer answer;
     AnswerGoals(goals, &answer);
     EXPECT_TRUE(Met(answer.solution.outcome[0]));
-    const MovementSettings& settings = answer.solution.settings;
+    const Settings& settings = answer.solution.settings;
     // 90 degrees is 8 steps; 180 the half turn; 100 degrees counts from the 9th step.
     EXPECT_EQ(answer.solution.outcome[0].measured, TurnFrame(settings, 8));
     Goal half = GoalsOf({{"turn", "180deg", "1s"}}).goal[0];

@@ -41,13 +41,13 @@ const GoalWords kExtremeGoals[] = {
 // The settings the tuning searches, each set to `value` in a starting file.
 const char* const kSearchedFields[] = {"thrustPower", "rotationSpeed", "initialSpeed", "deceleration", "gravityStrength"};
 
-MovementSettings StartingAt(int64_t value) {
-    MovementSettings settings;
+Settings StartingAt(int64_t value) {
+    Settings settings;
     for (const char* name : kSearchedFields) SetFieldNumber(&settings, FieldIndex(name), value);
     return settings;
 }
 
-Goals GoalsOf(const GoalWords& words, const MovementSettings& start) {
+Goals GoalsOf(const GoalWords& words, const Settings& start) {
     Goals goals;
     ReadResult read = AddGoal(&goals, GoalKeyOfName(words[0]), words.data() + 1, static_cast<int32_t>(words.size() - 1));
     EXPECT_EQ(read.status, ReadStatus::Ok) << words[0] << " " << words[1];
@@ -89,7 +89,7 @@ std::vector<int64_t> SweepOf(SettingRange range, int64_t near) {
     return inside;
 }
 
-Outcome MeasuredAt(const Goals& goals, MovementSettings settings, int32_t field, int64_t value) {
+Outcome MeasuredAt(const Goals& goals, Settings settings, int32_t field, int64_t value) {
     SetFieldNumber(&settings, field, value);
     return MeasureGoal(goals.goal[0], settings, goals.tolerance);
 }
@@ -97,7 +97,7 @@ Outcome MeasuredAt(const Goals& goals, MovementSettings settings, int32_t field,
 // A conflict of a lone goal, held against the settings of the answer.
 void HoldClaim(const Goals& goals, const Answer& answer, const Conflict& conflict) {
     const Goal& goal = goals.goal[0];
-    const MovementSettings& settings = answer.solution.settings;
+    const Settings& settings = answer.solution.settings;
     SCOPED_TRACE(Reason(goals, conflict));
     if (conflict.relation == Relation::WholeNumbers || conflict.relation == Relation::TurnFrames) {
         SettingRange range = RangeOf(conflict.field, settings);
@@ -132,12 +132,12 @@ void HoldClaim(const Goals& goals, const Answer& answer, const Conflict& conflic
 
 struct Start {
     const char* name;
-    MovementSettings settings;
+    Settings settings;
 };
 
 TEST(Extremes, EverySettingInRangeAndEveryClaimHeldToASweep) {
     const Start starts[] = {
-        {"the module's defaults", MovementSettings{}},
+        {"the module's defaults", Settings{}},
         {"settings of 30000", StartingAt(30000)},
         {"settings of 2147483647", StartingAt(2147483647)},
         {"settings of -2147483648", StartingAt(-2147483647 - 1)},

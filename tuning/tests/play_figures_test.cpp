@@ -37,7 +37,7 @@ const Motion kMotions[] = {
 TEST(PlayFigures, PushesAreTheSimulatorsFirstSecond) {
     for (const Motion& m : kMotions) {
         SCOPED_TRACE(::testing::Message() << m.thrust << ", " << m.deceleration << ", " << m.gravity);
-        MovementSettings settings = SettingsOf(SettingsJson(m, kUp));
+        Settings settings = SettingsOf(SettingsJson(m, kUp));
         const ReplayRow up = FlyHolding(SettingsJson(m, kUp), kFramesPerSecond, {"up"}).trace.back();
         const ReplayRow across = FlyHolding(SettingsJson(m, kRight), kFramesPerSecond, {"up"}).trace.back();
         const ReplayRow down = FlyHolding(SettingsJson(m, kDown), kFramesPerSecond, {"up"}).trace.back();
@@ -57,7 +57,7 @@ TEST(PlayFigures, TheMovementsArithmetic) {
     for (int thrust : {16, 30, 100}) {
         for (int gravity : {0, 10, 20}) {
             SCOPED_TRACE(::testing::Message() << thrust << " against " << gravity);
-            MovementSettings settings = SettingsOf(SettingsJson({thrust, 0, gravity}, kUp));
+            Settings settings = SettingsOf(SettingsJson({thrust, 0, gravity}, kUp));
             Push up = MeasurePush(settings, Heading::Up), across = MeasurePush(settings, Heading::Sideways);
             // The frame's rebuild of the velocity through its angle keeps it to a
             // few parts in a hundred million.
@@ -83,7 +83,7 @@ TEST(PlayFigures, TheMovementsArithmetic) {
 
 TEST(PlayFigures, ReachingASpeedAndTheCap) {
     const Motion m = {70, 30, 10};
-    MovementSettings settings = SettingsOf(SettingsJson(m, kUp));
+    Settings settings = SettingsOf(SettingsJson(m, kUp));
     const std::pair<Heading, int> headings[] = {{Heading::Up, kUp}, {Heading::Sideways, kRight}, {Heading::Down, kDown}};
     for (const auto& [heading, facing] : headings) {
         ReplayResult run = FlyHolding(SettingsJson(m, facing), 1200, {"up"});

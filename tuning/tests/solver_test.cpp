@@ -35,7 +35,7 @@ int LowestOf(uint32_t mask) {
 // The simulator's flight of the case a goal describes, and the goal's figure from it.
 class Simulated {
 public:
-    explicit Simulated(const MovementSettings& settings) : settings_(settings), json_(SettingsToJson(settings)) {
+    explicit Simulated(const Settings& settings) : settings_(settings), json_(SettingsToJson(settings)) {
         pull_ = (LowestOf(settings.gravityDirections) + (settings.gravityStrength < 0 ? 16 : 0)) % kDirections;
     }
 
@@ -122,7 +122,7 @@ private:
         return steps;
     }
 
-    MovementSettings settings_;
+    Settings settings_;
     Json json_;
     int pull_;
 };
@@ -181,7 +181,7 @@ TEST(Solver, WhatNoGoalAsksForStaysAsItWas) {
     Goals goals = GoalsOf({{"halfTurn", "1s"}});
     Solution solution;
     Solve(goals, &solution);
-    MovementSettings defaults;
+    Settings defaults;
     EXPECT_EQ(solution.settings.rotationSpeed, 27);
     EXPECT_EQ(solution.settings.thrustPower, defaults.thrustPower);
     EXPECT_EQ(solution.settings.gravityStrength, defaults.gravityStrength);
@@ -228,24 +228,24 @@ TEST(Solver, StopsAtTheWorkBound) {
 // The search keeps back kMostGoalFrames for measuring each goal: no goal flies
 // more, not even one that never happens and is then estimated.
 TEST(Solver, NoGoalsMeasuringFliesMoreThanItsShare) {
-    MovementSettings held = MovementSettings{};  // deceleration holds it still against gravity, and slowly
+    Settings held = Settings{};  // deceleration holds it still against gravity, and slowly
     held.gravityStrength = 10;
     held.deceleration = 17;
-    MovementSettings still = MovementSettings{};  // no thrust, no turning
+    Settings still = Settings{};  // no thrust, no turning
     still.thrustPower = 0;
     still.rotationSpeed = 0;
     struct ShareCase {
         const char* name;
         GoalWords goal;
-        MovementSettings settings;
+        Settings settings;
     };
     const ShareCase cases[] = {
         {"a stop that takes longer than a minute", {{"stop", "1000px/s", "100s"}}, held},
         {"a stop as far", {{"stop", "1000px/s", "100000px"}}, held},
-        {"a reach past the cap", {{"reach", "100000px/s", "100s", "down"}}, MovementSettings{}},
-        {"a top speed", {{"topSpeed", "300px/s"}}, MovementSettings{}},
+        {"a reach past the cap", {{"reach", "100000px/s", "100s", "down"}}, Settings{}},
+        {"a top speed", {{"topSpeed", "300px/s"}}, Settings{}},
         {"half a turn without turning", {{"halfTurn", "1s"}}, still},
-        {"a turn rate", {{"turnRate", "90deg/s"}}, MovementSettings{}},
+        {"a turn rate", {{"turnRate", "90deg/s"}}, Settings{}},
     };
     int64_t most = 0;
     for (const ShareCase& c : cases) {

@@ -3,7 +3,7 @@
 // text buffer and adds the goal by its key (its place in the goals format's
 // table), then asks for the answer: the settings as a block, each goal's
 // measured figure and verdict, each conflict, and their words.
-#include "core/settings/settings_block.h"
+#include "torvane/settings.h"
 #include "tuning/answer_text.h"
 #include "tuning/goal_reader.h"
 

@@ -2,7 +2,7 @@
 // options and its four routines, and each object to that context. The stand-in
 // host, the tuning's flights and the page's host all wire their records here.
 #pragma once
-#include "core/host/host_interface.h"
+#include "torvane/host_interface.h"
 
 struct HostRoutines {
     ReportMotionStateRoutine reportMotionState;

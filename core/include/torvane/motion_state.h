@@ -1,8 +1,11 @@
 // An instance's run-time state as plain data, for the tools that watch a flight
-// (the host scripts' replay, the plots): the saved state record's fields, by the
-// contract's names, read through a function rather than out of the instance.
+// (the host scripts' replay, the plots, the tuning's flights): the saved state
+// record's fields, by the contract's names, read and written through functions
+// rather than in the instance.
 #pragma once
 #include <stdint.h>
+
+#include "torvane/direction.h"
 
 class MovementInstanceBase;
 
@@ -28,5 +31,13 @@ struct MotionState {
 
 // The state of an instance this movement's settings created (CreateInstance).
 MotionState ReadMotionState(const MovementInstanceBase& instance);
-// The saved state record of that state, as the control entry saves it.
+// The saved state record of that state, as the control entry saves it, and back.
 void EncodeMotionState(const MotionState& state, uint8_t* record);
+MotionState DecodeMotionState(const uint8_t* record);
+
+// What a flight reads every frame, without copying the whole state: the internal
+// position in pixels and the velocity in tenths of a pixel per frame.
+Vector2 ReadPosition(const MovementInstanceBase& instance);
+Vector2 ReadVelocity(const MovementInstanceBase& instance);
+// Sets the velocity, as a flight that starts already moving does.
+void SetVelocity(MovementInstanceBase& instance, Vector2 velocity);

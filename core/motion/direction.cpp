@@ -1,0 +1,4 @@
+// Direction vectors for code outside the core, which sees only torvane/direction.h.
+#include "core/motion/direction.h"
+
+Vector2 DirectionVector(int32_t direction, double length) { return VectorAlong(direction, length); }
