@@ -9,7 +9,7 @@
 
 // Every file of this program and of its core must see the substitute header, or
 // two builds of the same inline functions would meet in one program.
-static_assert(kMotionMathIsCLibrary, "bench/c_library_math/ must come first on the include path");
+static_assert(torvane::kMotionMathIsCLibrary, "bench/c_library_math/ must come first on the include path");
 
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(kTypicalFrameCLibrary, StepOneObject, FrameKind::Typical);

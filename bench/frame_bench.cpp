@@ -17,6 +17,10 @@
 #include "bench/ratio_summary.h"
 #include "benchmark/benchmark.h"
 
+using torvane::HostObject;
+using torvane::MovementInstanceBase;
+using torvane::MovementSettings;
+
 namespace {
 
 constexpr int kManyObjectCount = 10000;

@@ -3,6 +3,8 @@
 #include "bench/allocation_counter.h"
 #include "bench/benchmark_names.h"
 
+using torvane::MovementSettings;
+
 MovementSettings TypicalSettings() {
     MovementSettings settings;
     settings.thrustPower = 20;

@@ -35,24 +35,24 @@ public:
     }
     void Restart();
 
-    MovementInstance& instance() { return movement_; }
-    HostObject& object() { return *object_; }
-    const HostRunContext& context() { return host_.context(); }
+    torvane::MovementInstance& instance() { return movement_; }
+    torvane::HostObject& object() { return *object_; }
+    const torvane::HostRunContext& context() { return host_.context(); }
 
 private:
     StandInHost host_;
-    MovementSettings settings_;
-    MovementInstance movement_;
-    MovementInstanceBase* instance_;  // movement_, reached as the host reaches it
-    HostObject* object_;
-    MovementInstance startInstance_;
-    HostObject startObject_;
+    torvane::MovementSettings settings_;
+    torvane::MovementInstance movement_;
+    torvane::MovementInstanceBase* instance_;  // movement_, reached as the host reaches it
+    torvane::HostObject* object_;
+    torvane::MovementInstance startInstance_;
+    torvane::HostObject startObject_;
     int frame_ = 0;
 };
 
 // The typical frame's settings and host, for any number of objects.
 void SetUpTypicalHost(StandInHost& host);
-MovementSettings TypicalSettings();
+torvane::MovementSettings TypicalSettings();
 
 // Steps one object through frames of a kind, counting heap allocations per frame.
 void StepOneObject(benchmark::State& state, FrameKind kind);

@@ -8,6 +8,14 @@
 #include "core/motion/direction.h"
 #include "core/motion/motion_math.h"
 
+using torvane::Acos;
+using torvane::DirectionSinCos;
+using torvane::HostObject;
+using torvane::MovementInstance;
+using torvane::SinCos;
+using torvane::SinCosPair;
+using torvane::Sqrt;
+
 namespace {
 
 // Works the frame's velocity arithmetic forward from the state before the frame;

@@ -15,6 +15,10 @@
 #include "core/motion/direction.h"
 #include "math/movement_math.h"
 
+using torvane::Acos;
+using torvane::DirectionAngle;
+using torvane::SinCos;
+
 namespace {
 
 constexpr size_t kArgumentCount = 4096;  // a power of two, to cycle with a mask

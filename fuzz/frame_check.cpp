@@ -7,6 +7,15 @@
 #include "fuzz/fuzz_check.h"
 #include "tests/reference/reference_model.h"
 
+using torvane::EncodeMotionState;
+using torvane::HostObject;
+using torvane::HostRunContext;
+using torvane::MovementInstance;
+using torvane::MovementInstanceBase;
+using torvane::TurnState;
+using torvane::kInputDirections;
+using torvane::kOptionTimeScaled;
+
 namespace {
 
 // Passes the reference pays one by one before a frame is left unchecked for its

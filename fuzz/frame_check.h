@@ -15,4 +15,4 @@ constexpr uint64_t kFrameWorkLimit = 500;
 // 250 and X, Y are 16-bit values cut from the internal position; the work stayed
 // within kFrameWorkLimit; a halted frame changed nothing of the instance; turning
 // came out as paying the credit one pass at a time does.
-void StepFrameChecked(StandInHost& host, MovementInstance& instance, HostObject& object);
+void StepFrameChecked(StandInHost& host, torvane::MovementInstance& instance, torvane::HostObject& object);

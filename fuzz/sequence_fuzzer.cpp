@@ -18,6 +18,13 @@
 #include "fuzz/memory_file.h"
 #include "tools/standin/stand_in_host.h"
 
+using torvane::EncodeMotionState;
+using torvane::HostObject;
+using torvane::MovementInstance;
+using torvane::MovementInstanceBase;
+using torvane::MovementSettings;
+using torvane::kOptionTimeScaled;
+
 namespace {
 
 constexpr int kMaxOperations = 512;

@@ -12,6 +12,14 @@
 #include "platform/native/native_platform_controls.h"
 #include "tools/standin/stand_in_host.h"
 
+using torvane::HostObject;
+using torvane::IntegerValue;
+using torvane::MovementInstance;
+using torvane::MovementInstanceBase;
+using torvane::MovementSettings;
+using torvane::MovementSettingsBase;
+using torvane::ValueBase;
+
 namespace {
 
 constexpr int kFrames = 8;

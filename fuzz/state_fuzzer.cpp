@@ -18,6 +18,11 @@
 #include "fuzz/memory_file.h"
 #include "tools/standin/stand_in_host.h"
 
+using torvane::EncodeMotionState;
+using torvane::HostObject;
+using torvane::MovementInstance;
+using torvane::MovementSettings;
+
 namespace {
 
 constexpr int kMaxFrames = 16;

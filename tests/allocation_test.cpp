@@ -8,6 +8,13 @@
 #include "core/settings/value.h"
 #include "platform/native/native_platform_controls.h"
 
+using torvane::IntegerValue;
+using torvane::MovementInstance;
+using torvane::MovementInstanceBase;
+using torvane::MovementSettings;
+using torvane::MovementSettingsBase;
+using torvane::ValueBase;
+
 namespace {
 
 class Allocation : public ::testing::Test {

@@ -8,6 +8,10 @@
 #include "core/motion/motion_state_record.h"
 #include "test_rig.h"
 
+using torvane::EncodeMotionState;
+using torvane::HostObject;
+using torvane::MovementInstance;
+
 namespace {
 
 std::array<uint8_t, 104> StateOf(const MovementInstance& m) {

@@ -8,6 +8,16 @@
 #include "core/motion/truncation.h"
 #include "test_rig.h"
 
+using torvane::DirectionAngle;
+using torvane::DirectionSinCos;
+using torvane::Polar;
+using torvane::ToHostCoordinate;
+using torvane::ToPolar;
+using torvane::TruncateToInt32;
+using torvane::Vector2;
+using torvane::VectorAlong;
+using torvane::kDirectionSinCos;
+
 TEST(Truncation, TruncatesToSixtyFourBitsAndKeepsTheLowThirtyTwo) {
     struct Case {
         double value;

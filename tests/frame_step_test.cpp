@@ -12,6 +12,10 @@
 #include "platform/native/native_platform_controls.h"
 #include "test_rig.h"
 
+using torvane::EncodeMotionState;
+using torvane::HostRunContext;
+using torvane::MovementInstance;
+
 namespace {
 
 using Record = std::array<uint8_t, 104>;

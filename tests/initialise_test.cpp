@@ -8,6 +8,10 @@
 #include "core/motion/motion_state_record.h"
 #include "test_rig.h"
 
+using torvane::EncodeMotionState;
+using torvane::MovementInstance;
+using torvane::MovementSettings;
+
 TEST(Initialise, TakesEveryValueFromTheSettingsAndTheObject) {
     Rig rig;
     rig.host.SetPickPolicy(PickPolicy::Highest);

@@ -7,6 +7,12 @@
 #include "core/settings/movement_settings.h"
 #include "core/settings/value.h"
 
+using torvane::IntegerValue;
+using torvane::MovementSettings;
+using torvane::MovementSettingsBase;
+using torvane::Settings;
+using torvane::ValueBase;
+
 namespace {
 
 using Block = std::array<uint8_t, 41>;

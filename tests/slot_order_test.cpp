@@ -15,6 +15,13 @@
 #include "core/settings/movement_settings.h"
 #include "core/settings/value.h"
 
+using torvane::HostObject;
+using torvane::IntegerValue;
+using torvane::MovementInstanceBase;
+using torvane::MovementSettings;
+using torvane::MovementSettingsBase;
+using torvane::ValueBase;
+
 namespace {
 
 template <typename Member>

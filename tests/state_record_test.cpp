@@ -18,6 +18,11 @@
 #include "tests/device_nodes.h"
 #include "tests/reference/reference_model.h"
 
+using torvane::EncodeMotionState;
+using torvane::HostObject;
+using torvane::MovementInstance;
+using torvane::TurnState;
+
 namespace {
 
 constexpr int32_t kSave = 0x1010;

@@ -12,10 +12,10 @@
 
 struct Rig {
     StandInHost host;
-    MovementSettings settings;
-    MovementInstance m;
+    torvane::MovementSettings settings;
+    torvane::MovementInstance m;
 
-    HostObject& object() { return host.object(); }
+    torvane::HostObject& object() { return host.object(); }
 
     // Initialises the instance from the settings and forgets Initialise's calls.
     void Start() {

@@ -8,6 +8,9 @@
 #include "test_rig.h"
 #include "tests/reference/reference_model.h"
 
+using torvane::PayTurns;
+using torvane::TurnState;
+
 namespace {
 
 struct TurnCase {

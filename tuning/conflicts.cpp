@@ -5,6 +5,8 @@
 #include "tuning/plain_math.h"
 #include "tuning/setting_ranges.h"
 
+using torvane::Settings;
+
 namespace tuning {
 namespace {
 

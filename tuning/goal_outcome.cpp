@@ -5,6 +5,10 @@
 #include "tuning/plain_math.h"
 #include "tuning/play_rig.h"
 
+using torvane::ReadVelocity;
+using torvane::Settings;
+using torvane::Vector2;
+
 namespace tuning {
 namespace {
 

@@ -30,8 +30,8 @@ double ToleranceOf(const Goal& goal, double share);
 // met only exactly (a direction, a button, a stated setting).
 double NoticedDifference(const Goal& goal);
 
-Outcome MeasureGoal(const Goal& goal, const Settings& settings, double share);
-Outcome ModelGoal(const Goal& goal, const Settings& settings, double share);
+Outcome MeasureGoal(const Goal& goal, const torvane::Settings& settings, double share);
+Outcome ModelGoal(const Goal& goal, const torvane::Settings& settings, double share);
 
 // Which settings a goal's figure depends on, and which of those the search may
 // change to meet it. A setting no goal may change keeps its starting value (the

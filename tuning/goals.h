@@ -51,7 +51,7 @@ struct Goals {
     double tolerance = kDefaultTolerance;
     // What settings no goal asks for keep: the module's defaults, or the settings
     // of a file the author starts from (torvane tune ship.json --half-turn 1s).
-    Settings start;
+    torvane::Settings start;
 };
 
 }  // namespace tuning

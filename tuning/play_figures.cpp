@@ -6,6 +6,12 @@
 #include "tuning/plain_math.h"
 #include "tuning/play_rig.h"
 
+using torvane::DirectionVector;
+using torvane::ReadPosition;
+using torvane::ReadVelocity;
+using torvane::Settings;
+using torvane::Vector2;
+
 namespace tuning {
 namespace {
 

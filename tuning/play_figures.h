@@ -23,8 +23,8 @@ enum class Heading : uint8_t { Up, Sideways, Down };
 
 // Where gravity pulls (0..31): the lowest allowed gravity direction, turned
 // round when the strength is negative.
-int32_t PullDirection(const Settings& settings);
-int32_t HeadingDirection(const Settings& settings, Heading heading);
+int32_t PullDirection(const torvane::Settings& settings);
+int32_t HeadingDirection(const torvane::Settings& settings, Heading heading);
 
 // Thrust held from rest, facing the heading: the velocity after the first second
 // in px/s², along the heading and toward gravity's pull.
@@ -32,23 +32,23 @@ struct Push {
     double along;
     double toward;
 };
-Push MeasurePush(const Settings& settings, Heading heading);
+Push MeasurePush(const torvane::Settings& settings, Heading heading);
 
 // Nothing held, from rest: the speed gained toward gravity's pull in the first
 // second, px/s² (0 when deceleration holds it still).
-double MeasureIdleFall(const Settings& settings);
+double MeasureIdleFall(const torvane::Settings& settings);
 
 // Thrust held from rest, facing the heading: the frame on which the speed along
 // it first reaches `pxPerSecond` (to a billionth of it, past the doubles'
 // rounding); -1 when not within kMeasureFrames.
-int32_t FramesToReach(const Settings& settings, Heading heading, double pxPerSecond);
+int32_t FramesToReach(const torvane::Settings& settings, Heading heading, double pxPerSecond);
 // The same for `count` speeds in one flight, into frames[].
-void FramesToReachEach(const Settings& settings, Heading heading, const double* pxPerSecond, int32_t count,
+void FramesToReachEach(const torvane::Settings& settings, Heading heading, const double* pxPerSecond, int32_t count,
                        int32_t* frames);
 
 // The frame on which the host's speed first reaches its cap, thrust held from
 // rest facing the heading; -1 when not within kMeasureFrames.
-int32_t FramesToCap(const Settings& settings, Heading heading);
+int32_t FramesToCap(const torvane::Settings& settings, Heading heading);
 
 // Moving across gravity's pull at `pxPerSecond` with nothing held: the frame
 // after which the speed is 0 and stays 0 (-1 when not within kMeasureFrames, or
@@ -58,16 +58,16 @@ struct Stop {
     int32_t frames;
     double pixels;
 };
-Stop MeasureStop(const Settings& settings, double pxPerSecond);
+Stop MeasureStop(const torvane::Settings& settings, double pxPerSecond);
 
 // An arrow held from an empty turn credit: the frame on which the 16th step,
 // half a turn, comes (-1 when not within kMeasureFrames), and the direction
 // steps paid in `frames` frames.
-int32_t HalfTurnFrame(const Settings& settings);
+int32_t HalfTurnFrame(const torvane::Settings& settings);
 // The same for `steps` steps, any turn; and the steps that turn at least
 // `degrees` (each step is 11.25 degrees).
-int32_t TurnFrame(const Settings& settings, int64_t steps);
+int32_t TurnFrame(const torvane::Settings& settings, int64_t steps);
 int64_t StepsOfAngle(double degrees);
-int64_t StepsInFrames(const Settings& settings, int32_t frames);
+int64_t StepsInFrames(const torvane::Settings& settings, int32_t frames);
 
 }  // namespace tuning

@@ -4,6 +4,17 @@
 #include "torvane/host_rig.h"
 #include "torvane/motion_state.h"
 
+using torvane::AttachHostObject;
+using torvane::DirectionVector;
+using torvane::HostObject;
+using torvane::HostOptions;
+using torvane::HostRunContext;
+using torvane::PlaceMovementInstance;
+using torvane::SetVelocity;
+using torvane::Settings;
+using torvane::StepFrame;
+using torvane::WireHostContext;
+
 namespace {
 
 // The host's routines: the measurements need only the direction picks.

@@ -14,17 +14,17 @@
 constexpr uint8_t kThrusterInputs = kInputUp | kInputFire1 | kInputFire2;
 
 struct PlayRig {
-    HostOptions options;
-    HostRunContext context;
-    HostObject object;
-    InstanceStorage storage;
-    MovementInstanceBase* instance;  // in `storage`, once StartFlight has run
+    torvane::HostOptions options;
+    torvane::HostRunContext context;
+    torvane::HostObject object;
+    torvane::InstanceStorage storage;
+    torvane::MovementInstanceBase* instance;  // in `storage`, once StartFlight has run
 };
 
 // A new flight of `settings` from (0, 0), facing `direction` (0..31) and moving
 // along it at `speed` speed units; the settings' own initial speed and
 // direction give way to these.
-void StartFlight(PlayRig* rig, const Settings& settings, int32_t direction, double speed);
+void StartFlight(PlayRig* rig, const torvane::Settings& settings, int32_t direction, double speed);
 // One host frame with `held` input bits held by the settings' player.
 void StepFlight(PlayRig* rig, uint8_t held);
 // The frames StepFlight has flown since the program began: what the tuning's

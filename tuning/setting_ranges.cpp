@@ -3,6 +3,10 @@
 #include "contract/host_contract.h"
 #include "tuning/plain_math.h"
 
+using torvane::SetSettingsFieldBits;
+using torvane::Settings;
+using torvane::SettingsFieldBits;
+
 namespace tuning {
 namespace {
 

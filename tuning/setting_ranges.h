@@ -22,7 +22,7 @@ struct SettingRange {
 // initial speed is any 32-bit speed. The rotation speed stops at 31 steps a
 // frame: from 32 on, a frame's steps come round to the direction they left, so
 // no turn can be counted, and below 1 it never turns.
-SettingRange RangeOf(int32_t field, const Settings& start);
+SettingRange RangeOf(int32_t field, const torvane::Settings& start);
 
 constexpr int64_t kFastestRotation = 3100;
 
@@ -37,8 +37,8 @@ int64_t ClampedWhole(double value, SettingRange range);
 // Field `field` of contract::kSettingsFields as the number it holds, signed or
 // unsigned as the contract says, and written back (the value must lie within
 // 32 bits of that sign).
-int64_t FieldNumber(const Settings& settings, int32_t field);
-void SetFieldNumber(Settings* settings, int32_t field, int64_t value);
+int64_t FieldNumber(const torvane::Settings& settings, int32_t field);
+void SetFieldNumber(torvane::Settings* settings, int32_t field, int64_t value);
 
 // A field's index in contract::kSettingsFields, by its name.
 int32_t FieldIndex(const char* name);

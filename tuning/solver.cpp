@@ -4,6 +4,8 @@
 #include "tuning/plain_math.h"
 #include "tuning/setting_ranges.h"
 
+using torvane::Settings;
+
 namespace tuning {
 namespace {
 

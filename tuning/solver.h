@@ -17,7 +17,7 @@
 namespace tuning {
 
 struct Solution {
-    Settings settings;
+    torvane::Settings settings;
     Outcome outcome[kMaxGoals];  // every goal's, the ones left out of the search too
     // The work bound stopped the search before it settled: the settings are the
     // closest it found by then.

@@ -6,6 +6,8 @@
 #include "core/motion/truncation.h"
 #include "platform/platform.h"
 
+namespace torvane {
+
 namespace {
 
 using Command = int32_t (*)(MovementInstance& m, HostObject* object, int32_t value);
@@ -72,3 +74,5 @@ int32_t MovementInstance::ControlEntry(HostObject* object, int32_t code, int32_t
     if (code == kControlLoadState) return LoadState(this, value);
     return 0;
 }
+
+}  // namespace torvane

@@ -3,4 +3,8 @@
 #include "core/motion/movement_instance.h"
 #include "core/settings/movement_settings.h"
 
+namespace torvane {
+
 MovementInstanceBase* MovementSettings::CreateInstance() { return new MovementInstance; }
+
+}  // namespace torvane

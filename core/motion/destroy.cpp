@@ -5,4 +5,8 @@
 // check of `this` is off for this operation, whose contract allows it.
 #include "core/motion/movement_instance_base.h"
 
+namespace torvane {
+
 __attribute__((no_sanitize("null"))) void MovementInstanceBase::Destroy() { delete this; }
+
+}  // namespace torvane

@@ -7,6 +7,8 @@
 #include "core/motion/motion_math.h"
 #include "torvane/direction.h"
 
+namespace torvane {
+
 // sin and cos of the directions 0 to 31, filled at compile time by the very
 // SinCos the frame calls, so each entry has the bits of the call (a test checks
 // all 32). Constant data: the module runs no initialiser to fill it.
@@ -50,3 +52,5 @@ inline Polar ToPolar(double vx, double vy) {
     if (vy > 0) angle = kFullTurn - angle;
     return {angle, speed};
 }
+
+}  // namespace torvane

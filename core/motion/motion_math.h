@@ -7,6 +7,8 @@
 #pragma once
 #include "math/movement_math.h"
 
+namespace torvane {
+
 using movement_math::SinCosPair;
 
 inline SinCosPair SinCos(double v) { return movement_math::SinCos(v); }
@@ -15,3 +17,5 @@ inline double Acos(double v) { return movement_math::Acos(v); }
 inline double Sqrt(double v) { return movement_math::Sqrt(v); }
 // Splits v into an integral part (stored in *whole) and a fraction with v's sign.
 inline double Modf(double v, double* whole) { return movement_math::Modf(v, whole); }
+
+}  // namespace torvane

@@ -5,6 +5,8 @@
 #include "core/settings/field_members.h"
 #include "platform/little_endian.h"
 
+namespace torvane {
+
 namespace {
 
 template <class Object>
@@ -82,3 +84,5 @@ MotionState DecodeMotionState(const uint8_t* record) {
     }
     return state;
 }
+
+}  // namespace torvane

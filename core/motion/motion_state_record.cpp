@@ -4,6 +4,8 @@
 #include "core/settings/field_members.h"
 #include "platform/little_endian.h"
 
+namespace torvane {
+
 namespace {
 
 using Member = FieldMember<MovementInstance>;
@@ -57,3 +59,5 @@ void DecodeMotionState(const uint8_t* record, MovementInstance* instance) {
         kMembers[i].SetBits(instance, kMembers[i].real != nullptr ? LoadLe64(at) : LoadLe32(at));
     }
 }
+
+}  // namespace torvane

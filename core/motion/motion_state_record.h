@@ -6,8 +6,12 @@
 
 #include "contract/host_contract.h"  // kMotionStateRecordSize and each field's offset, kState...
 
+namespace torvane {
+
 class MovementInstance;
 
 void EncodeMotionState(const MovementInstance& instance, uint8_t* record);
 // Copies all seventeen fields, as stored, into the instance.
 void DecodeMotionState(const uint8_t* record, MovementInstance* instance);
+
+}  // namespace torvane

@@ -6,6 +6,8 @@
 #include "core/motion/operation_calls.h"
 #include "core/settings/movement_settings.h"
 
+namespace torvane {
+
 static_assert(sizeof(MovementInstance) <= sizeof(InstanceStorage::bytes) &&
                   alignof(MovementInstance) <= alignof(InstanceStorage),
               "InstanceStorage must hold an instance");
@@ -45,3 +47,5 @@ int32_t CallInstanceOperation(MovementInstanceBase& instance, int32_t slot, Host
     if (slot < kFirstOperationSlot || slot > kLastOperationSlot) return 0;
     return kOperationCalls[slot - kFirstOperationSlot](instance, object, parameters);
 }
+
+}  // namespace torvane

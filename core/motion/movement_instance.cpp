@@ -7,6 +7,8 @@
 #include "core/motion/turning.h"
 #include "core/settings/movement_settings.h"
 
+namespace torvane {
+
 namespace {
 
 // Thruster button -> input bit; any unknown button acts as the up input.
@@ -111,3 +113,5 @@ int32_t MovementInstance::StepFrame(HostObject* object) {
     context.finishMove(object);
     return 1;
 }
+
+}  // namespace torvane

@@ -7,6 +7,8 @@
 #include "core/motion/movement_instance_base.h"
 #include "torvane/settings.h"  // ThrusterMask
 
+namespace torvane {
+
 class MovementSettings;
 
 class MovementInstance : public MovementInstanceBase {
@@ -57,3 +59,5 @@ public:
     int32_t turnRightRequest = 0;
     int32_t turnLeftRequest = 0;
 };
+
+}  // namespace torvane

@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "torvane/host_interface.h"
 
+namespace torvane {
+
 class MovementSettingsBase;
 
 class MovementInstanceBase : public PlatformAllocated {
@@ -40,3 +42,5 @@ public:
     virtual int32_t QueryDeceleration(HostObject*) { return 0; }
     virtual int32_t QueryGravityStrength(HostObject*) { return 0; }
 };
+
+}  // namespace torvane

@@ -8,6 +8,8 @@
 #include "contract/host_contract.h"
 #include "core/motion/movement_instance_base.h"
 
+namespace torvane {
+
 using OperationCall = int32_t (*)(MovementInstanceBase& instance, HostObject* object, const int32_t* parameters);
 
 template <auto Operation, int ParameterCount, bool HasResult>
@@ -31,3 +33,5 @@ int32_t CallOperation(MovementInstanceBase& m, HostObject* o, const int32_t* p) 
 inline constexpr OperationCall kOperationCalls[] = {TORVANE_INSTANCE_OPERATIONS(TORVANE_OPERATION_CALL)};
 #undef TORVANE_OPERATION_CALL
 static_assert(sizeof kOperationCalls / sizeof kOperationCalls[0] == kLastOperationSlot - kFirstOperationSlot + 1);
+
+}  // namespace torvane

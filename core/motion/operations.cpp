@@ -4,6 +4,8 @@
 #include "core/motion/movement_instance.h"
 #include "core/motion/truncation.h"
 
+namespace torvane {
+
 namespace {
 
 // Speeds, deceleration, rotation speed and gravity from outside stay in 0..250.
@@ -92,3 +94,5 @@ int32_t MovementInstance::QuerySpeed(HostObject* object) { return object->speed;
 int32_t MovementInstance::QueryThrust(HostObject*) { return TruncateToInt32(thrust); }
 int32_t MovementInstance::QueryDeceleration(HostObject*) { return TruncateToInt32(deceleration); }
 int32_t MovementInstance::QueryGravityStrength(HostObject*) { return gravityStrength; }
+
+}  // namespace torvane

@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+namespace torvane {
+
 inline int32_t TruncateToInt32(double value) {
     constexpr double kTwoPow63 = 9223372036854775808.0;
     // Replacing the value (rather than returning early) keeps the conversion itself
@@ -14,3 +16,5 @@ inline int32_t TruncateToInt32(double value) {
 
 // Host X and Y are further cut to their low 16 bits, read as signed.
 inline int32_t ToHostCoordinate(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
+
+}  // namespace torvane

@@ -2,6 +2,8 @@
 
 #include "contract/host_contract.h"
 
+namespace torvane {
+
 int32_t TurnPass(int32_t direction, bool left, bool right) {
     // Wrapping arithmetic: a direction far outside 0..31 must never overflow.
     if (left) {
@@ -73,3 +75,5 @@ void PayTurns(TurnState* state, uint32_t credit, bool leftHeld, bool rightHeld) 
     int32_t direction = TurnPass(state->direction, left, right);
     state->direction = ApplyPasses(direction, passes - 1, leftHeld, rightHeld);
 }
+
+}  // namespace torvane

@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+namespace torvane {
+
 struct TurnState {
     int32_t direction;
     uint32_t accumulator;
@@ -17,3 +19,5 @@ int32_t TurnPass(int32_t direction, bool left, bool right);
 // input or request is present, then right likewise; a request clears when used),
 // but in constant time whatever the credit.
 void PayTurns(TurnState* state, uint32_t credit, bool leftHeld, bool rightHeld);
+
+}  // namespace torvane

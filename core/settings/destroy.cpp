@@ -6,6 +6,10 @@
 #include "core/settings/movement_settings_base.h"
 #include "core/settings/value.h"
 
+namespace torvane {
+
 __attribute__((no_sanitize("null"))) void MovementSettingsBase::Destroy() { delete this; }
 
 __attribute__((no_sanitize("null"))) void IntegerValue::Destroy() { delete this; }
+
+}  // namespace torvane

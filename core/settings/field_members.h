@@ -7,6 +7,8 @@
 #pragma once
 #include <stdint.h>
 
+namespace torvane {
+
 template <class Object>
 struct FieldMember {
     const char* name;
@@ -50,3 +52,5 @@ constexpr bool FollowsContract(const Member (&members)[MemberCount], const Field
         if (!SameName(members[i].name, fields[i].name) || !SameType(members[i], fields[i])) return false;
     return true;
 }
+
+}  // namespace torvane

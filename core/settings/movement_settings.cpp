@@ -3,6 +3,8 @@
 #include "core/settings/settings_members.h"
 #include "core/settings/value.h"
 
+namespace torvane {
+
 namespace {
 
 // Each stored field and the member that holds it, in block order.
@@ -55,3 +57,5 @@ int32_t MovementSettings::GetPlayer() { return static_cast<int32_t>(static_cast<
 void MovementSettings::SetPlayer(int32_t n) { player = static_cast<int32_t>(static_cast<uint32_t>(n) - 1u); }
 
 uint32_t MovementSettings::InitialDirections() { return initialDirections; }
+
+}  // namespace torvane

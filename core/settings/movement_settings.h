@@ -6,6 +6,8 @@
 #include "core/settings/movement_settings_base.h"
 #include "torvane/settings.h"
 
+namespace torvane {
+
 // The settings object the host holds: the host's interface over the author's
 // values (torvane/settings.h), laid out after the interface's table pointer.
 class MovementSettings : public Settings, public MovementSettingsBase {
@@ -29,3 +31,5 @@ public:
 // module's own, over the whole object (torvane/settings.h has them over Settings).
 uint32_t SettingsFieldBits(const MovementSettings& settings, int index);
 void SetSettingsFieldBits(MovementSettings* settings, int index, uint32_t bits);
+
+}  // namespace torvane

@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+namespace torvane {
+
 class ValueBase;
 class MovementInstanceBase;
 
@@ -38,3 +40,5 @@ public:
     virtual int32_t Reserved24(int32_t, int32_t, int32_t) { return 0; }
     virtual MovementInstanceBase* CreateInstance() { return nullptr; }
 };
+
+}  // namespace torvane

@@ -4,6 +4,8 @@
 #include "core/settings/movement_settings.h"
 #include "platform/little_endian.h"
 
+namespace torvane {
+
 void DecodeSettingsBlock(const uint8_t* block, MovementSettings* settings) {
     for (int i = 0; i < contract::kSettingsFieldCount; ++i)
         SetSettingsFieldBits(settings, i, LoadLe32(block + contract::kSettingsFields[i].offset));
@@ -20,3 +22,5 @@ int32_t MovementSettings::LoadBlock(const uint8_t* data, int32_t size, int32_t) 
     DecodeSettingsBlock(data, this);
     return 1;
 }
+
+}  // namespace torvane

@@ -7,9 +7,13 @@
 #include "contract/host_contract.h"
 #include "torvane/settings.h"
 
+namespace torvane {
+
 class MovementSettings;
 
 // Every field from a whole block; the caller has checked its size and version.
 void DecodeSettingsBlock(const uint8_t* block, MovementSettings* settings);
 // The block LoadBlock reads back into equal settings.
 void EncodeSettingsBlock(const MovementSettings& settings, uint8_t* block);
+
+}  // namespace torvane

@@ -6,6 +6,8 @@
 #include "contract/host_contract.h"
 #include "core/settings/field_members.h"
 
+namespace torvane {
+
 #define TORVANE_SETTINGS_MEMBERS(Class)                                                                  \
     TORVANE_FIELD_MEMBER(Class, thrustPower), TORVANE_FIELD_MEMBER(Class, rotationSpeed),                \
         TORVANE_FIELD_MEMBER(Class, initialSpeed), TORVANE_FIELD_MEMBER(Class, initialDirections),       \
@@ -20,3 +22,5 @@ constexpr bool SettingsMembersFollowContract(const FieldMember<Object> (&members
                                return field.isSigned ? member.integer != nullptr : member.natural != nullptr;
                            });
 }
+
+}  // namespace torvane

@@ -5,6 +5,8 @@
 #include "platform/little_endian.h"
 #include "torvane/settings.h"
 
+namespace torvane {
+
 namespace {
 
 constexpr FieldMember<Settings> kMembers[] = {TORVANE_SETTINGS_MEMBERS(Settings)};
@@ -35,3 +37,5 @@ int32_t ReadSettingsBlock(Settings* settings, const uint8_t* block, int32_t size
     DecodeSettingsBlock(block, settings);
     return 1;
 }
+
+}  // namespace torvane

@@ -1,5 +1,7 @@
 #include "core/settings/value.h"
 
+namespace torvane {
+
 ValueBase* IntegerValue::Clone() { return new IntegerValue(value); }
 
 // The host compares values of one kind; another kind is never the same.
@@ -9,3 +11,5 @@ int32_t IntegerValue::IsSame(ValueBase* other) {
 }
 
 uint32_t IntegerValue::Tag() { return kIntegerValueTag; }
+
+}  // namespace torvane

@@ -5,6 +5,8 @@
 #include "contract/host_contract.h"  // kIntegerValueTag
 #include "platform/platform.h"
 
+namespace torvane {
+
 // Slot order is the host's contract: destructor, Destroy, Clone, IsSame, Tag.
 class ValueBase : public PlatformAllocated {
 public:
@@ -26,3 +28,5 @@ public:
 
     int32_t value;
 };
+
+}  // namespace torvane

@@ -8,6 +8,18 @@
 #include "core/settings/settings_block.h"
 #include "module/wasm/web_host.h"
 
+using torvane::EncodeMotionState;
+using torvane::EncodeSettingsBlock;
+using torvane::HostObject;
+using torvane::HostRunContext;
+using torvane::MovementInstance;
+using torvane::MovementInstanceBase;
+using torvane::MovementSettings;
+using torvane::kHostObjectFieldCount;
+using torvane::kHostObjectFields;
+using torvane::kOperationCalls;
+using torvane::kOptionTimeScaled;
+
 #define TORVANE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
 namespace {

@@ -3,6 +3,10 @@
 #include "module/wasm/host_imports.h"
 #include "torvane/host_rig.h"
 
+using torvane::AttachHostObject;
+using torvane::HostObject;
+using torvane::WireHostContext;
+
 // The four routines the movement calls through the context are the page's own
 // imports: each answers for the object at that address.
 WebHost* CreateWebHost() {

@@ -5,12 +5,12 @@
 #include "torvane/host_interface.h"
 
 struct WebHost : PlatformAllocated {
-    HostObject object;  // first, so that an object's address is its host's address
-    HostRunContext context;
-    HostOptions options;
+    torvane::HostObject object;  // first, so that an object's address is its host's address
+    torvane::HostRunContext context;
+    torvane::HostOptions options;
 };
 
 // A zeroed object wired to its own context and options; null when memory cannot
 // be had.
 WebHost* CreateWebHost();
-WebHost* WebHostOf(HostObject* object);
+WebHost* WebHostOf(torvane::HostObject* object);

@@ -7,6 +7,9 @@
 #include "platform/platform.h"
 #include "platform/windows/win32_api.h"
 
+using torvane::MovementSettings;
+using torvane::MovementSettingsBase;
+
 extern "C" int32_t GetNumberOfMvts() { return kMovementCount; }
 
 // A size below 1 leaves no room even for the terminator, so the buffer is left as

@@ -6,6 +6,10 @@
 #include "formats/author_units.h"
 #include "torvane/settings.h"
 
+using torvane::ReadSettingsBlock;
+using torvane::Settings;
+using torvane::ThrusterMask;
+
 namespace {
 
 // The buttons the table shows, in its columns' order.

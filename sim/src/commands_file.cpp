@@ -9,6 +9,11 @@
 #include "sim/src/settings_fields.h"
 #include "torvane/motion_state.h"
 
+using torvane::DecodeMotionState;
+using torvane::MotionState;
+using torvane::ReadSettingsBlock;
+using torvane::Settings;
+
 namespace {
 
 OrderedJson MotionStateToJson(const uint8_t* record) {

@@ -18,6 +18,11 @@
 #include "torvane/settings.h"
 #include "tuning/answer_text.h"
 
+using torvane::EncodeSettingsBlock;
+using torvane::ReadSettingsBlock;
+using torvane::Settings;
+using torvane::SettingsFieldBits;
+
 namespace {
 
 using tuning::Goals;

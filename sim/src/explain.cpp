@@ -14,6 +14,13 @@
 #include "torvane/motion_state.h"
 #include "torvane/movement.h"
 
+using torvane::InstanceStorage;
+using torvane::MovementInstanceBase;
+using torvane::PlaceMovementInstance;
+using torvane::ReadMotionState;
+using torvane::ReadSettingsBlock;
+using torvane::Settings;
+
 namespace {
 
 constexpr int32_t kHalfTurn = kDirections / 2;

@@ -55,21 +55,21 @@ struct DerivedFigures {
     double coastPixels = 0;
 };
 
-DerivedFigures DeriveFigures(const Settings& settings, int32_t gravityDirection);
+DerivedFigures DeriveFigures(const torvane::Settings& settings, int32_t gravityDirection);
 
 // "thrustPower: 4294967291 is -5 read as unsigned; ...". `prefix` goes before each
 // field name ("settings." in a scenario).
-std::vector<std::string> SettingsWarnings(const Settings& settings, const std::string& prefix);
+std::vector<std::string> SettingsWarnings(const torvane::Settings& settings, const std::string& prefix);
 // The settings' warnings, then operations and inputs that can never take effect.
 std::vector<std::string> ScenarioWarnings(const Scenario& scenario);
 
 // The whole text `torvane explain` prints: a heading, the figures (in play at
 // `speeds`, px/s, then toward the cap), the warnings.
-std::string ExplainSettingsText(const std::string& heading, const Settings& settings, const StartValues& start,
+std::string ExplainSettingsText(const std::string& heading, const torvane::Settings& settings, const StartValues& start,
                                 const std::vector<std::string>& warnings, const std::vector<double>& speeds,
                                 const std::string& note = "");
 
 // Two tunings side by side, every figure of each and a mark where they differ.
-std::string CompareSettingsText(const std::string& headingA, const Settings& a, const StartValues& startA,
-                                const std::string& headingB, const Settings& b, const StartValues& startB,
+std::string CompareSettingsText(const std::string& headingA, const torvane::Settings& a, const StartValues& startA,
+                                const std::string& headingB, const torvane::Settings& b, const StartValues& startB,
                                 const std::vector<double>& speeds);

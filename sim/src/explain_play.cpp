@@ -9,6 +9,8 @@
 #include "sim/src/figures.h"
 #include "sim/src/wrapped_lines.h"
 
+using torvane::Settings;
+
 namespace {
 
 using tuning::Heading;

@@ -27,7 +27,7 @@ struct PlayFigures {
     double brake = 0;
 };
 
-PlayFigures MeasurePlay(const Settings& settings, const std::vector<double>& speeds);
+PlayFigures MeasurePlay(const torvane::Settings& settings, const std::vector<double>& speeds);
 
 // The lines `explain` prints for these figures, each label with its text.
 struct PlayLine {

@@ -12,6 +12,9 @@
 #include "sim/src/settings_fields.h"
 #include "tools/json/closest_name.h"
 
+using torvane::EncodeSettingsBlock;
+using torvane::kSettingsBlockVersionByte;
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

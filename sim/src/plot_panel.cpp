@@ -16,6 +16,9 @@
 #include "sim/src/settings_fields.h"
 #include "torvane/settings.h"
 
+using torvane::ReadSettingsBlock;
+using torvane::Settings;
+
 namespace {
 
 constexpr double kLeft = layout::kPanelLeft;

@@ -13,6 +13,8 @@
 #include "sim/src/plot_style.h"
 #include "torvane/direction.h"
 
+using torvane::DirectionAngle;
+
 namespace {
 
 constexpr double kHeadingLength = 18;

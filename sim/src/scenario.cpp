@@ -9,6 +9,11 @@
 #include "sim/src/settings_fields.h"
 #include "tools/hostscript/instance_operations.h"
 
+using torvane::EncodeSettingsBlock;
+using torvane::HostObject;
+using torvane::ReadSettingsBlock;
+using torvane::Settings;
+
 namespace {
 
 namespace file = formats::scenario;

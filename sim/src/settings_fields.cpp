@@ -3,6 +3,10 @@
 #include "contract/host_contract.h"
 #include "formats/author_formats.h"
 
+using torvane::SetSettingsFieldBits;
+using torvane::Settings;
+using torvane::SettingsFieldBits;
+
 namespace {
 
 using contract::FieldKind;

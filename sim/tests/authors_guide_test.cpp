@@ -14,6 +14,8 @@
 #include "sim/src/settings_fields.h"
 #include "tools/hostscript/replay.h"
 
+using torvane::Settings;
+
 namespace {
 
 // A document with every run of spaces and line breaks as one space.

@@ -15,6 +15,9 @@
 #include "sim/tests/temp_directory.h"
 #include "tools/hostscript/replay.h"
 
+using torvane::EncodeSettingsBlock;
+using torvane::Settings;
+
 namespace {
 
 Settings SettingsOf(const Json& fields) { return SettingsFromJson(fields, ""); }

@@ -17,6 +17,12 @@
 #include "torvane/motion_state.h"
 #include "torvane/settings.h"
 
+using torvane::EncodeMotionState;
+using torvane::MotionState;
+using torvane::ReadSettingsBlock;
+using torvane::Settings;
+using torvane::SettingsFieldBits;
+
 namespace {
 
 // Every field off its default, with values at the edges of their types.

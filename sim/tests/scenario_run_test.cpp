@@ -16,6 +16,16 @@
 #include "torvane/movement.h"
 #include "torvane/settings.h"
 
+using torvane::CallInstanceOperation;
+using torvane::HostObject;
+using torvane::InstanceStorage;
+using torvane::MotionState;
+using torvane::MovementInstanceBase;
+using torvane::PlaceMovementInstance;
+using torvane::ReadMotionState;
+using torvane::Settings;
+using torvane::StepFrame;
+
 namespace {
 
 // Exercises every kind of step: settings by name, random picks, time scaling per

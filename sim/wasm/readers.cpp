@@ -15,6 +15,10 @@
 #include "sim/src/settings_fields.h"
 #include "tuning/goal_reader.h"
 
+using torvane::ReadSettingsBlock;
+using torvane::Settings;
+using torvane::SettingsFieldBits;
+
 #define TORVANE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
 namespace {

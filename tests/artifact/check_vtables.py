@@ -14,8 +14,9 @@ from coff_object import CoffObject
 from expected_slots import DESTRUCTOR, SLOT_TABLES
 
 ARGS = None
+NAMESPACE = "torvane"  # the core's classes are torvane::NAME
 
-MEMBER = re.compile(r"^public: virtual .+? __(?P<convention>\w+) \w+::(?P<name>\w+|`\w+ deleting dtor')"
+MEMBER = re.compile(r"^public: virtual .+? __(?P<convention>\w+) (?:\w+::)+(?P<name>\w+|`\w+ deleting dtor')"
                     r"\((?P<arguments>.*)\)$")
 
 
@@ -55,7 +56,7 @@ class VirtualTableTest(unittest.TestCase):
         objects = [CoffObject(path) for path in ARGS.objects]
         for cls, expected in SLOT_TABLES.items():
             with self.subTest(cls=cls):
-                tables = [t for t in (o.pointer_table(f"??_7{cls}@@6B@") for o in objects) if t is not None]
+                tables = [t for t in (o.pointer_table(f"??_7{cls}@{NAMESPACE}@@6B@") for o in objects) if t is not None]
                 self.assertTrue(tables, f"no object defines the virtual table of {cls}")
                 # Every object that emits the table must emit the same one.
                 for table in tables[1:]:

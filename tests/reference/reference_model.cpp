@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using torvane::TurnState;
+
 int32_t ReferenceTruncate(double value) {
     if (std::isnan(value) || std::fabs(value) >= 9223372036854775808.0) return 0;
     int64_t whole = static_cast<int64_t>(std::trunc(value));

@@ -14,5 +14,5 @@ int32_t ReferenceTruncate(double value);
 
 // Adds `credit` and pays passes one at a time. Returns false, leaving `turn` as
 // it was, when that would take more than `passLimit` passes.
-bool ReferencePayTurns(TurnState* turn, uint32_t credit, bool leftHeld, bool rightHeld,
+bool ReferencePayTurns(torvane::TurnState* turn, uint32_t credit, bool leftHeld, bool rightHeld,
                        uint32_t passLimit = UINT32_MAX);

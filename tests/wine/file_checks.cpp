@@ -6,6 +6,8 @@
 #include "control_files.h"
 #include "module_executor.h"
 
+using torvane::HostObject;
+
 namespace {
 
 // The instance's saved fields and the host's object, to see whether a call

@@ -3,6 +3,8 @@
 #include "control_files.h"
 #include "tools/hostscript/state_hash.h"
 
+using torvane::HostObject;
+
 namespace {
 
 namespace instance_slot = contract::instance_slot;

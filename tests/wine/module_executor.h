@@ -11,7 +11,7 @@
 
 // Every execution's start: the settings created (and loaded from `block` unless
 // it is null), the instance created and initialised on the host's object.
-void StartMovement(const LoadedModule& module, const uint8_t* block, HostObject& object, OwnedMovement& movement);
+void StartMovement(const LoadedModule& module, const uint8_t* block, torvane::HostObject& object, OwnedMovement& movement);
 
 // Throws ModuleError (or InputError for a step no executor carries out).
 uint64_t ExecuteOnModule(const HostScript& script, const LoadedModule& module);

@@ -6,6 +6,10 @@
 #include "tools/hostscript/instance_operations.h"
 #include "tools/json/hex.h"
 
+using torvane::HostObject;
+using torvane::HostObjectFieldEntry;
+using torvane::kHostObjectFields;
+
 namespace {
 
 struct StepName {

@@ -55,16 +55,16 @@ constexpr const char* kHostScriptFormat = "torvane-host-script/1";
 // A setObject step writes one of the host object's fields (kHostObjectFields, in
 // the order the state hash takes them, docs/host-script.md). They are the names a
 // scenario's setObject takes, in the same order, which the page counts by.
-constexpr bool SameNames(const HostObjectFieldEntry* entries, formats::Names names) {
+constexpr bool SameNames(const torvane::HostObjectFieldEntry* entries, formats::Names names) {
     for (int i = 0; i < names.count; ++i)
         if (std::string_view(entries[i].name) != names.items[i]) return false;
     return true;
 }
-static_assert(std::size(kHostObjectFields) == formats::kObjectFieldNames.count &&
-                  SameNames(kHostObjectFields, formats::kObjectFieldNames),
+static_assert(std::size(torvane::kHostObjectFields) == formats::kObjectFieldNames.count &&
+                  SameNames(torvane::kHostObjectFields, formats::kObjectFieldNames),
               "the host object's fields are the formats' object_field names, in order");
 
-int32_t* HostObjectField(HostObject& object, const std::string& name);
+int32_t* HostObjectField(torvane::HostObject& object, const std::string& name);
 std::string HostObjectFieldNames();
 
 const char* PickPolicyName(PickPolicy policy);

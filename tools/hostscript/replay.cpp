@@ -18,6 +18,19 @@
 #include "torvane/motion_state.h"
 #include "torvane/movement.h"
 
+using torvane::CallInstanceOperation;
+using torvane::EncodeMotionState;
+using torvane::HostObject;
+using torvane::LoadSettingsBlock;
+using torvane::MotionState;
+using torvane::MovementDeleter;
+using torvane::MovementInstanceBase;
+using torvane::MovementSettingsBase;
+using torvane::NewMovementInstance;
+using torvane::NewMovementSettings;
+using torvane::ReadMotionState;
+using torvane::StepFrame;
+
 namespace {
 
 // A fresh directory for one execution's control files, removed with everything in

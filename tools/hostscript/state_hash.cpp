@@ -4,6 +4,10 @@
 #include "platform/little_endian.h"
 #include "tools/hostscript/host_script.h"
 
+using torvane::HostObject;
+using torvane::HostObjectFieldEntry;
+using torvane::kHostObjectFields;
+
 namespace {
 
 constexpr uint64_t kFnvPrime = 0x100000001b3ull;

@@ -20,7 +20,7 @@ class StateHash {
 public:
     // `record`: the instance's fields as the saved state record lays them out (its
     // first kStateFiller bytes), however the executor got them.
-    void AddFrame(const HostObject& object, int32_t code, const uint8_t* record);
+    void AddFrame(const torvane::HostObject& object, int32_t code, const uint8_t* record);
     void AddResult(int32_t result);
     uint64_t value() const { return value_; }
 

@@ -5,6 +5,11 @@
 
 #include "torvane/host_rig.h"
 
+using torvane::AttachHostObject;
+using torvane::HostObject;
+using torvane::WireHostContext;
+using torvane::kOptionTimeScaled;
+
 const char* HostRoutineName(HostRoutine routine) {
     static const char* const kNames[] = {"ReportMotionState", "PickDirection", "ResolveBouncePosition", "FinishMove"};
     return kNames[static_cast<int>(routine)];

@@ -38,11 +38,11 @@ public:
     StandInHost& operator=(const StandInHost&) = delete;
 
     // Objects live as long as the host; their addresses never change.
-    HostObject& object(int index = 0) { return objects_[static_cast<size_t>(index)]; }
-    HostObject& AddObject();
+    torvane::HostObject& object(int index = 0) { return objects_[static_cast<size_t>(index)]; }
+    torvane::HostObject& AddObject();
     int objectCount() const { return static_cast<int>(objects_.size()); }
-    HostRunContext& context() { return owned_.context; }
-    HostOptions& options() { return options_; }
+    torvane::HostRunContext& context() { return owned_.context; }
+    torvane::HostOptions& options() { return options_; }
 
     void SetInput(int player, uint8_t bits) { owned_.context.input[player] = bits; }
     void ClearInputs();
@@ -70,23 +70,23 @@ private:
     // The context comes first, so a routine can get back to its host from the
     // context pointer every object carries.
     struct OwnedContext {
-        HostRunContext context;
+        torvane::HostRunContext context;
         StandInHost* owner;
     };
 
-    static int32_t OnReportMotionState(HostObject* object, int32_t code);
-    static int32_t OnPickDirection(HostObject* object, uint32_t mask);
-    static int32_t OnResolveBouncePosition(HostObject* object, int32_t x, int32_t y, int32_t first,
+    static int32_t OnReportMotionState(torvane::HostObject* object, int32_t code);
+    static int32_t OnPickDirection(torvane::HostObject* object, uint32_t mask);
+    static int32_t OnResolveBouncePosition(torvane::HostObject* object, int32_t x, int32_t y, int32_t first,
                                            int32_t second, int32_t zero, int32_t one, int32_t* outX,
                                            int32_t* outY);
-    static int32_t OnFinishMove(HostObject* object);
-    static StandInHost& HostOf(const HostObject* object);
-    void Log(HostRoutine routine, const HostObject* object, std::vector<int32_t> arguments, int32_t result);
-    int IndexOf(const HostObject* object) const;
+    static int32_t OnFinishMove(torvane::HostObject* object);
+    static StandInHost& HostOf(const torvane::HostObject* object);
+    void Log(HostRoutine routine, const torvane::HostObject* object, std::vector<int32_t> arguments, int32_t result);
+    int IndexOf(const torvane::HostObject* object) const;
 
     OwnedContext owned_{};
-    HostOptions options_{};
-    std::deque<HostObject> objects_;
+    torvane::HostOptions options_{};
+    std::deque<torvane::HostObject> objects_;
     std::vector<HostCall> calls_;
     bool logging_ = true;
     PickPolicy pickPolicy_ = PickPolicy::Lowest;

@@ -14,6 +14,8 @@
 #include "tuning/conflicts.h"
 #include "tuning/goal_reader.h"
 
+using torvane::Settings;
+
 namespace {
 
 using namespace tuning;

@@ -13,6 +13,8 @@
 #include "tuning/goal_reader.h"
 #include "tuning/setting_ranges.h"
 
+using torvane::Settings;
+
 namespace {
 
 using namespace tuning;

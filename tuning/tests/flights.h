@@ -30,4 +30,4 @@ inline double AlongPx(const ReplayRow& row, int d) {
 
 inline double SpeedOf(const ReplayRow& row) { return std::hypot(row.vx, row.vy); }
 
-inline Settings SettingsOf(const Json& json) { return SettingsFromJson(json, ""); }
+inline torvane::Settings SettingsOf(const Json& json) { return SettingsFromJson(json, ""); }

@@ -10,6 +10,8 @@
 #include "tuning/play_figures.h"
 #include "tuning/tests/flights.h"
 
+using torvane::Settings;
+
 namespace {
 
 using namespace tuning;

@@ -11,6 +11,8 @@
 #include "tuning/solver.h"
 #include "tuning/tests/flights.h"
 
+using torvane::Settings;
+
 namespace {
 
 using namespace tuning;

@@ -7,6 +7,8 @@
 #include "tuning/answer_text.h"
 #include "tuning/goal_reader.h"
 
+using torvane::EncodeSettingsBlock;
+
 #define TORVANE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
 using namespace tuning;

@@ -24,7 +24,9 @@ const table = (name) => JSON.parse(readFileSync(join(ROOT, 'sim/tests', name), '
 test('readers.wasm asks the page for nothing but system calls it refuses', () => {
   const module = new WebAssembly.Module(readFileSync(READERS_FILE));
   const imports = WebAssembly.Module.imports(module).map(({ module: from, name }) => `${from}.${name}`);
-  assert.deepEqual(imports.filter((name) => !name.startsWith('wasi_snapshot_preview1.fd_')).sort(), ['file.read', 'file.write']);
+  // The readers hold plain settings (torvane/settings.h), never the module's objects, so
+  // not even the platform's file routines of the saved state come along.
+  assert.deepEqual(imports.filter((name) => !name.startsWith('wasi_snapshot_preview1.fd_')).sort(), []);
 });
 
 test('every scenario of the repository reads, and reads the same after the page writes it', () => {

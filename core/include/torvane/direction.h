@@ -5,6 +5,8 @@
 
 #include "contract/host_contract.h"
 
+namespace torvane {
+
 struct Vector2 {
     double x;
     double y;
@@ -21,3 +23,5 @@ constexpr double DirectionAngle(int32_t direction) {
 
 // `length` along `direction`, with the very sine and cosine the frame uses.
 Vector2 DirectionVector(int32_t direction, double length);
+
+}  // namespace torvane

@@ -7,6 +7,8 @@
 
 #include "contract/host_contract.h"  // kHostPlayerCount and the input bits
 
+namespace torvane {
+
 struct HostObject;
 
 // Host routines: plain C function pointers with the platform's default calling
@@ -98,3 +100,5 @@ static_assert(offsetof(HostObject, speed) == 0xF0);
 static_assert(offsetof(HostObject, bounceFirst) == 0x104);
 static_assert(offsetof(HostObject, bounceSecond) == 0x108);
 #endif
+
+}  // namespace torvane

@@ -4,6 +4,8 @@
 #pragma once
 #include "torvane/host_interface.h"
 
+namespace torvane {
+
 struct HostRoutines {
     ReportMotionStateRoutine reportMotionState;
     PickDirectionRoutine pickDirection;
@@ -25,3 +27,5 @@ inline void WireHostContext(HostRunContext* context, HostOptions* options, const
 }
 
 inline void AttachHostObject(HostObject* object, HostRunContext* context) { object->context = context; }
+
+}  // namespace torvane

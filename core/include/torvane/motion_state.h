@@ -7,6 +7,8 @@
 
 #include "torvane/direction.h"
 
+namespace torvane {
+
 class MovementInstanceBase;
 
 struct MotionState {
@@ -41,3 +43,5 @@ Vector2 ReadPosition(const MovementInstanceBase& instance);
 Vector2 ReadVelocity(const MovementInstanceBase& instance);
 // Sets the velocity, as a flight that starts already moving does.
 void SetVelocity(MovementInstanceBase& instance, Vector2 velocity);
+
+}  // namespace torvane

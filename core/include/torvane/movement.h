@@ -8,6 +8,8 @@
 #include "torvane/host_interface.h"
 #include "torvane/settings.h"
 
+namespace torvane {
+
 class MovementSettingsBase;
 class MovementInstanceBase;
 
@@ -44,3 +46,5 @@ int32_t StepFrame(MovementInstanceBase& instance, HostObject* object);
 // contract's), with its parameters; an operation without a result answers 0.
 int32_t CallInstanceOperation(MovementInstanceBase& instance, int32_t slot, HostObject* object,
                               const int32_t* parameters);
+
+}  // namespace torvane

@@ -8,6 +8,8 @@
 
 #include "contract/host_contract.h"
 
+namespace torvane {
+
 struct Settings {
     // Fields in the host's declared order, with the defaults of the contract.
     int32_t trailingValue = contract::settings_default::trailingValue;  // only copied and compared
@@ -46,3 +48,5 @@ void DecodeSettingsBlock(const uint8_t* block, Settings* settings);
 int32_t ReadSettingsBlock(Settings* settings, const uint8_t* block, int32_t size);
 // The block LoadBlock reads back into equal settings.
 void EncodeSettingsBlock(const Settings& settings, uint8_t* block);
+
+}  // namespace torvane

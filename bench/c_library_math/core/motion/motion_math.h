@@ -8,6 +8,8 @@
 #pragma once
 #include "math/movement_math.h"
 
+namespace torvane {
+
 using movement_math::SinCosPair;
 
 inline SinCosPair SinCos(double v) { return {__builtin_sin(v), __builtin_cos(v)}; }
@@ -17,3 +19,5 @@ inline double Modf(double v, double* whole) { return __builtin_modf(v, whole); }
 
 // Lets the peer's benchmark check at compile time that it sees this header.
 inline constexpr bool kMotionMathIsCLibrary = true;
+
+}  // namespace torvane
