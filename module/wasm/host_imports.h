@@ -4,7 +4,9 @@
 
 #include "platform/wasm/js_imports.h"
 
-struct torvane::HostObject;
+namespace torvane {
+struct HostObject;
+}
 
 extern "C" {
 TORVANE_IMPORT("host", "reportMotionState") int32_t JsReportMotionState(torvane::HostObject* object, int32_t code);
