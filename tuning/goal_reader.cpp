@@ -188,7 +188,7 @@ int32_t GoalKeyOfOption(const char* option) {
     return -1;
 }
 
-ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount) {
+ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount, const int32_t* lengths) {
     const GoalKey& entry = kGoalKeys[key];
     int32_t needed = 0;
     for (int32_t i = 0; i < entry.partCount; ++i) needed += entry.parts[i].optional ? 0 : 1;
@@ -200,6 +200,7 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
 
     Value values[formats::kMaxGoalParts];
     for (int32_t i = 0; i < partCount; ++i) {
+        if (lengths != nullptr && Length(parts[i]) != lengths[i]) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
         Parsed parsed = ParseLimitOrValue(entry.parts[i].quantity, parts[i], entry.parts[i].limit, &values[i]);
         if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
         if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, i, entry.parts[i].quantity);
@@ -232,9 +233,9 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
     return ReadResult{};
 }
 
-ReadResult ReadTolerance(Goals* goals, const char* text) {
+ReadResult ReadTolerance(Goals* goals, const char* text, int32_t length) {
     Value value;
-    if (!ParseValue(formats::kToleranceQuantity, text, &value)) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
+    if ((length >= 0 && Length(text) != length) || !ParseValue(formats::kToleranceQuantity, text, &value)) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
     goals->tolerance = value.number / 100;
     return ReadResult{};
 }

@@ -210,6 +210,18 @@ TEST(GoalReader, RefusalsSayWhatThePartTakes) {
     EXPECT_STREQ(kQuantities[static_cast<int>(result.quantity)].expected,
                  "a time such as 0.5s, 30f or 500ms, or a distance such as 80px");
     EXPECT_EQ(goals.count, 0);
+    // A NUL inside a part, where the caller knows the part's length, is no end of it.
+    const char reachNul[] = "1s\0junk";
+    const char* reach[] = {"300px/s", reachNul};
+    const int32_t whole[] = {7, sizeof reachNul - 1};
+    result = AddGoal(&goals, GoalKeyOfName("reach"), reach, 2, whole);
+    EXPECT_EQ(result.status, ReadStatus::BadValue);
+    EXPECT_EQ(result.part, 1);
+    const int32_t upToNul[] = {7, 2};
+    EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2, upToNul).status, ReadStatus::Ok);
+    const char toleranceNul[] = "5%\0x";
+    EXPECT_EQ(ReadTolerance(&goals, toleranceNul, sizeof toleranceNul - 1).status, ReadStatus::BadValue);
+    EXPECT_EQ(ReadTolerance(&goals, toleranceNul, 2).status, ReadStatus::Ok);
 }
 
 TEST(GoalReader, RepeatsTolerancesAndPreferences) {
