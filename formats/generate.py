@@ -708,6 +708,8 @@ def javascript_module(f):
         "QUANTITIES": [dict(q, units=[u for u, _ in q["units"]], words=[w for w, _ in q["words"]])
                        for q in f["quantities"].values()],
         "LIMIT_SIGNS": {"atMost": f["limit_signs"]["at_most"], "atLeast": f["limit_signs"]["at_least"]},
+        # The readers' words the page says too, of a link it reads as a file.
+        "TEXTS": {"givenTwice": f["texts"]["given_twice"]},
         "GOAL_KEYS": [{key: g[key] for key in ("key", "option", "kind", "parts", "repeats", "more", "label", "help")}
                       for g in f["goals"]],
     }
