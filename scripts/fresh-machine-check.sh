@@ -8,8 +8,8 @@
 #   scripts/fresh-machine-check.sh [--as-user] [--keep]
 #     --as-user  run the two commands as a normal user with sudo instead of as root
 #     --keep     leave the root in place afterwards (its path is printed)
-# Run it as root, after this checkout's scripts/build.sh and scripts/release.sh
-# (.ci/run runs all three); it takes 15 to 35 minutes. The root fetches packages
+# Run it as root, after this checkout's scripts/release.sh (.ci/run runs both);
+# it takes 15 to 35 minutes. The root fetches packages
 # from this machine's own Debian mirrors, and gets this machine's certificate
 # authorities and npm's machine-wide settings, as any machine of this kind has
 # them (scripts/fresh-machine/debian-root.sh). Each run's root is a fresh copy of
@@ -61,7 +61,7 @@ done
 
 scripts/deps.sh fresh-machine
 for artifact in "${compared_artifacts[@]}"; do
-    [[ -f "$artifact" ]] || fail "$artifact is missing: build this checkout first (scripts/build.sh, then scripts/release.sh)"
+    [[ -f "$artifact" ]] || fail "$artifact is missing: build this checkout's release first (scripts/release.sh)"
 done
 head="$(git rev-parse HEAD)"
 [[ -z "$(git status --porcelain)" ]] ||
@@ -115,6 +115,10 @@ else
 fi
 # CI's setting reaches the commands, so that no stage may skip there either.
 [[ -z "${CI:-}" ]] || as+=(CI="$CI")
+# The release stage builds its zip a second time in another folder to show that
+# any folder gives the same bytes; here this checkout's zip is that second build
+# (the comparison below), so the stage leaves its own out.
+as+=(TORVANE_RELEASE_BUILT_ELSEWHERE="$checkout/dist/torvane-$(<VERSION).zip")
 clone="$root$home/torvane"
 git clone -q --no-checkout "$checkout" "$clone"
 git -C "$clone" checkout -q --detach "$head"

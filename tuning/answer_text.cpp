@@ -225,14 +225,18 @@ void WriteVerdict(TextBuffer* out, const Goal& goal, const Outcome& outcome) {
         PutFigure(&share.buffer, Abs(off) / Abs(goal.target) * 100);
         Put(&share.buffer, "%");
     }
-    const Slot slots[] = {{"measured", measured.text}, {"difference", difference.text}, {"share", share.text}};
+    Piece step;
+    PutValue(&step.buffer, unit, NoticedDifference(goal), true);
+    const Slot slots[] = {{"measured", measured.text}, {"difference", difference.text}, {"share", share.text},
+                          {"step", step.text}};
     const char* pattern;
     if (!outcome.happens) pattern = formats::answer_texts::verdicts::estimated;
     else if (Abs(off) <= 1e-9 * Max(1, Abs(goal.target))) pattern = formats::answer_texts::verdicts::met;  // the doubles' rounding
     else if (IsLimit(goal) && Met(outcome)) pattern = formats::answer_texts::verdicts::met;  // anywhere on its side
+    else if (Met(outcome) && hasShare && outcome.pastShare) pattern = formats::answer_texts::verdicts::closeWithinLeast;
     else if (Met(outcome)) pattern = hasShare ? formats::answer_texts::verdicts::close : formats::answer_texts::verdicts::closeNoShare;
     else pattern = !hasShare ? formats::answer_texts::verdicts::missNoShare : off > 0 ? formats::answer_texts::verdicts::over : formats::answer_texts::verdicts::under;
-    Fill(out, pattern, slots, 3);
+    Fill(out, pattern, slots, 4);
 }
 
 void WriteConflictReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) { PutReason(out, goals, conflict); }

@@ -58,6 +58,7 @@ Outcome Judged(const Goal& goal, double share, double measured) {
     outcome.measured = measured;
     outcome.tolerance = ToleranceOf(goal, share);
     double difference = measured - goal.target;
+    outcome.pastShare = !goal.exact && Abs(difference) > Abs(goal.target) * share * (1 + 1e-9);
     if (IsLimit(goal) && outcome.tolerance > 0) {
         double margin = 1e-9 * Max(1, Abs(goal.target));
         bool inside = goal.bound == Bound::AtMost ? difference <= margin : difference >= -margin;

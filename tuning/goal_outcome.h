@@ -19,6 +19,9 @@ struct Outcome {
     bool estimated = false;  // `measured` extrapolated from the first second (happens is false)
     double tolerance = 0;  // in the goal's unit; 0 for a stated setting
     double miss = 0;       // (measured - target) / tolerance, graded when it never happens
+    // Further from the target than its share, and met only within the least
+    // difference counted: a half turn asked in 1 ms, met by a turn in one frame.
+    bool pastShare = false;
 };
 
 inline bool Met(const Outcome& outcome) { return outcome.miss >= -1 - 1e-9 && outcome.miss <= 1 + 1e-9; }

@@ -17,6 +17,12 @@ cmake --build --preset native-release --target torvane
 # The twin: this tree's files (as they are now, committed or not) copied to a
 # folder of another name and depth, and the release built there from scratch.
 zip="dist/torvane-$(<VERSION).zip"
+if [[ -n "${TORVANE_RELEASE_BUILT_ELSEWHERE:-}" ]]; then
+    # The fresh-machine check built this commit's release in another folder
+    # already, and compares that zip with this one byte for byte.
+    echo "release: the second build is $TORVANE_RELEASE_BUILT_ELSEWHERE, compared with $zip by the fresh-machine check"
+    exit 0
+fi
 twin="$PWD/build/release-twin/another folder"
 rm -rf "$PWD/build/release-twin"
 mkdir -p "$twin"

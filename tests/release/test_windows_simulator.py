@@ -94,6 +94,9 @@ class WindowsSimulator(unittest.TestCase):
         nan_text = ", ".join(f"{count} in {name}" for name, count in sorted(nan_signs.items())) or "none"
         print(f"\nwindows simulator: {figures['runs']} runs on each side, {figures['files']} output files "
               f"({figures['bytes']} bytes) compared; NaNs of another sign: {nan_text}", file=sys.stderr)
+        for program, args, status in cls.wine.restarts:
+            print(f"windows simulator: Wine did not start {program} {' '.join(args)} (status {status}, "
+                  "nothing printed); it ran again", file=sys.stderr)
 
     def run_windows(self, args, cwd=ROOT):
         return self.wine.run(WINDOWS, args, cwd=cwd)

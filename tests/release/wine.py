@@ -16,6 +16,7 @@ class Wine:
         self.folder = pathlib.Path(folder).resolve()
         self.prefix = self.folder / "prefix"
         self.log = self.folder / "wine.log"
+        self.restarts = []  # (program, args, status) of runs Wine did not start
         home = self.folder / "home"
         home.mkdir(parents=True, exist_ok=True)
         keep = {"PATH", "LANG", "LC_ALL", "TMPDIR"}
@@ -46,7 +47,21 @@ class Wine:
                        stderr=subprocess.DEVNULL, check=False)
 
     def run(self, program, args, cwd=None, timeout=120):
-        """Runs a Windows program; returns (status, stdout bytes, stderr bytes)."""
+        """Runs a Windows program; returns (status, stdout bytes, stderr bytes).
+
+        The programs run here say why whenever they fail, so a failure with no
+        word on either output is Wine not starting the program (seen once in a
+        loaded CI run: status 1, nothing printed). That run is logged, counted
+        in `restarts` and made once more; a second such failure is returned."""
+        ran = self._run_once(program, args, cwd, timeout)
+        if ran[0] != 0 and not ran[1] and not ran[2]:
+            self.restarts.append((pathlib.Path(program).name, list(args), ran[0]))
+            with open(self.log, "a") as log:
+                print(f"wine: {program} {args} gave status {ran[0]} and printed nothing; running it again", file=log)
+            ran = self._run_once(program, args, cwd, timeout)
+        return ran
+
+    def _run_once(self, program, args, cwd, timeout):
         ran = subprocess.run([WINE, str(program), *args], env=self.env, cwd=cwd, stdin=subprocess.DEVNULL,
                              capture_output=True, timeout=timeout)
         return ran.returncode, ran.stdout, ran.stderr

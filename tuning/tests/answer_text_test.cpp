@@ -2,6 +2,7 @@
 // and each goal's verdict, the same from the command line and the page.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ std::string Verdict(const char* key, const char* value, double measured, bool ha
     outcome.estimated = estimated;
     outcome.tolerance = ToleranceOf(goals.goal[0], goals.tolerance);
     outcome.miss = (measured - goals.goal[0].target) / outcome.tolerance;
+    outcome.pastShare = std::abs(measured - goals.goal[0].target) > std::abs(goals.goal[0].target) * goals.tolerance;
     char data[256];
     TextBuffer out{data, sizeof data};
     WriteVerdict(&out, goals.goal[0], outcome);
@@ -68,6 +70,10 @@ TEST(AnswerText, Verdicts) {
     EXPECT_EQ(Verdict("climb", "15px/s2", 19.2), "misses: +4.2 px/s² (28% over)");
     EXPECT_EQ(Verdict("sideways", "60px/s2", 43.2), "misses: -16.8 px/s² (28% under)");
     EXPECT_EQ(Verdict("halfTurn", "1s", 62), "met, +0.03333 s (3.333%)");
+    // Met only within the least difference counted, far past its share: said so,
+    // not as if the share held.
+    EXPECT_EQ(Verdict("halfTurn", "1ms", 1), "met within the least difference counted, 0.01667 s (1 frame): +0.01567 s (1567%)");
+    EXPECT_EQ(Verdict("climb", "3px/s2", 2.4), "met within the least difference counted, 1 px/s²: -0.6 px/s² (20%)");
     EXPECT_EQ(Verdict("climb", "hover", 0.5), "misses: +0.5 px/s²");
     EXPECT_EQ(Verdict("gravity", "10", 10), "as stated");
     EXPECT_EQ(Verdict("reach", "300px/s", 0, false), "never, within a minute of play");
