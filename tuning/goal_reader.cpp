@@ -51,6 +51,27 @@ bool ParseNumber(const char** at, double* value) {
     return true;
 }
 
+// A fraction of whole numbers, text[0..length) exactly: "1/4". Its numerator and
+// denominator, each a few digits; false for anything else.
+bool ParseFraction(const char* text, int32_t length, double* numerator, double* denominator) {
+    constexpr int32_t kMostFractionDigits = 9;
+    double parts[2] = {0, 0};
+    int32_t at = 0;
+    for (int32_t part = 0; part < 2; ++part) {
+        if (part == 1) {
+            if (at >= length || text[at] != '/') return false;
+            ++at;
+        }
+        int32_t digits = 0;
+        for (; at < length && IsDigit(text[at]); ++at, ++digits) parts[part] = parts[part] * 10 + (text[at] - '0');
+        if (digits == 0 || digits > kMostFractionDigits) return false;
+    }
+    if (at != length || parts[1] == 0) return false;
+    *numerator = parts[0];
+    *denominator = parts[1];
+    return true;
+}
+
 struct Value {
     double number = 0;  // in the goal's own unit
     bool bare = false;
@@ -97,6 +118,15 @@ bool ParseValue(Quantity quantity, const char* text, Value* value) {
             value->word = true;
             return true;
         }
+    double numerator = 0, denominator = 0;
+    if (facts.fraction > 0 && ParseFraction(text, length, &numerator, &denominator)) {
+        // A share of the unit named for it (1/4 of a turn): in range as the same
+        // value written in the quantity's own unit would be.
+        double number = numerator * facts.fraction / denominator;
+        if (!InRange(facts, number)) return false;
+        value->number = number;
+        return true;
+    }
     const char* p = text;
     double written = 0;
     if (!ParseNumber(&p, &written)) return false;

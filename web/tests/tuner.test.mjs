@@ -78,6 +78,7 @@ test('every spelling of a unit reads in the page as on the command line, and a n
     { key: 'turnRate', option: '--turn-rate', text: '180deg/sec' },
     { key: 'turnRate', option: '--turn-rate', text: '180°/s' },
     { key: 'turn', option: '--turn', text: '0.25turn', parts: ['0.25turn', '<=0.5s'] },
+    { key: 'turn', option: '--turn', text: '1/4', parts: ['1/4', '0.5s'] },
   ];
   for (const { key, option, text, parts = [text] } of cases) {
     const answer = tuner.answer({ goals: [{ key, parts }] });
