@@ -583,7 +583,7 @@ struct Word {
     double value;
 };
 // How a quantity is written: its units, its words, what a bare number is, and
-// the numbers it takes (as written, before a unit's factor).
+// the numbers it takes (in its own unit, after a unit's factor: 1turn is 360deg).
 struct QuantityFacts {
     const char* name;
     const char* expected;  // what a message says it takes
@@ -819,7 +819,17 @@ def schema_quantity(q, limit_signs=None):
         if limit_signs:
             signs = limit_signs["at_most"] + limit_signs["at_least"]
             sign = f"(({'|'.join(re.escape(t) for t in signs)}){BLANK}*)?"
-        choices.append(f"{sign}{pattern_number(q, False)}{BLANK}?({'|'.join(re.escape(u) for u, _ in q['units'])})")
+        # The maximum holds for the value the unit makes (1turn is 360deg), so
+        # each unit takes numbers up to the maximum over its factor.
+        by_most = {}
+        for unit, factor in q["units"]:
+            most = None if q["maximum"] is None else q["maximum"] / factor
+            if most is not None and most != int(most):
+                raise FormatError(f"quantities.{q['name']}: unit {unit!r} makes the maximum {q['maximum']} a fraction")
+            by_most.setdefault(most, []).append(unit)
+        for most, spellings in by_most.items():
+            number = pattern_number(q, False, None if most is None else int(most))
+            choices.append(f"{sign}{number}{BLANK}?({'|'.join(re.escape(u) for u in spellings)})")
     if q["bare"] != "none":
         choices.append(pattern_number(q, whole, LARGEST_SETTING if whole and q["maximum"] is None else None))
     if q["fraction"]:

@@ -142,7 +142,8 @@ bool ParseValue(Quantity quantity, const char* text, Value* value) {
     }
     for (int32_t u = 0; u < facts.unitCount; ++u)
         if (Spells(p, rest, facts.units[u].text)) {
-            if (!InRange(facts, written)) return false;
+            // In range as the value the unit makes: 2turn is 720deg.
+            if (!InRange(facts, written * facts.units[u].factor)) return false;
             value->number = written * facts.units[u].factor;
             value->distance = SameText(facts.units[u].text, "px");  // a stop within a distance
             return true;
