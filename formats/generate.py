@@ -239,7 +239,7 @@ def resolve_quantity(f, name, q):
     """A quantity: its units with their factors, its words, what a bare number is
     and the numbers it takes."""
     where = f"quantities.{name}"
-    unknown = set(q) - {"expected", "example", "units", "words", "bare", "minimum", "maximum", "above"}
+    unknown = set(q) - {"expected", "example", "units", "words", "bare", "minimum", "maximum", "above", "fraction"}
     if unknown:
         raise FormatError(f"{where}: unknown keys {sorted(unknown)}")
     if "expected" not in q or "example" not in q:
@@ -255,7 +255,11 @@ def resolve_quantity(f, name, q):
             raise FormatError(f"{where}: unit {unit!r} with factor {factor!r}")
     if "minimum" in q and "above" in q:
         raise FormatError(f"{where}: a minimum or a number it must be above, not both")
-    return {"name": name, "expected": expand(f, q["expected"], where), "example": q["example"], "units": units,
+    fraction = q.get("fraction")
+    if fraction is not None and fraction not in q.get("units", []):
+        raise FormatError(f"{where}: fraction {fraction!r} is not one of its units")
+    return {"fraction": f["units"][fraction]["factor"] if fraction else 0,
+            "name": name, "expected": expand(f, q["expected"], where), "example": q["example"], "units": units,
             "words": words, "bare": bare, "minimum": q.get("minimum", q.get("above")), "maximum": q.get("maximum"),
             "above": "above" in q}
 
@@ -579,7 +583,7 @@ struct Word {
     double value;
 };
 // How a quantity is written: its units, its words, what a bare number is, and
-// the numbers it takes (as written, before a unit's factor).
+// the numbers it takes (in its own unit, after a unit's factor: 1turn is 360deg).
 struct QuantityFacts {
     const char* name;
     const char* expected;  // what a message says it takes
@@ -592,6 +596,7 @@ struct QuantityFacts {
     double minimum;
     double maximum;
     bool aboveMinimum;  // the minimum itself excluded
+    double fraction;    // a fraction of whole numbers without a unit ("1/4") is that share of this much; 0: none
 };
 constexpr int kMaxGoalParts = 3;
 struct GoalPart {
@@ -645,7 +650,7 @@ def cpp_goals(f):
         lines.append(f"    {{{cpp_string(name)}, {cpp_string(q['expected'])}, {cpp_string(q['example'])}, k{camel(name)}Units, "
                      f"{len(q['units'])}, k{camel(name)}Words, {len(q['words'])}, Bare::{camel(q['bare'])}, "
                      f"{cpp_number(q['minimum'], '-1e300')}, {cpp_number(q['maximum'], '1e300')}, "
-                     f"{'true' if q['above'] else 'false'}}},")
+                     f"{'true' if q['above'] else 'false'}, {float(q['fraction'])!r}}},")
     lines += ["};", "inline constexpr GoalKey kGoalKeys[] = {"]
     for g in f["goals"]:
         parts = ", ".join(f"{{{cpp_string(p['name'])}, {cpp_string(p['metavar'])}, Quantity::{camel(p['quantity'])}, "
@@ -708,6 +713,8 @@ def javascript_module(f):
         "QUANTITIES": [dict(q, units=[u for u, _ in q["units"]], words=[w for w, _ in q["words"]])
                        for q in f["quantities"].values()],
         "LIMIT_SIGNS": {"atMost": f["limit_signs"]["at_most"], "atLeast": f["limit_signs"]["at_least"]},
+        # The readers' words the page says too, of a link it reads as a file.
+        "TEXTS": {"givenTwice": f["texts"]["given_twice"]},
         "GOAL_KEYS": [{key: g[key] for key in ("key", "option", "kind", "parts", "repeats", "more", "label", "help")}
                       for g in f["goals"]],
     }
@@ -812,9 +819,22 @@ def schema_quantity(q, limit_signs=None):
         if limit_signs:
             signs = limit_signs["at_most"] + limit_signs["at_least"]
             sign = f"(({'|'.join(re.escape(t) for t in signs)}){BLANK}*)?"
-        choices.append(f"{sign}{pattern_number(q, False)}{BLANK}?({'|'.join(re.escape(u) for u, _ in q['units'])})")
+        # The maximum holds for the value the unit makes (1turn is 360deg), so
+        # each unit takes numbers up to the maximum over its factor.
+        by_most = {}
+        for unit, factor in q["units"]:
+            most = None if q["maximum"] is None else q["maximum"] / factor
+            if most is not None and most != int(most):
+                raise FormatError(f"quantities.{q['name']}: unit {unit!r} makes the maximum {q['maximum']} a fraction")
+            by_most.setdefault(most, []).append(unit)
+        for most, spellings in by_most.items():
+            number = pattern_number(q, False, None if most is None else int(most))
+            choices.append(f"{sign}{number}{BLANK}?({'|'.join(re.escape(u) for u in spellings)})")
     if q["bare"] != "none":
         choices.append(pattern_number(q, whole, LARGEST_SETTING if whole and q["maximum"] is None else None))
+    if q["fraction"]:
+        # Two whole numbers; that the share is in the quantity's range is beyond a pattern.
+        choices.append("[0-9]+/[0-9]+")
     choices += [re.escape(w) for w, _ in q["words"]]
     text = {"type": "string", "pattern": f"^{BLANK}*(" + "|".join(choices) + f"){BLANK}*$"}
     if q["bare"] == "none":

@@ -51,6 +51,27 @@ bool ParseNumber(const char** at, double* value) {
     return true;
 }
 
+// A fraction of whole numbers, text[0..length) exactly: "1/4". Its numerator and
+// denominator, each a few digits; false for anything else.
+bool ParseFraction(const char* text, int32_t length, double* numerator, double* denominator) {
+    constexpr int32_t kMostFractionDigits = 9;
+    double parts[2] = {0, 0};
+    int32_t at = 0;
+    for (int32_t part = 0; part < 2; ++part) {
+        if (part == 1) {
+            if (at >= length || text[at] != '/') return false;
+            ++at;
+        }
+        int32_t digits = 0;
+        for (; at < length && IsDigit(text[at]); ++at, ++digits) parts[part] = parts[part] * 10 + (text[at] - '0');
+        if (digits == 0 || digits > kMostFractionDigits) return false;
+    }
+    if (at != length || parts[1] == 0) return false;
+    *numerator = parts[0];
+    *denominator = parts[1];
+    return true;
+}
+
 struct Value {
     double number = 0;  // in the goal's own unit
     bool bare = false;
@@ -97,6 +118,15 @@ bool ParseValue(Quantity quantity, const char* text, Value* value) {
             value->word = true;
             return true;
         }
+    double numerator = 0, denominator = 0;
+    if (facts.fraction > 0 && ParseFraction(text, length, &numerator, &denominator)) {
+        // A share of the unit named for it (1/4 of a turn): in range as the same
+        // value written in the quantity's own unit would be.
+        double number = numerator * facts.fraction / denominator;
+        if (!InRange(facts, number)) return false;
+        value->number = number;
+        return true;
+    }
     const char* p = text;
     double written = 0;
     if (!ParseNumber(&p, &written)) return false;
@@ -112,7 +142,8 @@ bool ParseValue(Quantity quantity, const char* text, Value* value) {
     }
     for (int32_t u = 0; u < facts.unitCount; ++u)
         if (Spells(p, rest, facts.units[u].text)) {
-            if (!InRange(facts, written)) return false;
+            // In range as the value the unit makes: 2turn is 720deg.
+            if (!InRange(facts, written * facts.units[u].factor)) return false;
             value->number = written * facts.units[u].factor;
             value->distance = SameText(facts.units[u].text, "px");  // a stop within a distance
             return true;
@@ -188,7 +219,7 @@ int32_t GoalKeyOfOption(const char* option) {
     return -1;
 }
 
-ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount) {
+ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount, const int32_t* lengths) {
     const GoalKey& entry = kGoalKeys[key];
     int32_t needed = 0;
     for (int32_t i = 0; i < entry.partCount; ++i) needed += entry.parts[i].optional ? 0 : 1;
@@ -200,6 +231,7 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
 
     Value values[formats::kMaxGoalParts];
     for (int32_t i = 0; i < partCount; ++i) {
+        if (lengths != nullptr && Length(parts[i]) != lengths[i]) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
         Parsed parsed = ParseLimitOrValue(entry.parts[i].quantity, parts[i], entry.parts[i].limit, &values[i]);
         if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
         if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, i, entry.parts[i].quantity);
@@ -232,9 +264,9 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
     return ReadResult{};
 }
 
-ReadResult ReadTolerance(Goals* goals, const char* text) {
+ReadResult ReadTolerance(Goals* goals, const char* text, int32_t length) {
     Value value;
-    if (!ParseValue(formats::kToleranceQuantity, text, &value)) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
+    if ((length >= 0 && Length(text) != length) || !ParseValue(formats::kToleranceQuantity, text, &value)) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
     goals->tolerance = value.number / 100;
     return ReadResult{};
 }

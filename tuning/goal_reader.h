@@ -40,9 +40,11 @@ int32_t GoalKeyOfName(const char* name);
 int32_t GoalKeyOfOption(const char* option);
 
 // Adds goal `key` (an index into kGoalKeys) from its parts' texts; a flag goal
-// (hoverIdle) has none.
-ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount);
-ReadResult ReadTolerance(Goals* goals, const char* text);
+// (hoverIdle) has none. `lengths`, when the caller knows them, are the parts'
+// lengths in bytes: a part with a NUL before its end ("1s\0junk") is no value,
+// though its text as the reader sees it would end at the NUL and read as "1s".
+ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount, const int32_t* lengths = nullptr);
+ReadResult ReadTolerance(Goals* goals, const char* text, int32_t length = -1);
 // Marks every goal of key `key` as winning conflicts (goals added later too: call
 // it last); with `which` >= 0 only the one given in that place among the goals
 // of its key (counted from 0). False when there is no such goal.

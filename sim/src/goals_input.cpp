@@ -69,14 +69,16 @@ namespace {
 }
 
 void Add(const std::string& where, int32_t key, const std::vector<std::string>& parts, tuning::Goals* goals, bool inFile) {
-    // A NUL inside a value ("1s\u0000junk" in a file) would end the text the reader
-    // sees, which would then take the value for "1s": it is no value of any goal.
-    for (size_t i = 0; i < parts.size() && static_cast<int32_t>(i) < kGoalKeys[key].partCount; ++i)
-        if (parts[i].find('\0') != std::string::npos)
-            Fail(where, {tuning::ReadStatus::BadValue, static_cast<int32_t>(i), kGoalKeys[key].parts[i].quantity}, parts, key, inFile);
+    // The lengths go along: a NUL inside a value ("1s\u0000junk" in a file) would
+    // end the text the reader sees, which would then take the value for "1s".
     std::vector<const char*> texts;
-    for (const std::string& part : parts) texts.push_back(part.c_str());
-    tuning::ReadResult result = tuning::AddGoal(goals, key, texts.data(), static_cast<int32_t>(texts.size()));
+    std::vector<int32_t> lengths;
+    for (const std::string& part : parts) {
+        texts.push_back(part.c_str());
+        lengths.push_back(static_cast<int32_t>(part.size()));
+    }
+    tuning::ReadResult result =
+        tuning::AddGoal(goals, key, texts.data(), static_cast<int32_t>(texts.size()), lengths.data());
     if (result.status != tuning::ReadStatus::Ok) Fail(where, result, parts, key, inFile);
 }
 
@@ -171,8 +173,7 @@ void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals) {
 }
 
 void ReadToleranceText(const std::string& where, const std::string& text, tuning::Goals* goals) {
-    tuning::ReadResult result = tuning::ReadTolerance(goals, text.c_str());
-    if (text.find('\0') != std::string::npos) result = {tuning::ReadStatus::BadValue, 0, formats::kToleranceQuantity};  // as a goal's
+    tuning::ReadResult result = tuning::ReadTolerance(goals, text.c_str(), static_cast<int32_t>(text.size()));
     if (result.status != tuning::ReadStatus::Ok)
         throw InputError(where + ": expected " + tuning::kQuantities[static_cast<int>(result.quantity)].expected + ", got " +
                          Quoted(text) + Suggestion(result.quantity, text));

@@ -135,5 +135,13 @@ TORVANE_EXPORT(Read) int32_t Read(int32_t kind) {
     return 0;
 }
 
+// The input as the readers' messages echo a value they refuse: in quotes with
+// JSON's escapes (a control character as \u0001), cut with "…" when long. The
+// echo in the output; returns its length.
+TORVANE_EXPORT(Echo) int32_t Echo() {
+    output = DescribeJson(Json(input));
+    return static_cast<int32_t>(output.size());
+}
+
 TORVANE_EXPORT(ReaderOutput) const char* ReaderOutput() { return output.data(); }
 TORVANE_EXPORT(ReaderOutputSize) int32_t ReaderOutputSize() { return static_cast<int32_t>(output.size()); }

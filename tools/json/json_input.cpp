@@ -217,7 +217,7 @@ Json ParseJsonText(const std::string& text) {
                 OpenLevel& level = levels.back();
                 level.key = parsed.get<std::string>();
                 if (!level.keys.insert(level.key).second)
-                    throw InputError(PathOf(levels) + ": given twice; each field may appear only once");
+                    throw InputError(PathOf(levels) + ": " + formats::kGivenTwiceText);
                 break;
             }
             case Json::parse_event_t::object_end:

@@ -62,9 +62,12 @@ TEST(GoalReader, ValuesInAuthorsUnits) {
         {"reach", {"300px/s", "2s", "up"}, Reach, 120, false, false, 300, Heading::Up},
         {"stop", {"300px/s", "0.5s"}, StopTime, 30, false, false, 300},
         {"stop", {"300px/s", "80px"}, StopDistance, 80, false, false, 300},
-        // Any turn: the angle, then the time it is measured by.
-        {"turn", {"90deg", "0.5s"}, Turn, 30},
-        {"turn", {"0.25turn", "30f"}, Turn, 30},
+        // Any turn: the angle (in the speed's column), then the time it is measured by.
+        {"turn", {"90deg", "0.5s"}, Turn, 30, false, false, 90},
+        {"turn", {"0.25turn", "30f"}, Turn, 30, false, false, 90},
+        {"turn", {"1/4", "0.5s"}, Turn, 30, false, false, 90},  // a share of a whole turn as a fraction
+        {"turn", {" 1/3 ", "1s"}, Turn, 60, false, false, 120},
+        {"turn", {"2/2", "1s"}, Turn, 60, false, false, 360},
         // The spellings authors use for a unit.
         {"halfTurn", {"0.6S"}, HalfTurn, 36},
         {"halfTurn", {"0.6sec"}, HalfTurn, 36},
@@ -87,7 +90,7 @@ TEST(GoalReader, ValuesInAuthorsUnits) {
         EXPECT_DOUBLE_EQ(goal.target, c.target);
         EXPECT_EQ(goal.isSetting, c.isSetting);
         EXPECT_EQ(goal.exact, c.exact);
-        EXPECT_DOUBLE_EQ(goal.speed, c.speed);
+        EXPECT_DOUBLE_EQ(c.kind == Turn ? goal.angle : goal.speed, c.speed);
         if (c.kind == Reach) EXPECT_EQ(goal.heading, c.heading);
     }
 }
@@ -119,6 +122,14 @@ TEST(GoalReader, RefusalsNameThePartAtFault) {
         {"reach", {"300px/s", "1s", "left"}, ReadStatus::BadValue, 2},
         {"reach", {"300px/s", "1s", "up", "x"}, ReadStatus::ExtraPart, 3},
         {"stop", {"300px/s", "80px/s"}, ReadStatus::BadValue, 1},
+        // A fraction is a share of a whole turn, more than none and at most one.
+        {"turn", {"5/4", "1s"}, ReadStatus::BadValue, 0},
+        {"turn", {"0/4", "1s"}, ReadStatus::BadValue, 0},
+        {"turn", {"1/0", "1s"}, ReadStatus::BadValue, 0},
+        {"turn", {"1 / 4", "1s"}, ReadStatus::BadValue, 0},
+        {"turn", {"1/4turn", "1s"}, ReadStatus::BadValue, 0},
+        {"turn", {"1.5/4", "1s"}, ReadStatus::BadValue, 0},
+        {"halfTurn", {"1/4"}, ReadStatus::BadValue, 0},  // a time is no share
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << " " << c.parts.back());
@@ -210,6 +221,18 @@ TEST(GoalReader, RefusalsSayWhatThePartTakes) {
     EXPECT_STREQ(kQuantities[static_cast<int>(result.quantity)].expected,
                  "a time such as 0.5s, 30f or 500ms, or a distance such as 80px");
     EXPECT_EQ(goals.count, 0);
+    // A NUL inside a part, where the caller knows the part's length, is no end of it.
+    const char reachNul[] = "1s\0junk";
+    const char* reach[] = {"300px/s", reachNul};
+    const int32_t whole[] = {7, sizeof reachNul - 1};
+    result = AddGoal(&goals, GoalKeyOfName("reach"), reach, 2, whole);
+    EXPECT_EQ(result.status, ReadStatus::BadValue);
+    EXPECT_EQ(result.part, 1);
+    const int32_t upToNul[] = {7, 2};
+    EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2, upToNul).status, ReadStatus::Ok);
+    const char toleranceNul[] = "5%\0x";
+    EXPECT_EQ(ReadTolerance(&goals, toleranceNul, sizeof toleranceNul - 1).status, ReadStatus::BadValue);
+    EXPECT_EQ(ReadTolerance(&goals, toleranceNul, 2).status, ReadStatus::Ok);
 }
 
 TEST(GoalReader, RepeatsTolerancesAndPreferences) {

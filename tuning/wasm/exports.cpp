@@ -23,15 +23,22 @@ Goals goals;
 Answer answer;
 ReadResult lastRead;
 
-// The NUL-separated texts at the start of the input buffer.
-int32_t SplitParts(int32_t count, const char** parts) {
-    const char* at = input;
+// The parts the page wrote: their lengths in partLengths and their texts one
+// after another in the input buffer, each ended by a NUL. A part whose length
+// does not fit in what is left of the buffer is left empty with its length
+// kept, so the reader refuses it rather than taking the part cut short.
+int32_t partLengths[formats::kMaxGoalParts];
+const char kEmpty[] = "";
+
+void SplitParts(int32_t count, const char** parts) {
+    int32_t at = 0;
     for (int32_t i = 0; i < count; ++i) {
-        parts[i] = at;
-        while (at < input + kTextSize - 1 && *at != '\0') ++at;
-        if (at < input + kTextSize - 1) ++at;
+        int32_t length = partLengths[i];
+        bool fits = length >= 0 && length < kTextSize - at && input[at + length] == '\0';
+        parts[i] = fits ? input + at : kEmpty;
+        if (fits) at += length + 1;
+        else at = kTextSize;
     }
-    return count;
 }
 
 bool ValidGoal(int32_t goal) { return goal >= 0 && goal < goals.count; }
@@ -51,6 +58,8 @@ int32_t Written(Write write) {
 TORVANE_EXPORT(TextInput) char* TextInput() { return input; }
 TORVANE_EXPORT(TextOutput) const char* TextOutput() { return output; }
 TORVANE_EXPORT(TextSize) int32_t TextSize() { return kTextSize; }
+// Room for the lengths in bytes of the parts GoalsAdd and GoalsSetTolerance read.
+TORVANE_EXPORT(TextPartLengths) int32_t* TextPartLengths() { return partLengths; }
 
 // ---- Goals ---------------------------------------------------------------------
 
@@ -59,18 +68,22 @@ TORVANE_EXPORT(GoalsClear) void GoalsClear() {
     answer = Answer{};
 }
 
-// Adds goal `key` from `partCount` texts in the input buffer. Returns a
+// Adds goal `key` from `partCount` texts in the input buffer, with their
+// lengths in TextPartLengths (a NUL inside a part refuses it). Returns a
 // ReadStatus (0 for success); GoalsFaultPart and GoalsFaultQuantity say more.
 TORVANE_EXPORT(GoalsAdd) int32_t GoalsAdd(int32_t key, int32_t partCount) {
     if (key < 0 || key >= kGoalKeyCount || partCount < 0 || partCount > formats::kMaxGoalParts) return static_cast<int32_t>(ReadStatus::ExtraPart);
     const char* parts[formats::kMaxGoalParts];
-    lastRead = AddGoal(&goals, key, parts, SplitParts(partCount, parts));
+    SplitParts(partCount, parts);
+    lastRead = AddGoal(&goals, key, parts, partCount, partLengths);
     return static_cast<int32_t>(lastRead.status);
 }
 
-// The tolerance from a text in the input buffer, as GoalsAdd answers.
+// The tolerance from the first text in the input buffer, as GoalsAdd answers.
 TORVANE_EXPORT(GoalsSetTolerance) int32_t GoalsSetTolerance() {
-    lastRead = ReadTolerance(&goals, input);
+    const char* parts[1];
+    SplitParts(1, parts);
+    lastRead = ReadTolerance(&goals, parts[0], partLengths[0]);
     return static_cast<int32_t>(lastRead.status);
 }
 

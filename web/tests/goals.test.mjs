@@ -121,8 +121,17 @@ describe('Goals panel', () => {
 
   test('the new author sees the conflict, the compromise and each goal winning', async () => {
     const { page } = browser;
+    // The field keeps its place while the answer and its conflicts fill the panel, and as the new flight runs.
+    const field = () => page.evaluate(() => {
+      const box = document.getElementById('field').getBoundingClientRect();
+      return [box.left + scrollX, box.top + scrollY, box.width, box.height];
+    });
+    const before = await field();
     await fillGoals(page, GOAL_SETS[0]);
     await page.click('#tune');
+    assert.deepEqual(await field(), before);
+    await page.evaluate(() => window.playground.advance(60));
+    assert.deepEqual(await field(), before);
     const { conflicts, results, status } = await panelAnswer(page);
     assert.match(status, /Not every goal can be met/);
     assert.match(conflicts[0], /^Thrusting across gravity pushes as hard as the climb plus gravity's pull of 24 px\/s²/);

@@ -13,6 +13,8 @@ import { pageModule, WASM_FILE } from './browser.mjs';
 const TUNE_FILE = join(dirname(WASM_FILE), 'tune.wasm');
 const SIM = process.env.TORVANE_SIM ?? join(resolve(dirname(fileURLToPath(import.meta.url)), '../..'), 'build/native-release/sim/torvane');
 const { loadTuner } = await pageModule('tuner.js');
+const { loadReaders } = await pageModule('readers.js');
+const readers = await loadReaders(readFileSync(join(dirname(WASM_FILE), 'readers.wasm')));
 
 test('tune.wasm imports only the file routines, never refused by a measurement', () => {
   const module = new WebAssembly.Module(readFileSync(TUNE_FILE));
@@ -21,7 +23,7 @@ test('tune.wasm imports only the file routines, never refused by a measurement',
 });
 
 test('goals in, settings and words out; a bad value named with what it takes', async () => {
-  const tuner = await loadTuner(readFileSync(TUNE_FILE));
+  const tuner = await loadTuner(readFileSync(TUNE_FILE), readers);
   const answer = tuner.answer({
     goals: [{ key: 'halfTurn', parts: ['1s'] }, { key: 'gravity', parts: ['10'] }, { key: 'climb', parts: ['15px/s2'] }],
   });
@@ -38,7 +40,7 @@ test('goals in, settings and words out; a bad value named with what it takes', a
 });
 
 test('goals that pull every way at once: the answer says where the bound on its work stopped it, as torvane tune does', async () => {
-  const tuner = await loadTuner(readFileSync(TUNE_FILE));
+  const tuner = await loadTuner(readFileSync(TUNE_FILE), readers);
   const headings = ['up', 'sideways', 'down'];
   const reach = Array.from({ length: 12 }, (_, r) => ({ to: `${100 + 50 * r}px/s`, in: `${200 + 300 * r}ms`, heading: headings[r % 3] }));
   const stop = Array.from({ length: 10 }, (_, s) => ({
@@ -66,7 +68,7 @@ test('goals that pull every way at once: the answer says where the bound on its 
 // The unit table of spellings: every spelling the goals format lists is taken by
 // the page's tune.wasm and by torvane tune alike, and a near miss gets the same fix.
 test('every spelling of a unit reads in the page as on the command line, and a near miss gets the same fix', async () => {
-  const tuner = await loadTuner(readFileSync(TUNE_FILE));
+  const tuner = await loadTuner(readFileSync(TUNE_FILE), readers);
   const { QUANTITIES } = await pageModule('author-formats.js');
   const time = QUANTITIES.find((q) => q.name === 'time');
   const acceleration = QUANTITIES.find((q) => q.name === 'acceleration');
@@ -76,6 +78,7 @@ test('every spelling of a unit reads in the page as on the command line, and a n
     { key: 'turnRate', option: '--turn-rate', text: '180deg/sec' },
     { key: 'turnRate', option: '--turn-rate', text: '180°/s' },
     { key: 'turn', option: '--turn', text: '0.25turn', parts: ['0.25turn', '<=0.5s'] },
+    { key: 'turn', option: '--turn', text: '1/4', parts: ['1/4', '0.5s'] },
   ];
   for (const { key, option, text, parts = [text] } of cases) {
     const answer = tuner.answer({ goals: [{ key, parts }] });
@@ -97,4 +100,39 @@ test('every spelling of a unit reads in the page as on the command line, and a n
   // Every bad goal at once, each named.
   const both = tuner.answer({ goals: [{ key: 'halfTurn', parts: ['1'] }, { key: 'climb', parts: ['fast'] }] });
   assert.deepEqual(both.errors.map((e) => e.key), ['halfTurn', 'climb']);
+});
+
+// A value is read whole or refused: a NUL or a control character inside it, or a
+// value longer than tune.wasm's buffer, never leaves a shorter value that reads.
+test('a NUL or control character inside a value is refused with torvane tune\'s words, and no value is cut', async () => {
+  const tuner = await loadTuner(readFileSync(TUNE_FILE), readers);
+  const dir = mkdtempSync(join(tmpdir(), 'tuner-'));
+  const cases = [
+    { key: 'halfTurn', text: '1s\u0000junk' },
+    { key: 'halfTurn', text: '1s\u0001' },
+    { key: 'climb', text: '\u001b[1m15px/s2' },
+    { key: 'halfTurn', text: `1s${' '.repeat(3000)}x` },  // fits, and is echoed cut short
+    { key: 'tolerance', text: '5%\u0000x' },
+  ];
+  for (const { key, text } of cases) {
+    const request = key === 'tolerance' ? { goals: [{ key: 'halfTurn', parts: ['1s'] }], tolerance: text } : { goals: [{ key, parts: [text] }] };
+    const refused = tuner.answer(request);
+    assert.equal(refused.error?.key, key, JSON.stringify(text));
+    const file = join(dir, 'bad.goals.json');
+    writeFileSync(file, JSON.stringify(key === 'tolerance' ? { halfTurn: '1s', tolerance: text } : { [key]: text }));
+    let printed = '';
+    try {
+      execFileSync(SIM, ['tune', file], { encoding: 'utf8', stdio: 'pipe' });
+    } catch (error) {
+      printed = error.stderr;
+    }
+    assert.ok(printed.includes(`${key}: ${refused.error.message}\n`), `${JSON.stringify(printed)} lacks ${JSON.stringify(refused.error.message)}`);
+  }
+  // Past the buffer: refused as too long, where cutting it would leave "1s" and spaces, which reads.
+  const size = tuner.answer({ goals: [{ key: 'halfTurn', parts: [`1s${' '.repeat(9000)}x`] }] });
+  assert.equal(size.error.message, '9003 bytes, more than the page reads for one goal (at most 8191); shorten it');
+  // Parts that fit one by one but not together.
+  const parts = [`300px/s${' '.repeat(4500)}`, `1s${' '.repeat(4500)}`, 'up'];
+  assert.match(tuner.answer({ goals: [{ key: 'reach', parts }] }).error.message, /^9011 bytes, more than the page reads/);
+  assert.equal(tuner.answer({ goals: [{ key: 'halfTurn', parts: [`1s${' '.repeat(8000)}`] }] }).goals[0].met, true);
 });

@@ -51,7 +51,7 @@ test('a tuning survives its link, and a bad field in a link is named and keeps i
   const link = linkOfTuning(tuning);
   assert.match(link, /initialDirections=0,3&/);
   assert.match(link, /gravityDirections=&/);
-  assert.deepEqual(tuningOfLink(`#${link}`, defaultTuning(DEFAULTS)), { tuning, errors: [] });
+  assert.deepEqual(tuningOfLink(`#${link}`, defaultTuning(DEFAULTS)), { tuning, errors: [], more: 0 });
 
   const { tuning: read, errors } = tuningOfLink('#thrustPower=-1&gravityStrength=60&edges=sideways&initialDirections=40&time=9&colour=red',
     defaultTuning(DEFAULTS));

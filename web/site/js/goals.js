@@ -51,9 +51,11 @@ export function readGoalLinkField(goals, name, text) {
     return '';
   }
   if (key === PREFER) {
-    const unknown = text.split(',').filter((k) => !goalOf(k));
-    if (unknown.length) return `not a goal: ${unknown.join(', ')}`;
-    goals.prefer = text.split(',');
+    // Each goal once: naming one twice changes nothing, as in a goals file.
+    const names = [...new Set(text.split(','))];
+    const unknown = names.filter((k) => !goalOf(k));
+    if (unknown.length) return `not a goal: ${unknown.slice(0, 3).join(', ')}${unknown.length > 3 ? ` and ${unknown.length - 3} more` : ''}`;
+    goals.prefer = names;
     return '';
   }
   const goal = goalOf(key);

@@ -76,20 +76,26 @@ export class SpeedGraph {
       g.textAlign = 'left';
       g.fillText('cap', left + 3, y - 3);
     }
-    const line = (colour, band, max, valueOf) => {
+    // `turn`: the values go round, 360° being 0°; a step of more than half a turn
+    // from one frame to the next is a turn past 0° (or back), where the line
+    // breaks rather than crossing the whole band.
+    const line = (colour, band, max, valueOf, turn = 0) => {
       g.strokeStyle = colour;
       g.lineWidth = 1.5;
       g.beginPath();
+      let previous = 0;
       samples.forEach((sample, i) => {
-        const y = yIn(band, valueOf(sample), max);
-        if (i === 0) g.moveTo(xOf(i), y);
+        const value = valueOf(sample);
+        const y = yIn(band, value, max);
+        if (i === 0 || (turn > 0 && Math.abs(value - previous) > turn / 2)) g.moveTo(xOf(i), y);
         else g.lineTo(xOf(i), y);
+        previous = value;
       });
       g.stroke();
     };
     line(COLOURS.velocity, speedBand, top, (s) => s.velocity);
     line(COLOURS.speed, speedBand, top, (s) => s.speed);
-    line(COLOURS.direction, directionBand, 360, (s) => ((degreesOfDirection(s.direction) % 360) + 360) % 360);
+    line(COLOURS.direction, directionBand, 360, (s) => ((degreesOfDirection(s.direction) % 360) + 360) % 360, 360);
 
     // Legends above their bands, clear of the lines.
     g.textAlign = 'right';

@@ -22,8 +22,9 @@ export class PageLink {
   // The tuning the link gives, on top of the defaults; what it could not read is shown.
   read() {
     const base = defaultTuning(this.#defaults);
-    const { tuning, errors } = location.hash.length > 1 ? tuningOfLink(location.hash, base) : { tuning: base, errors: [] };
-    $('link-errors').textContent = errors.length ? `The link's ${errors.join('; ')}. Those keep their defaults.` : '';
+    const { tuning, errors, more, refused } = location.hash.length > 1 ? tuningOfLink(location.hash, base) : { tuning: base, errors: [] };
+    const listed = more ? `${errors.join('; ')}; and ${more} more` : errors.join('; ');
+    $('link-errors').textContent = refused ?? (errors.length ? `The link's ${listed}. Those keep their defaults.` : '');
     return tuning;
   }
 

@@ -89,7 +89,8 @@ export function start(wasm, tuneWasm, readersWasm) {
   window.playgroundReady = (async () => {
     try {
       const core = await loadCore(wasm);
-      const parts = assemble(core, await loadTuner(tuneWasm), await loadReaders(readersWasm));
+      const readers = await loadReaders(readersWasm);
+      const parts = assemble(core, await loadTuner(tuneWasm, readers), readers);
       window.playground = testHook(parts);
       parts.loop.run();
     } catch (error) {

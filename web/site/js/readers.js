@@ -34,6 +34,15 @@ export class Readers {
     return read ? { value: JSON.parse(output) } : { error: output };
   }
 
+  // `text` as the readers' messages echo a value: quoted, escaped and cut with "…" when long.
+  echo(text) {
+    const x = this.#x;
+    const bytes = this.#encoder.encode(text);
+    new Uint8Array(x.memory.buffer, x.ReaderInput(bytes.length), bytes.length).set(bytes);
+    const length = x.Echo();
+    return this.#decoder.decode(new Uint8Array(x.memory.buffer, x.ReaderOutput(), length));
+  }
+
   scenario(text) {
     return this.read('scenario', text);
   }

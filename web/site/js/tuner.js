@@ -12,11 +12,15 @@ const REFUSALS = ['', 'bad value', 'missing part', 'extra part', 'given twice', 
 
 export class Tuner {
   #x;
+  #echo;
   #encoder = new TextEncoder();
   #decoder = new TextDecoder();
 
-  constructor(exports) {
+  // exports: tune.wasm's; echo(text): a refused value as the messages of
+  // `torvane tune` show it, quoted and escaped (Readers.echo).
+  constructor(exports, echo) {
     this.#x = exports;
+    this.#echo = echo;
   }
 
   // goals: [{ key, parts: [text, ...] }] with `key` a goal's name in the format
@@ -36,13 +40,18 @@ export class Tuner {
         errors.push({ key, message: `not a goal (expected one of ${GOAL_KEYS.map((g) => g.key).join(', ')})` });
         continue;
       }
-      this.#writeParts(parts);
+      const tooLong = this.#writeParts(parts);
+      if (tooLong) {
+        errors.push({ key, message: tooLong });
+        continue;
+      }
       const status = x.GoalsAdd(index, parts.length);
       if (status !== 0) errors.push({ key, message: this.#refusal(index, status, parts) });
     }
     if (tolerance.trim() !== '') {
-      this.#writeParts([tolerance]);
-      if (x.GoalsSetTolerance() !== 0) errors.push({ key: 'tolerance', message: this.#expected(x.GoalsFaultQuantity(), tolerance) });
+      const tooLong = this.#writeParts([tolerance]);
+      if (tooLong) errors.push({ key: 'tolerance', message: tooLong });
+      else if (x.GoalsSetTolerance() !== 0) errors.push({ key: 'tolerance', message: this.#expected(x.GoalsFaultQuantity(), tolerance) });
     }
     if (errors.length) return { error: errors[0], errors };
     for (const key of prefer) {
@@ -78,18 +87,27 @@ export class Tuner {
     return { settings: decodeSettingsBlock(block), goals: answered, conflicts, workNote };
   }
 
-  // The parts as NUL-separated UTF-8 texts in the module's input buffer.
+  // The parts as UTF-8 texts in the module's input buffer, each ended by a NUL,
+  // with their lengths beside them (a NUL inside a part is then no end of it).
+  // Returns '' when written, or the message when they do not fit: a value is
+  // refused whole, never cut.
   #writeParts(parts) {
     const x = this.#x;
-    const buffer = new Uint8Array(x.memory.buffer, x.TextInput(), x.TextSize());
+    const encoded = parts.map((part) => this.#encoder.encode(part));
+    const size = x.TextSize();
+    const needed = encoded.reduce((sum, bytes) => sum + bytes.length + 1, 0);
+    if (needed > size)
+      return `${needed - encoded.length} bytes, more than the page reads for one goal (at most ${size - encoded.length}); shorten it`;
+    const buffer = new Uint8Array(x.memory.buffer, x.TextInput(), size);
+    const lengths = new Int32Array(x.memory.buffer, x.TextPartLengths(), encoded.length);
     let at = 0;
-    for (const part of parts) {
-      const bytes = this.#encoder.encode(part);
-      const room = Math.max(0, Math.min(bytes.length, buffer.length - at - 1));
-      buffer.set(bytes.subarray(0, room), at);
-      at += room;
+    encoded.forEach((bytes, i) => {
+      buffer.set(bytes, at);
+      lengths[i] = bytes.length;
+      at += bytes.length;
       buffer[at++] = 0;
-    }
+    });
+    return '';
   }
 
   #text(length) {
@@ -101,7 +119,7 @@ export class Tuner {
   #expected(quantity, text) {
     this.#writeParts([text]);
     const suggestion = this.#text(this.#x.SuggestQuantity(quantity));
-    return `expected ${QUANTITIES[quantity].expected}, got "${text}"${suggestion ? `; did you mean ${suggestion}?` : ''}`;
+    return `expected ${QUANTITIES[quantity].expected}, got ${this.#echo(text)}${suggestion ? `; did you mean ${suggestion}?` : ''}`;
   }
 
   // The reader's refusal in words, naming the part of a goal of several.
@@ -117,18 +135,19 @@ export class Tuner {
       const expected = QUANTITIES[x.GoalsFaultQuantity()].expected;
       const at = named.trim() ? `${named.trim()}: ` : '';
       return goal.parts[part]?.limit
-        ? `${at}a limit (<= or >=) is a number with its unit, not a word or a bare setting; expected ${expected}, got "${parts[part]}"`
-        : `${at}takes no limit (<= or >=), only ${expected}; got "${parts[part]}"`;
+        ? `${at}a limit (<= or >=) is a number with its unit, not a word or a bare setting; expected ${expected}, got ${this.#echo(parts[part])}`
+        : `${at}takes no limit (<= or >=), only ${expected}; got ${this.#echo(parts[part])}`;
     }
     return REFUSALS[status] ?? 'not read';
   }
 }
 
-// `wasm` is tune.wasm's bytes, embedded in the page's script like torvane.wasm.
-// The core it measures with declares the file routines; the tuning never calls
-// them, so they refuse.
-export async function loadTuner(wasm) {
+// `wasm` is tune.wasm's bytes, embedded in the page's script like torvane.wasm;
+// `readers` the simulator's readers (readers.js), whose echo of a value the
+// messages use. The core it measures with declares the file routines; the
+// tuning never calls them, so they refuse.
+export async function loadTuner(wasm, readers) {
   const refuse = () => 0;
   const { instance } = await WebAssembly.instantiate(wasm, { file: { read: refuse, write: refuse } });
-  return new Tuner(instance.exports);
+  return new Tuner(instance.exports, (text) => readers.echo(text));
 }

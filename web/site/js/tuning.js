@@ -10,9 +10,18 @@ import { fieldRange, parseAmount } from './amount-scale.js';
 import { directionsOf } from './directions.js';
 import { PICK_POLICIES } from './host.js';
 import { emptyGoals, GOAL_LINK_PREFIX, linkFieldsOfGoals, readGoalLinkField } from './goals.js';
+import { TEXTS } from './author-formats.js';
 
 export const EDGE_MODES = ['wrap', 'bounce', 'floor', 'follow'];
 export const COEFFICIENT_RANGE = { min: 0.25, max: 3 };
+// The longest link read: the page's own links are far shorter (every setting and
+// goal with long values is a few KB), so a longer one is no link of this page.
+export const LINK_MOST_BYTES = 64 * 1024;
+// The messages about a link shown one by one; the rest are counted.
+export const LINK_MOST_MESSAGES = 8;
+// A message about one field of a link is cut here, so that a huge key or value
+// is not echoed whole.
+const MESSAGE_MOST = 200;
 
 export function defaultTuning(defaultSettings) {
   return {
@@ -57,18 +66,44 @@ function readTime(text) {
   return { value: { on: true, coefficient } };
 }
 
+const shortened = (text) => (text.length > MESSAGE_MOST ? `${text.slice(0, MESSAGE_MOST)}…` : text);
+
 // The tuning a fragment describes, on top of `base`, and one message per field
-// it could not read (that field keeps its value from `base`).
+// it could not read (that field keeps its value from `base`): { tuning, errors,
+// more }, the first LINK_MOST_MESSAGES messages in `errors` and how many more
+// there were in `more`. A field given twice is read from neither place, as a file
+// with a field twice is refused. A fragment longer than LINK_MOST_BYTES is not
+// read at all: `refused` says so.
 export function tuningOfLink(fragment, base) {
   const tuning = structuredClone(base);
   const errors = [];
+  let more = 0;
+  const refuse = (key, error) => {
+    if (errors.length < LINK_MOST_MESSAGES) errors.push(shortened(`${key}: ${error}`));
+    else more++;
+  };
+  if (fragment.length > LINK_MOST_BYTES) {
+    const kb = Math.ceil(fragment.length / 1024);
+    const refused = `This link is ${kb} KB, longer than any link of this page (at most ${LINK_MOST_BYTES / 1024} KB), so none of it is read: `
+      + 'the page opens with its defaults. Copy the link again with Copy link on the page that made it.';
+    return { tuning, errors, more, refused };
+  }
+  const entries = [...new URLSearchParams(fragment.replace(/^#/, ''))];
+  const given = new Map();
+  for (const [key] of entries) given.set(key, (given.get(key) ?? 0) + 1);
   const fields = new Map(SETTINGS_FIELDS.map((field) => [field.name, field]));
-  for (const [key, text] of new URLSearchParams(fragment.replace(/^#/, ''))) {
+  for (const [key, text] of entries) {
+    const times = given.get(key);
+    if (times > 1) {
+      if (times !== Infinity) refuse(key, TEXTS.givenTwice);
+      given.set(key, Infinity);  // said once
+      continue;
+    }
     let read;
     const field = fields.get(key);
     if (key.startsWith(GOAL_LINK_PREFIX)) {
       const error = readGoalLinkField(tuning.goals, key, text);
-      if (error) errors.push(`${key}: ${error}`);
+      if (error) refuse(key, error);
       continue;
     }
     if (field) read = field.kind === 'directions' ? readMask(text) : parseAmount(text, fieldRange(field));
@@ -77,12 +112,12 @@ export function tuningOfLink(fragment, base) {
     else if (key === 'time') read = readTime(text);
     else read = { error: `not a setting of this page (expected ${[...fields.keys(), 'edges', 'time', 'pick'].join(', ')}, or goal.*)` };
     if (read.error) {
-      errors.push(`${key}: ${read.error}`);
+      refuse(key, read.error);
       continue;
     }
     if (field) tuning.settings[key] = read.value;
     else if (key === 'time') tuning.timeScaling = read.value;
     else tuning[key] = read.value;
   }
-  return { tuning, errors };
+  return { tuning, errors, more };
 }
