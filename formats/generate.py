@@ -714,7 +714,9 @@ def javascript_module(f):
                        for q in f["quantities"].values()],
         "LIMIT_SIGNS": {"atMost": f["limit_signs"]["at_most"], "atLeast": f["limit_signs"]["at_least"]},
         # The readers' words the page says too, of a link it reads as a file.
-        "TEXTS": {"givenTwice": f["texts"]["given_twice"]},
+        "TEXTS": {camel(name)[:1].lower() + camel(name)[1:]: f["texts"][name] for name in (
+            "given_twice", "did_you_mean", "goal_bad_value", "goal_limit_not_plain", "goal_takes_no_limit",
+            "goal_missing_part", "goal_extra_part", "goal_extra_parts")},
         "GOAL_KEYS": [{key: g[key] for key in ("key", "option", "kind", "parts", "repeats", "more", "label", "help")}
                       for g in f["goals"]],
     }

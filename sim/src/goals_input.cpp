@@ -22,7 +22,7 @@ std::string Suggestion(tuning::Quantity quantity, const std::string& text) {
     char data[128];
     tuning::TextBuffer out{data, sizeof data};
     if (!tuning::SuggestQuantity(quantity, text.c_str(), &out)) return "";
-    return "; did you mean " + std::string(data) + "?";
+    return "; " + Filled(formats::kDidYouMeanText, "name", data);
 }
 
 }  // namespace
@@ -48,19 +48,23 @@ namespace {
     if (result.part >= 0 && result.part < entry.partCount && entry.partCount > 1)
         at = inFile ? FieldPath(where, entry.parts[result.part].name) : where + " " + entry.parts[result.part].metavar;
     std::string expected = tuning::kQuantities[static_cast<int>(result.quantity)].expected;
+    // The part's text as written, quoted and escaped: the page fills the same texts.
+    auto filled = [&](const char* text) {
+        return Filled(Filled(text, "expected", expected), "value", Quoted(parts[result.part]));
+    };
     switch (result.status) {
         case tuning::ReadStatus::BadValue:
-            throw InputError(at + ": expected " + expected + ", got " + Quoted(parts[result.part]) +
-                             Suggestion(result.quantity, parts[result.part]));
+            throw InputError(at + ": " + filled(formats::kGoalBadValueText) + Suggestion(result.quantity, parts[result.part]));
         case tuning::ReadStatus::NoLimit:
-            if (entry.parts[result.part].limit)
-                throw InputError(at + ": a limit (<= or >=) is a number with its unit, not a word or a bare setting; expected " +
-                                 expected + ", got " + Quoted(parts[result.part]));
-            throw InputError(at + ": takes no limit (<= or >=), only " + expected + "; got " + Quoted(parts[result.part]));
-        case tuning::ReadStatus::MissingPart: throw InputError(at + ": missing; expected " + expected);
+            throw InputError(at + ": " + filled(entry.parts[result.part].limit ? formats::kGoalLimitNotPlainText
+                                                                                : formats::kGoalTakesNoLimitText));
+        case tuning::ReadStatus::MissingPart: throw InputError(at + ": " + Filled(formats::kGoalMissingPartText, "expected", expected));
         case tuning::ReadStatus::ExtraPart:
-            throw InputError(where + ": takes at most " + Counted(entry.partCount, "value") + ", got " +
-                             std::to_string(parts.size()) + " (" + Form(where, entry) + ")");
+            throw InputError(where + ": " +
+                             Filled(Filled(entry.partCount == 1 ? formats::kGoalExtraPartText : formats::kGoalExtraPartsText,
+                                           "most", std::to_string(entry.partCount)),
+                                    "given", std::to_string(parts.size())) +
+                             " (" + Form(where, entry) + ")");
         case tuning::ReadStatus::Twice: throw InputError(where + ": given twice");
         case tuning::ReadStatus::TooMany: throw InputError(where + ": more than " + std::to_string(tuning::kMaxGoals) + " goals");
         case tuning::ReadStatus::Ok: break;
@@ -112,7 +116,7 @@ void AddFileGoal(const Json& value, const std::string& path, int32_t key, tuning
             const char* expected = tuning::kQuantities[static_cast<int>(entry.parts[i].quantity)].expected;
             if (!value.contains(entry.parts[i].name)) {
                 if (entry.parts[i].optional) break;
-                throw InputError(partPath + ": missing; expected " + expected);
+                throw InputError(partPath + ": " + Filled(formats::kGoalMissingPartText, "expected", expected));
             }
             parts.push_back(PartText(value.at(entry.parts[i].name), partPath, expected));
         }
@@ -175,8 +179,11 @@ void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals) {
 void ReadToleranceText(const std::string& where, const std::string& text, tuning::Goals* goals) {
     tuning::ReadResult result = tuning::ReadTolerance(goals, text.c_str(), static_cast<int32_t>(text.size()));
     if (result.status != tuning::ReadStatus::Ok)
-        throw InputError(where + ": expected " + tuning::kQuantities[static_cast<int>(result.quantity)].expected + ", got " +
-                         Quoted(text) + Suggestion(result.quantity, text));
+        throw InputError(where + ": " +
+                         Filled(Filled(formats::kGoalBadValueText, "expected",
+                                       tuning::kQuantities[static_cast<int>(result.quantity)].expected),
+                                "value", Quoted(text)) +
+                         Suggestion(result.quantity, text));
 }
 
 namespace {
@@ -232,6 +239,6 @@ void PreferGoals(const std::string& where, const std::vector<std::string>& keys,
         }
         std::string meant = ClosestName(name, names);
         throw InputError(message + " is not one of the goals asked for (" + known + ")" +
-                         (meant.empty() ? "" : "; did you mean " + meant + "?"));
+                         (meant.empty() ? "" : "; " + Filled(formats::kDidYouMeanText, "name", meant)));
     }
 }

@@ -9,13 +9,6 @@
 
 namespace {
 
-// A text of the formats with its {key} filled in.
-std::string Filled(std::string text, std::string_view key, const std::string& value) {
-    const std::string slot = "{" + std::string(key) + "}";
-    size_t at = text.find(slot);
-    return at == std::string::npos ? text : text.replace(at, slot.size(), value);
-}
-
 // "did you mean X?" when `written` is close to one of `names`, else nothing.
 std::string Suggestion(std::string_view written, const std::vector<std::string_view>& names) {
     std::string closest = ClosestName(written, names);
@@ -38,6 +31,12 @@ std::string FieldPath(const std::string& parent, const std::string& key) {
     for (unsigned char c : key) plain = plain && c >= 0x20 && c != 0x7f && c != '.' && c != '[' && c != '"';
     std::string shown = plain ? Shortened(key) : Shortened(Json(key).dump(-1, ' ', false, Json::error_handler_t::replace));
     return parent.empty() ? shown : parent + "." + shown;
+}
+
+std::string Filled(std::string text, std::string_view key, const std::string& value) {
+    const std::string slot = "{" + std::string(key) + "}";
+    size_t at = text.find(slot);
+    return at == std::string::npos ? text : text.replace(at, slot.size(), value);
 }
 
 std::string OneLine(const std::string& text) {

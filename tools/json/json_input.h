@@ -37,6 +37,8 @@ std::string FieldPath(const std::string& parent, const std::string& key);
 // "inputs" + 2 -> "inputs[2]".
 std::string ElementPath(const std::string& parent, size_t index);
 
+// A text of the formats (formats/author_formats.toml) with its {key} filled in.
+std::string Filled(std::string text, std::string_view key, const std::string& value);
 // A message as one line: line breaks and other control characters (from a key, a
 // name or a path in the file) written as escapes.
 std::string OneLine(const std::string& text);

@@ -4,7 +4,7 @@
 // command line and a goals file write them; the answer comes back as settings,
 // each goal's measured figure and verdict, and each conflict in words.
 import { decodeSettingsBlock } from './core.js';
-import { GOAL_KEYS, QUANTITIES } from './author-formats.js';
+import { GOAL_KEYS, QUANTITIES, TEXTS } from './author-formats.js';
 import { SETTINGS_BLOCK_SIZE } from './host-contract.js';
 
 // GoalsAdd's answers, in the order of the reader's ReadStatus.
@@ -119,7 +119,12 @@ export class Tuner {
   #expected(quantity, text) {
     this.#writeParts([text]);
     const suggestion = this.#text(this.#x.SuggestQuantity(quantity));
-    return `expected ${QUANTITIES[quantity].expected}, got ${this.#echo(text)}${suggestion ? `; did you mean ${suggestion}?` : ''}`;
+    return `${this.#filled(TEXTS.goalBadValue, quantity, text)}${suggestion ? `; ${filled(TEXTS.didYouMean, { name: suggestion })}` : ''}`;
+  }
+
+  // One of the readers' texts about a value, as torvane fills it.
+  #filled(text, quantity, value) {
+    return filled(text, { expected: QUANTITIES[quantity].expected, value: this.#echo(value) });
   }
 
   // The reader's refusal in words, naming the part of a goal of several.
@@ -129,17 +134,21 @@ export class Tuner {
     const part = x.GoalsFaultPart();
     const named = goal.parts.length > 1 && goal.parts[part] ? ` ${goal.parts[part].name}` : '';
     if (REFUSALS[status] === 'bad value') return `${named.trim() ? `${named.trim()}: ` : ''}${this.#expected(x.GoalsFaultQuantity(), parts[part])}`;
-    if (REFUSALS[status] === 'missing part') return `${named.trim()}: missing; expected ${QUANTITIES[x.GoalsFaultQuantity()].expected}`;
-    if (REFUSALS[status] === 'extra part') return `takes at most ${goal.parts.length} value${goal.parts.length === 1 ? '' : 's'}, got ${parts.length}`;
+    if (REFUSALS[status] === 'missing part')
+      return `${named.trim()}: ${filled(TEXTS.goalMissingPart, { expected: QUANTITIES[x.GoalsFaultQuantity()].expected })}`;
+    if (REFUSALS[status] === 'extra part')
+      return filled(goal.parts.length === 1 ? TEXTS.goalExtraPart : TEXTS.goalExtraParts, { most: goal.parts.length, given: parts.length });
     if (REFUSALS[status] === 'no limit') {
-      const expected = QUANTITIES[x.GoalsFaultQuantity()].expected;
       const at = named.trim() ? `${named.trim()}: ` : '';
-      return goal.parts[part]?.limit
-        ? `${at}a limit (<= or >=) is a number with its unit, not a word or a bare setting; expected ${expected}, got ${this.#echo(parts[part])}`
-        : `${at}takes no limit (<= or >=), only ${expected}; got ${this.#echo(parts[part])}`;
+      return at + this.#filled(goal.parts[part]?.limit ? TEXTS.goalLimitNotPlain : TEXTS.goalTakesNoLimit, x.GoalsFaultQuantity(), parts[part]);
     }
     return REFUSALS[status] ?? 'not read';
   }
+}
+
+// A text of the formats with its {slots} filled in, as torvane's Filled does.
+function filled(text, slots) {
+  return text.replace(/\{(\w+)\}/g, (slot, name) => (name in slots ? String(slots[name]) : slot));
 }
 
 // `wasm` is tune.wasm's bytes, embedded in the page's script like torvane.wasm;
