@@ -174,7 +174,7 @@ private:
         Settings held = settings;
         double pull = Abs(static_cast<double>(settings.gravityStrength));
         // The brake per frame must reach gravity's pull per frame: D x 0.004 >= G / 150.
-        const SettingRange range = RangeOf(FieldIndex("deceleration"), settings);
+        const SettingRange range = RangeOf(contract::setting::deceleration, settings);
         int64_t d = Clamped(static_cast<int64_t>(Floor(pull * kAccelerationScale / kDecelerationScale)) - 1, range);
         for (; d < range.most; ++d) {
             held.deceleration = static_cast<uint32_t>(d);
@@ -187,7 +187,7 @@ private:
     // hold up that stops it (a stronger brake stops it sooner), found by
     // doubling and halving; -1 when none does, or the work ran out first.
     double SlowestStop(const Goal& goal, const Settings& settings, double hold) {
-        const SettingRange range = RangeOf(FieldIndex("deceleration"), settings);
+        const SettingRange range = RangeOf(contract::setting::deceleration, settings);
         Settings trial = settings;
         Outcome found;
         found.measured = -1;
@@ -334,7 +334,7 @@ private:
         trial.goal[gravity].isSetting = true;
         uint32_t active = Bit(gravity);
         for (int m = 0; m < size; ++m) active |= Bit(group[m]);
-        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), Settings{});
+        const SettingRange range = RangeOf(contract::setting::gravityStrength, Settings{});
         double nearest = Round(needed);
         const double candidates[] = {nearest, nearest > needed ? nearest - 1 : nearest + 1};
         for (double whole : candidates) {
@@ -369,7 +369,7 @@ private:
         // Gravity pulls one way, and no stronger than its setting holds: past
         // either, no gravity lets both be met, and the reason says the relation.
         double needed = (across - climb) / units::PxPerSecond2OfPower(1);
-        const SettingRange range = RangeOf(FieldIndex("gravityStrength"), Settings{});
+        const SettingRange range = RangeOf(contract::setting::gravityStrength, Settings{});
         conflict->end = needed < 0 ? -1 : needed > static_cast<double>(range.most) ? 1 : 0;
         conflict->number[3] = needed;
         if (conflict->end != 0) return;

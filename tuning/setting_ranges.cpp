@@ -14,22 +14,11 @@ constexpr int64_t kInt32Least = -2147483647 - 1;
 constexpr int64_t kInt32Most = 2147483647;
 constexpr int64_t kUint32Most = 4294967295;
 
-constexpr bool SameText(const char* a, const char* b) {
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
 }  // namespace
 
-int32_t FieldIndex(const char* name) {
-    for (int32_t i = 0; i < contract::kSettingsFieldCount; ++i)
-        if (SameText(contract::kSettingsFields[i].name, name)) return i;
-    return -1;
-}
-
 SettingRange RangeOf(int32_t field, const Settings& start) {
-    if (field == FieldIndex("rotationSpeed")) return {1, kFastestRotation};
-    if (field == FieldIndex("gravityStrength"))
+    if (field == contract::setting::rotationSpeed) return {1, kFastestRotation};
+    if (field == contract::setting::gravityStrength)
         return start.gravityStrength < 0 ? SettingRange{kInt32Least, 0} : SettingRange{0, kInt32Most};
     if (field >= 0 && field < contract::kSettingsFieldCount && !contract::kSettingsFields[field].isSigned)
         return {0, kUint32Most};

@@ -40,7 +40,4 @@ int64_t ClampedWhole(double value, SettingRange range);
 int64_t FieldNumber(const torvane::Settings& settings, int32_t field);
 void SetFieldNumber(torvane::Settings* settings, int32_t field, int64_t value);
 
-// A field's index in contract::kSettingsFields, by its name.
-int32_t FieldIndex(const char* name);
-
 }  // namespace tuning

@@ -11,7 +11,8 @@ namespace {
 
 // The motion's three searched settings, by index.
 enum : int { kThrust, kDeceleration, kGravity, kMotionSettings };
-constexpr const char* kMotionFields[kMotionSettings] = {"thrustPower", "deceleration", "gravityStrength"};
+constexpr int32_t kMotionFields[kMotionSettings] = {contract::setting::thrustPower, contract::setting::deceleration,
+                                                    contract::setting::gravityStrength};
 
 // Moves of the search: each setting alone, and together along the lines where a
 // figure stays the same (thrust and gravity by one: the climb; thrust 3 and
@@ -320,7 +321,7 @@ void SolveMotion(Problem& p, Settings* settings) {
     // a starting file may hold any value.
     int64_t x[kMotionSettings];
     for (int s = 0; s < kMotionSettings; ++s) {
-        int32_t field = FieldIndex(kMotionFields[s]);
+        int32_t field = kMotionFields[s];
         p.range[s] = RangeOf(field, *settings);
         x[s] = FieldNumber(*settings, field);
         if (p.searched[s]) x[s] = Clamped(x[s], p.range[s]);
@@ -337,7 +338,7 @@ void SolveMotion(Problem& p, Settings* settings) {
 // The rotation speed: the best of the whole numbers around each turning goal's
 // own answer, then a walk from there, for turning goals that pull apart.
 void SolveRotation(const Problem& p, Settings* settings) {
-    const SettingRange range = RangeOf(FieldIndex("rotationSpeed"), *settings);
+    const SettingRange range = RangeOf(contract::setting::rotationSpeed, *settings);
     constexpr double kHalfTurnCredit = kStepCost * (kDirections / 2);
     Settings candidate = *settings;
     auto scored = [&](int64_t r, Score* score) {
@@ -390,7 +391,7 @@ void SolveInitialSpeed(const Problem& p, Settings* settings) {
         if (!IsActive(p, i) || goal.kind != GoalKind::InitialSpeed || goal.isSetting) continue;
         // The whole speed units on either side, each brought into the setting's range.
         double units = units::SpeedOfPxPerSecond(goal.target);
-        const SettingRange range = RangeOf(FieldIndex("initialSpeed"), *settings);
+        const SettingRange range = RangeOf(contract::setting::initialSpeed, *settings);
         Settings low = *settings, high = *settings;
         low.initialSpeed = static_cast<int32_t>(ClampedWhole(Floor(units), range));
         high.initialSpeed = static_cast<int32_t>(ClampedWhole(Ceil(units), range));

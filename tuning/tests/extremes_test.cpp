@@ -41,11 +41,13 @@ const GoalWords kExtremeGoals[] = {
 };
 
 // The settings the tuning searches, each set to `value` in a starting file.
-const char* const kSearchedFields[] = {"thrustPower", "rotationSpeed", "initialSpeed", "deceleration", "gravityStrength"};
+constexpr int32_t kSearchedFields[] = {contract::setting::thrustPower, contract::setting::rotationSpeed,
+                                       contract::setting::initialSpeed, contract::setting::deceleration,
+                                       contract::setting::gravityStrength};
 
 Settings StartingAt(int64_t value) {
     Settings settings;
-    for (const char* name : kSearchedFields) SetFieldNumber(&settings, FieldIndex(name), value);
+    for (int32_t field : kSearchedFields) SetFieldNumber(&settings, field, value);
     return settings;
 }
 
@@ -152,8 +154,8 @@ TEST(Extremes, EverySettingInRangeAndEveryClaimHeldToASweep) {
             Answer answer;
             AnswerGoals(goals, &answer);
             // A setting the answer changed lies in its range.
-            for (const char* name : kSearchedFields) {
-                int32_t field = FieldIndex(name);
+            for (int32_t field : kSearchedFields) {
+                const char* name = contract::kSettingsFields[field].name;
                 int64_t value = FieldNumber(answer.solution.settings, field);
                 if (value == FieldNumber(start.settings, field) || goals.goal[0].isSetting) continue;
                 EXPECT_EQ(value, Clamped(value, RangeOf(field, start.settings))) << name;
