@@ -1,16 +1,10 @@
 #include "core/settings/movement_settings.h"
 
-#include "core/settings/settings_members.h"
 #include "core/settings/value.h"
 
 namespace torvane {
 
 namespace {
-
-// Each stored field and the member that holds it, in block order.
-constexpr FieldMember<MovementSettings> kMembers[] = {TORVANE_SETTINGS_MEMBERS(MovementSettings)};
-static_assert(SettingsMembersFollowContract(kMembers),
-              "kMembers must be the contract's settings fields, in block order and of their signedness");
 
 // The host only ever compares settings of this movement, but a foreign object must
 // never be read as ours: objects of one class share their virtual table.
@@ -23,12 +17,6 @@ bool SameClass(const MovementSettingsBase* a, const MovementSettingsBase* b) {
 }
 
 }  // namespace
-
-uint32_t SettingsFieldBits(const MovementSettings& settings, int index) {
-    return static_cast<uint32_t>(kMembers[index].Bits(settings));
-}
-
-void SetSettingsFieldBits(MovementSettings* settings, int index, uint32_t bits) { kMembers[index].SetBits(settings, bits); }
 
 void* MovementSettings::ModuleHandle() { return PlatformModuleHandle(); }
 

@@ -27,9 +27,4 @@ public:
     MovementInstanceBase* CreateInstance() override;
 };
 
-// Field `index` of contract::kSettingsFields, as the 32 bits the block stores; the
-// module's own, over the whole object (torvane/settings.h has them over Settings).
-uint32_t SettingsFieldBits(const MovementSettings& settings, int index);
-void SetSettingsFieldBits(MovementSettings* settings, int index, uint32_t bits);
-
 }  // namespace torvane

@@ -5,7 +5,6 @@
 #include "core/motion/movement_instance.h"
 #include "core/motion/operation_calls.h"
 #include "core/settings/movement_settings.h"
-#include "core/settings/settings_block.h"
 #include "module/wasm/web_host.h"
 
 using torvane::EncodeMotionState;
