@@ -25,6 +25,11 @@ docs/simulator.md:
   <!-- end goals-table -->
       the goals of the goals format (formats/author_formats.toml), each with its
       option, its name in a goals file and its help
+  <!-- columns: table|trace -->
+  | ... |
+  <!-- end columns -->
+      the columns of `sim --table` or `sim --trace`, each with what it holds, as
+      `torvane help sim` lists them (from sim/src/table_columns.h)
 
 Every scenario written out in them (a ```json block with "frames") must also
 still run. With --schemas, the JSON Schemas committed beside the examples
@@ -51,7 +56,9 @@ EXPLAIN = re.compile(r"(<!-- explain: (\S+) -->\n)(.*?)(<!-- end explain -->)", 
 RUN = re.compile(r"(<!-- run: ([^>]+?) -->\n)(.*?)(<!-- end run -->)", re.S)
 TUNE = re.compile(r"(<!-- tune: ([^>]+?) -->\n)(.*?)(<!-- end tune -->)", re.S)
 GOALS_TABLE = re.compile(r"(<!-- goals-table -->\n)(.*?)(<!-- end goals-table -->)", re.S)
+COLUMNS = re.compile(r"(<!-- columns: (\w+) -->\n)(.*?)(<!-- end columns -->)", re.S)
 JSON_BLOCK = re.compile(r"```json\n(.*?)```", re.S)
+HELP_COLUMNS = re.compile(r"--(\w+) columns \(.*\):$")
 
 
 def torvane(binary, *args):
@@ -94,6 +101,43 @@ def tuned(binary, text, scratch):
             output = output.replace(written, given)
         return f"{match.group(1)}```text\n{output}```\n{match.group(4)}"
     return TUNE.sub(block, text)
+
+
+def help_columns(binary):
+    """Each table's columns as `torvane help sim` lists them: {"table": [(names, holds)]}.
+    An entry starts two spaces in, its names ending at a run of spaces; what it
+    holds goes on, deeper in, on the lines after."""
+    tables, current = {}, None
+    for line in torvane(binary, "help", "sim").splitlines():
+        heading = HELP_COLUMNS.match(line)
+        if heading:
+            current = tables.setdefault(heading.group(1), [])
+        elif current is not None and line.startswith("   ") and current:
+            names, holds = current[-1]
+            current[-1] = (names, f"{holds} {line.strip()}".strip())
+        elif current is not None and line.startswith("  ") and line.strip():
+            names, _, holds = line.strip().partition("  ")
+            current.append((names, holds.strip()))
+        else:
+            current = None
+    return tables
+
+
+def columns_tables(binary, text):
+    """The column tables, from the simulator's help."""
+    if not COLUMNS.search(text):
+        return text
+    tables = help_columns(binary)
+
+    def block(match):
+        if match.group(2) not in tables:
+            sys.exit(f"`torvane help sim` lists no --{match.group(2)} columns")
+        rows = ["| Column | What it holds |", "|---|---|"]
+        for names, holds in tables[match.group(2)]:
+            shown = ", ".join(f"`{name.strip()}`" for name in names.split(","))
+            rows.append(f"| {shown} | {holds.replace('|', '/')} |")
+        return match.group(1) + "\n".join(rows) + "\n" + match.group(4)
+    return COLUMNS.sub(block, text)
 
 
 def goals_table(text):
@@ -152,6 +196,7 @@ def main():
                     scenario.write_text(block)
                     torvane(options.torvane, "sim", scenario)
             updated = goals_table(tuned(options.torvane, ran(options.torvane, explained(options.torvane, text), scratch), scratch))
+            updated = columns_tables(options.torvane, updated)
             if updated != text:
                 stale.append(str(document.relative_to(REPO)))
                 if not options.check:
