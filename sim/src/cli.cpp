@@ -174,16 +174,16 @@ void Declare(CLI::App& app, Parsed& p) {
                                                  "instead of 60, 150, 300 and 600 px/s")
         ->type_name("SPEED");
     p.explainCommand->footer(Examples({"explain my-ship.json", "explain examples/hover.json --speed 300px/s",
-                                       "explain ship.bin my-ship.json"}));
+                                       "explain ship.block my-ship.json"}));
 
     p.inspectCommand = app.add_subcommand("inspect", "show what a 41-byte settings block or a 104-byte saved state holds, as JSON");
     AddFile(p.inspectCommand, p.input, "a settings block or a saved state; or settings or a scenario, for the settings they make");
-    p.inspectCommand->footer(Examples({"inspect ship.bin", "inspect examples/hover.json"}));
+    p.inspectCommand->footer(Examples({"inspect ship.block", "inspect examples/hover.json"}));
 
     p.blockCommand = app.add_subcommand("block", "write settings as the 41-byte settings block the host stores");
     AddFile(p.blockCommand, p.input, "settings or a scenario in JSON, or a settings block");
     AddOutput(p.blockCommand, p.output, "the block file to write");
-    p.blockCommand->footer(Examples({"block my-ship.json -o ship.bin", "inspect ship.bin"}));
+    p.blockCommand->footer(Examples({"block my-ship.json -o ship.block", "inspect ship.block"}));
 
     p.scriptCommand = app.add_subcommand("script", "lower a scenario to a host script, which every build executes alike");
     AddFile(p.scriptCommand, p.input, "a scenario in JSON, or settings to fly on the standard test flight");
