@@ -337,8 +337,10 @@ TEST(AuthorTable, EveryColumnIsExplainedWithItsUnit) {
         ASSERT_NE(start, std::string::npos) << title;
         std::string section = help.substr(start, help.find("\n\n", start) - start);
         section = section.substr(0, section.find("\n--", 1));
-        std::string header = TempDirectory::Read(path).substr(0, TempDirectory::Read(path).find('\n'));
-        std::istringstream names(header);
+        std::istringstream names(TempDirectory::Read(path));
+        std::string header;
+        std::getline(names, header);
+        names = std::istringstream(header);
         for (std::string name; std::getline(names, name, ',');) {
             SCOPED_TRACE(name);
             // Its entry: two blanks in, the name alone or among others, then what it holds.
