@@ -28,7 +28,7 @@ std::string AuthorTableCsv(const Scenario& scenario, const ReplayResult& result)
     Settings settings;
     ReadSettingsBlock(&settings, scenario.settingsBlock, kSettingsBlockSize);
     uint8_t thruster = ThrusterMask(settings.thrusterButton);
-    std::string text = std::string(kAuthorTableColumns) + "\n";
+    std::string text = HeaderLine(kAuthorTableColumns) + "\n";
     for (const ReplayRow& row : result.trace) {
         // The keys of the player who steers the object; none for a player the host has not.
         uint8_t held = HeldBits(scenario, settings.player, row.frame);

@@ -7,6 +7,7 @@
 #include "contract/host_contract.h"
 #include "sim/src/goal_arguments.h"
 #include "sim/src/output_files.h"
+#include "sim/src/table_columns.h"
 #include "tools/json/closest_name.h"
 #include "tuning/goal_reader.h"
 
@@ -58,23 +59,10 @@ CLI::Validator FramesValidator() {
 }
 
 // What each column of sim's two tables holds, with its unit.
-constexpr const char* kTableColumnsHelp =
-    "--table columns (one row a frame, after its step; 60 frames a second):\n"
-    "  frame         the frame, from 1\n"
-    "  time_s        the time at the frame's end, in seconds (frame / 60)\n"
-    "  x_px          the position across, in pixels (with its fraction)\n"
-    "  y_px_down     the position down, in pixels: y grows downward, as on the screen\n"
-    "  vx_px_s       the velocity across, in px/s\n"
-    "  vy_px_s_down  the velocity down, in px/s: negative is climbing\n"
-    "  speed_px_s    the host's speed, in px/s (its cap is 1500 px/s)\n"
-    "  heading_deg   the heading in degrees, counter-clockwise from right (90 up)\n"
-    "  direction     the same as a direction step, 0 to 31 (8 up, 16 left, 24 down)\n"
-    "  thrust        1 when the thruster's button is held that frame\n"
-    "  up, down, left, right, fire1, fire2   1 for each key held that frame (left turns counter-clockwise)\n"
-    "--trace columns (the module's own units, for its developers):\n"
-    "  frame; X, Y, direction, speed: the host's object (pixels, steps, speed units);\n"
-    "  code: the frame's report to the host (1: moved without thrust, 7: with thrust); x, y: the position in pixels;\n"
-    "  vx, vy: the velocity in speed units, tenths of a pixel a frame (x 6 gives px/s), y down";
+std::string TableColumnsHelp() {
+    return ColumnsHelp("--table columns (one row a frame, 60 frames a second):", kAuthorTableColumns) +
+           ColumnsHelp("--trace columns (one row a frame, in the module's own units, for its developers):", kTraceColumns);
+}
 
 // "torvane sim examples/hover.json": the examples shown at the end of a command's help.
 std::string Examples(std::initializer_list<const char*> lines) {
@@ -170,7 +158,7 @@ void Declare(CLI::App& app, Parsed& p) {
                          ->type_name("N")
                          ->check(FramesValidator());
     p.simCommand->add_flag("--exact", p.sim.exact, "print the internal position with every digit the movement keeps");
-    p.simCommand->footer(std::string(kTableColumnsHelp) + "\n\n" +
+    p.simCommand->footer(TableColumnsHelp() + "\n" +
                          Examples({"sim examples/hover.json --plot hover.svg --table hover.csv",
                                    "sim examples/turn-rate-10.json examples/turn-rate-20.json --plot compare.svg",
                                    "sim my-ship.json --plot my-ship.svg"}));
@@ -186,16 +174,16 @@ void Declare(CLI::App& app, Parsed& p) {
                                                  "instead of 60, 150, 300 and 600 px/s")
         ->type_name("SPEED");
     p.explainCommand->footer(Examples({"explain my-ship.json", "explain examples/hover.json --speed 300px/s",
-                                       "explain ship.bin my-ship.json"}));
+                                       "explain ship.block my-ship.json"}));
 
     p.inspectCommand = app.add_subcommand("inspect", "show what a 41-byte settings block or a 104-byte saved state holds, as JSON");
     AddFile(p.inspectCommand, p.input, "a settings block or a saved state; or settings or a scenario, for the settings they make");
-    p.inspectCommand->footer(Examples({"inspect ship.bin", "inspect examples/hover.json"}));
+    p.inspectCommand->footer(Examples({"inspect ship.block", "inspect examples/hover.json"}));
 
     p.blockCommand = app.add_subcommand("block", "write settings as the 41-byte settings block the host stores");
     AddFile(p.blockCommand, p.input, "settings or a scenario in JSON, or a settings block");
     AddOutput(p.blockCommand, p.output, "the block file to write");
-    p.blockCommand->footer(Examples({"block my-ship.json -o ship.bin", "inspect ship.bin"}));
+    p.blockCommand->footer(Examples({"block my-ship.json -o ship.block", "inspect ship.block"}));
 
     p.scriptCommand = app.add_subcommand("script", "lower a scenario to a host script, which every build executes alike");
     AddFile(p.scriptCommand, p.input, "a scenario in JSON, or settings to fly on the standard test flight");

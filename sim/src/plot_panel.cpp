@@ -186,12 +186,18 @@ double DrawLegend(std::string& svg, const std::vector<PlottedRun>& runs, double 
     return y;
 }
 
-// One line of the key: a sample drawn by `sample` at (x, y), then the text.
+// One entry of the key: a sample drawn by `sample` at (x, y), then the text,
+// wrapped to the panel; with an id, both in a group of that id.
 template <typename Sample>
-double KeyLine(std::string& svg, double y, const std::string& text, Sample sample) {
+double KeyLine(std::string& svg, double y, const std::string& text, Sample sample, const char* id = nullptr) {
+    if (id != nullptr) svg += fmt::format("<g id=\"{}\">\n", id);
     svg += sample(kLeft + 8, y - 4);
-    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">{}</text>\n", kLeft + 38, y, colour::kMuted, Escaped(text));
-    return y + 18;
+    std::vector<std::string> lines = WrapText(text, kRight - kLeft - 38, kSize, false);
+    for (size_t i = 0; i < lines.size(); ++i)
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"{}\">{}</text>\n", kLeft + 38,
+                           y + kLine * static_cast<double>(i), colour::kMuted, Escaped(lines[i]));
+    if (id != nullptr) svg += "</g>\n";
+    return y + 18 + kLine * static_cast<double>(lines.size() - 1);
 }
 
 std::string Line(double x, double y, const std::string& colourText, const char* extra) {
@@ -223,6 +229,14 @@ double DrawKey(std::string& svg, bool single, double top) {
         });
     } else {
         y = KeyLine(svg, y, "path of each run, in its colour", [](double x, double at) { return Line(x, at, RunColour(0), "stroke-width=\"2.2\""); });
+        // The direction chart's strips, one under the other as they lie there.
+        y = KeyLine(
+            svg, y, "thrust frames of each run, in its colour, under the direction chart",
+            [](double x, double at) {
+                return Line(x, at - 2.5, RunColour(0), "stroke-width=\"4\" stroke-opacity=\"0.7\"") +
+                       Line(x, at + 2.5, RunColour(1), "stroke-width=\"4\" stroke-opacity=\"0.7\"");
+            },
+            "key-thrust-frames");
     }
     y = KeyLine(svg, y, "frame number every few frames", [](double x, double at) {
         return fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3\" fill=\"{}\" stroke=\"white\"/>\n", x + 11, at, colour::kMuted);

@@ -7,7 +7,7 @@
 namespace {
 
 std::string CsvText(const ReplayResult& result) {
-    std::string text = std::string(kTraceColumns) + "\n";
+    std::string text = HeaderLine(kTraceColumns) + "\n";
     for (const ReplayRow& row : result.trace)
         text += fmt::format("{},{},{},{},{},{},{:.17g},{:.17g},{:.17g},{:.17g}\n", row.frame, row.X, row.Y, row.direction,
                             row.speed, row.code, row.x, row.y, row.vx, row.vy);

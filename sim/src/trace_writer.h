@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/src/table_columns.h"  // its columns, kTraceColumns
 #include "tools/hostscript/replay.h"
 
 enum class TraceFormat { Csv, Json };
@@ -14,6 +15,3 @@ enum class TraceFormat { Csv, Json };
 std::optional<TraceFormat> TraceFormatOf(const std::string& path);
 
 std::string TraceText(const ReplayResult& result, TraceFormat format);
-
-// The column names, in order.
-constexpr const char* kTraceColumns = "frame,X,Y,direction,speed,code,x,y,vx,vy";

@@ -216,6 +216,10 @@ TEST(CommandLine, EveryExampleInTheHelpRuns) {
         for (const std::vector<std::string>& example : ExamplesIn(Torvane(ask).out)) {
             Ran result = Torvane(example);
             EXPECT_EQ(result.status, 0) << ::testing::PrintToString(example) << result.err;
+            // A settings block is named as the page exports it and the guide writes it.
+            for (const std::string& argument : example)
+                if (std::filesystem::is_regular_file(argument) && std::filesystem::file_size(argument) == kSettingsBlockSize)
+                    EXPECT_TRUE(argument.ends_with(".block")) << argument << " in " << ::testing::PrintToString(example);
             ++ran;
         }
     }

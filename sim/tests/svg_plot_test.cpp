@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "sim/src/plot_path.h"
+#include "sim/src/plot_style.h"
 #include "sim/src/plot_view.h"
 #include "sim/src/scenario.h"
 #include "sim/src/svg_plot.h"
@@ -113,9 +114,42 @@ TEST(SvgPlot, EachJumpBetweenFramesStartsANewPieceOfPath) {
     EXPECT_EQ(PathPoints(plot.svg, "flight-path"), plot.frames + 1 + 2);
 }
 
+// One run: a band along the path and a strip under the direction chart, one
+// key line for both. Compared runs: a strip each, in the run's colour, and a key
+// line that says so.
 TEST(SvgPlot, MarksThrustOnlyWhenThereWasThrust) {
-    EXPECT_NE(Plot(R"({"frames": 10, "inputs": [{"hold": ["up"]}]})").svg.find("id=\"thrust\""), std::string::npos);
-    EXPECT_EQ(Plot(R"({"frames": 10})").svg.find("id=\"thrust\""), std::string::npos);
+    const char* thrusting = R"({"frames": 10, "inputs": [{"hold": ["up"]}]})";
+    const char* coasting = R"({"frames": 10})";
+    for (const char* id : {"thrust", "thrust-frames"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(ElementsWith(ParseStrictly(Plot(thrusting).svg).get(), "id", id).size(), 1u);
+        EXPECT_EQ(ElementsWith(ParseStrictly(Plot(coasting).svg).get(), "id", id).size(), 0u);
+    }
+    EXPECT_NE(Plot(thrusting).svg.find(">thrust in that frame<"), std::string::npos);
+
+    Ran thrusts = RunOf(thrusting), coasts = RunOf(coasting);
+    for (bool thrusterFirst : {true, false}) {
+        SCOPED_TRACE(thrusterFirst ? "the thrusting run first" : "the thrusting run second");
+        std::vector<PlottedRun> runs = {{&thrusts.script, &thrusts.result, "thrusts", "off"}, {&coasts.script, &coasts.result, "coasts", "off"}};
+        if (!thrusterFirst) std::swap(runs[0], runs[1]);
+        std::string svg = PlotSvg(runs);
+        XmlDocument document = ParseStrictly(svg);
+        const std::string thrusted = thrusterFirst ? "thrust-frames-1" : "thrust-frames-2";
+        const std::string coasted = thrusterFirst ? "thrust-frames-2" : "thrust-frames-1";
+        std::vector<xmlNode*> strips = ElementsWith(document.get(), "id", thrusted);
+        ASSERT_EQ(strips.size(), 1u);
+        EXPECT_EQ(Attribute(strips[0], "stroke"), RunColour(thrusterFirst ? 0 : 1));
+        EXPECT_EQ(PathPoints(svg, thrusted.c_str()), 10);  // a piece a frame
+        EXPECT_TRUE(ElementsWith(document.get(), "id", coasted).empty());
+        EXPECT_TRUE(ElementsWith(document.get(), "id", "thrust").empty());
+        std::vector<xmlNode*> key = ElementsWith(document.get(), "id", "key-thrust-frames");
+        ASSERT_EQ(key.size(), 1u) << "the key explains the strips";
+        std::vector<xmlNode*> lines;
+        Collect(key[0]->children, [](xmlNode* node) { return std::string(reinterpret_cast<const char*>(node->name)) == "text"; }, lines);
+        std::string text;
+        for (xmlNode* line : lines) text += (text.empty() ? "" : " ") + TextOf(line);
+        EXPECT_EQ(text, "thrust frames of each run, in its colour, under the direction chart");
+    }
 }
 
 TEST(SvgPlot, ARunThatOverflowsStillGivesAValidPicture) {

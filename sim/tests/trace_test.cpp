@@ -43,7 +43,7 @@ void ExpectCsvReadsBack(const ReplayResult& result) {
     std::istringstream csv(TraceText(result, TraceFormat::Csv));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, kTraceColumns);
+    EXPECT_EQ(line, "frame,X,Y,direction,speed,code,x,y,vx,vy");  // the format other tools read
     for (const ReplayRow& row : result.trace) {
         ASSERT_TRUE(std::getline(csv, line));
         std::vector<std::string> cells;
