@@ -1,7 +1,9 @@
 // The page at the sizes authors use, and opened as a plain file.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPlayground } from './browser.mjs';
+import { openPlayground, SETTING } from './browser.mjs';
+
+const { gravityStrength, thrustPower } = SETTING;
 
 // Where the parts of the page are, and how far the page itself scrolls, once the
 // browser has drawn the page (after two animation frames).
@@ -62,19 +64,19 @@ test('a narrow window stacks the field, then the settings, then the readouts, wi
 });
 
 test('opened as a plain file, the page runs, flies and keeps its link', async () => {
-  const browser = await openPlayground({ fromFile: true, hash: '#thrustPower=90&gravityStrength=30&edges=wrap' });
+  const browser = await openPlayground({ fromFile: true, hash: `#${thrustPower}=90&${gravityStrength}=30&edges=wrap` });
   const { page } = browser;
   try {
     assert.match(page.url(), /^file:\/\//);
     const values = await page.evaluate(() => window.playground.values());
-    assert.equal(values.thrustPower, 90);
-    assert.equal(values.gravityStrength, 30);
+    assert.equal(values[thrustPower], 90);
+    assert.equal(values[gravityStrength], 30);
     await page.keyboard.down('ArrowUp');
     const rows = await page.evaluate(() => window.playground.advance(30));
     await page.keyboard.up('ArrowUp');
     assert.ok(rows.at(-1).Y < 300, 'thrust 90 against gravity 30 climbs');
     await page.selectOption('#edges', 'bounce');
-    assert.match(await page.evaluate(() => location.href), /^file:.*#thrustPower=90&.*edges=bounce/);
+    assert.match(await page.evaluate(() => location.href), new RegExp(`^file:.*#${thrustPower}=90&.*edges=bounce`));
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();

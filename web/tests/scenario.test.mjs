@@ -8,7 +8,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles, WASM_FILE } from './browser.mjs';
+import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles, SETTING, WASM_FILE } from './browser.mjs';
 
 const { writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js');
 const { loadReaders } = await pageModule('readers.js');
@@ -62,8 +62,10 @@ test('the settings file beside the examples names its schema and holds the modul
   assert.deepEqual(readers.settings(text), { value: DEFAULTS });
   // Only a file names its schema, not a scenario's settings.
   assert.match(readers.scenario(`{"settings": ${text}}`).error, /^settings\.\$schema: unknown field/);
-  assert.deepEqual(readers.settings('{"initialDirections": [0, 8], "thrusterButton": "fire2", "rotationSpeed": -3}').value,
-    { ...DEFAULTS, initialDirections: 0x101, thrusterButton: 2, rotationSpeed: -3 });
+  const { initialDirections, rotationSpeed, thrusterButton } = SETTING;
+  const file = { [initialDirections]: [0, 8], [thrusterButton]: 'fire2', [rotationSpeed]: -3 };
+  assert.deepEqual(readers.settings(JSON.stringify(file)).value,
+    { ...DEFAULTS, [initialDirections]: 0x101, [thrusterButton]: 2, [rotationSpeed]: -3 });
 });
 
 // The malformed scenarios the simulator's tests hold to their messages: the page

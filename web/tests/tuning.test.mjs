@@ -2,11 +2,14 @@
 // amounts, the tuning in the link, the undo history.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { MODULE_DEFAULTS as DEFAULTS, pageModule } from './browser.mjs';
+import { MODULE_DEFAULTS as DEFAULTS, pageModule, SETTING } from './browser.mjs';
 
 const { AmountScale, parseAmount, SLIDER_POSITIONS, LINEAR_TOP } = await pageModule('amount-scale.js');
 const { defaultTuning, linkOfTuning, sameTuning, tuningOfLink } = await pageModule('tuning.js');
 const { TuningHistory } = await pageModule('history.js');
+const { applyOf, SETTINGS_PANEL } = await pageModule('settings-fields.js');
+const { SETTINGS_FIELDS } = await pageModule('host-contract.js');
+const { gravityDirections, gravityStrength, initialDirections, rotationSpeed, thrustPower } = SETTING;
 
 test('the slider scale runs 0..250 one by one, then grows to the largest stored value', () => {
   for (const max of [4294967295, 2147483647]) {
@@ -44,22 +47,27 @@ test('typed amounts: whole numbers the field stores, anything else refused with 
   for (const [text, range, message] of refused) assert.match(parseAmount(text, range).error, message, text);
 });
 
+test('every setting of the contract reaches the flight live or by a new flight, and the panel shows it so', () => {
+  for (const { name } of SETTINGS_FIELDS) assert.ok(['live', 'restart'].includes(applyOf(name)), `${name}: ${applyOf(name)}`);
+  for (const { key, apply } of SETTINGS_PANEL) assert.equal(apply, applyOf(key), key);
+});
+
 test('a tuning survives its link, and a bad field in a link is named and keeps its default', () => {
   const tuning = defaultTuning(DEFAULTS);
-  Object.assign(tuning.settings, { thrustPower: 4294967295, rotationSpeed: -3, initialDirections: 0b1001, gravityDirections: 0 });
+  Object.assign(tuning.settings, { [thrustPower]: 4294967295, [rotationSpeed]: -3, [initialDirections]: 0b1001, [gravityDirections]: 0 });
   Object.assign(tuning, { edges: 'bounce', pick: 'random', timeScaling: { on: true, coefficient: 1.35 } });
   const link = linkOfTuning(tuning);
-  assert.match(link, /initialDirections=0,3&/);
-  assert.match(link, /gravityDirections=&/);
+  assert.match(link, new RegExp(`${initialDirections}=0,3&`));
+  assert.match(link, new RegExp(`${gravityDirections}=&`));
   assert.deepEqual(tuningOfLink(`#${link}`, defaultTuning(DEFAULTS)), { tuning, errors: [], more: 0 });
 
-  const { tuning: read, errors } = tuningOfLink('#thrustPower=-1&gravityStrength=60&edges=sideways&initialDirections=40&time=9&colour=red',
+  const { tuning: read, errors } = tuningOfLink(`#${thrustPower}=-1&${gravityStrength}=60&edges=sideways&${initialDirections}=40&time=9&colour=red`,
     defaultTuning(DEFAULTS));
-  assert.equal(read.settings.gravityStrength, 60);
-  assert.equal(read.settings.thrustPower, 20);
-  assert.equal(read.settings.initialDirections, 0x100);
+  assert.equal(read.settings[gravityStrength], 60);
+  assert.equal(read.settings[thrustPower], 20);
+  assert.equal(read.settings[initialDirections], 0x100);
   assert.equal(read.edges, 'floor');
-  assert.deepEqual(errors.map((e) => e.split(':')[0]), ['thrustPower', 'edges', 'initialDirections', 'time', 'colour']);
+  assert.deepEqual(errors.map((e) => e.split(':')[0]), [thrustPower, 'edges', initialDirections, 'time', 'colour']);
   assert.match(errors[1], /expected one of wrap, bounce, floor, follow, got "sideways"/);
 });
 
@@ -81,16 +89,16 @@ test('the goals ride in the link beside the settings, each as the author typed i
 });
 
 test('undo and redo walk the history; a new change drops what was undone', () => {
-  const tuning = (thrust) => ({ ...defaultTuning(DEFAULTS), settings: { ...DEFAULTS, thrustPower: thrust } });
+  const tuning = (thrust) => ({ ...defaultTuning(DEFAULTS), settings: { ...DEFAULTS, [thrustPower]: thrust } });
   const history = new TuningHistory(tuning(20));
   assert.ok(history.push(tuning(30), sameTuning));
   assert.ok(!history.push(tuning(30), sameTuning), 'the same tuning again is no step');
   assert.ok(history.push(tuning(40), sameTuning));
-  assert.equal(history.undo().settings.thrustPower, 30);
-  assert.equal(history.undo().settings.thrustPower, 20);
+  assert.equal(history.undo().settings[thrustPower], 30);
+  assert.equal(history.undo().settings[thrustPower], 20);
   assert.equal(history.undo(), null);
-  assert.equal(history.redo().settings.thrustPower, 30);
+  assert.equal(history.redo().settings[thrustPower], 30);
   history.push(tuning(99), sameTuning);
   assert.equal(history.redo(), null, 'the undone 40 is gone');
-  assert.equal(history.undo().settings.thrustPower, 30);
+  assert.equal(history.undo().settings[thrustPower], 30);
 });
