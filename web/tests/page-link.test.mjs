@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { MODULE_DEFAULTS as DEFAULTS, openPlayground, SETTING } from './browser.mjs';
 
-const { gravityStrength, thrustPower } = SETTING;
+const { gravityStrength, initialDirections, thrustPower } = SETTING;
 
 const GIVEN_TWICE = 'given twice; each field may appear only once';
 
@@ -19,6 +19,13 @@ const LINKS = [
     hash: `#${thrustPower}=30&${gravityStrength}=60&${thrustPower}=40`,
     linkErrors: `The link's ${thrustPower}: ${GIVEN_TWICE}. Those keep their defaults.`,
     settings: { [thrustPower]: DEFAULTS[thrustPower], [gravityStrength]: 60 },
+  },
+  {
+    name: 'a bad setting is named in the words torvane has for that value in a settings file',
+    hash: `#${thrustPower}=lots&${initialDirections}=8,40&${gravityStrength}=60`,
+    linkErrors: `The link's ${thrustPower}: expected an integer from -2147483648 to 4294967295, got "lots"; `
+      + `${initialDirections}[1]: expected an integer from 0 to 31, got 40. Those keep their defaults.`,
+    settings: { [thrustPower]: DEFAULTS[thrustPower], [initialDirections]: DEFAULTS[initialDirections], [gravityStrength]: 60 },
   },
   {
     name: 'a goal given twice is asked neither way',

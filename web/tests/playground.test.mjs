@@ -228,15 +228,17 @@ describe('playground page', () => {
     assert.equal((await view(page)).frame, 0);
 
     const refusals = [
-      [gravityStrength, '99999999999', /Gravity strength: 99999999999 does not fit: expected a whole number from -2147483648 to 2147483647; the setting stays 1000/],
-      [thrustPower, '-5', /Power of thrust: -5 does not fit: expected a whole number from 0 to 4294967295/],
-      [deceleration, '2.5', /Deceleration: expected a whole number from 0 to 4294967295, got "2.5"/],
+      // In the words torvane says them of a settings file with that value.
+      [gravityStrength, '99999999999', `${gravityStrength}: expected an integer from -2147483648 to 4294967295, got 99999999999; the setting stays 1000.`],
+      [thrustPower, '4294967296', `${thrustPower}: expected an integer from -2147483648 to 4294967295, got 4294967296; the setting stays 4294967295.`],
+      [deceleration, '2.5', `${deceleration}: expected an integer from -2147483648 to 4294967295, got 2.5; the setting stays 0.`],
+      [deceleration, 'lots', `${deceleration}: expected an integer from -2147483648 to 4294967295, got "lots"; the setting stays 0.`],
     ];
     for (const [key, typed, message] of refusals) {
       const before = (await values(page))[key];
       await setAmount(page, key, typed);
       shown = (await panelShows(page))[key];
-      assert.match(shown.note, message);
+      assert.equal(shown.note, message);
       assert.equal((await values(page))[key], before, `${key} unchanged`);
       assert.equal(await page.getAttribute(`.setting[data-key="${key}"] input[type="text"]`, 'aria-invalid'), 'true');
     }
@@ -269,7 +271,7 @@ describe('playground page', () => {
     await page.evaluate((hash) => (location.hash = hash), `#${gravityStrength}=60&edges=wrap&${rotationSpeed}=lots`);
     await page.waitForFunction((key) => window.playground.values()[key] === 60, gravityStrength);
     assert.equal(await page.inputValue('#edges'), 'wrap');
-    assert.match(await text(page, '#link-errors'), new RegExp(`${rotationSpeed}: expected a whole number .* got "lots"`));
+    assert.match(await text(page, '#link-errors'), new RegExp(`${rotationSpeed}: expected an integer .* got "lots"`));
     await page.click('#defaults');
   });
 

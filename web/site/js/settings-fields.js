@@ -22,8 +22,6 @@ const APPLY = {
 // without the blank and colon some of them end with ("Power of thrust :").
 export const presentLabel = (text) => text.replace(/\s*:?\s*$/, '');
 
-const byName = Object.fromEntries(SETTINGS_FIELDS.map((field) => [field.name, field]));
-
 export const SETTINGS_PANEL = [
   ...SETTINGS_FIELDS.filter((field) => field.label).sort((a, b) => a.label - b.label).map((field) => ({
     key: field.name,
@@ -40,7 +38,6 @@ export const SETTINGS_PANEL = [
     label: 'Player',
     hint: `The player whose keys steer the object: players 1 to ${HOST_PLAYERS} here are 0 to ${HOST_PLAYERS - 1} in blocks and scenarios`,
     kind: 'player',
-    range: fieldRange(byName[player]),
     apply: APPLY[player],
   },
 ];
