@@ -14,6 +14,7 @@ const { writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js
 const { loadReaders } = await pageModule('readers.js');
 const { FlightRecorder } = await pageModule('recorder.js');
 const { SETTINGS_FIELDS } = await pageModule('host-contract.js');
+const { ENUMS } = await pageModule('author-formats.js');
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
@@ -114,27 +115,49 @@ test('a bad scenario is refused with the simulator\'s message, naming the field 
   }
 });
 
-// The goals files the values table refuses (formats/values_table.json): the
-// page opens a goals file as one, while `torvane tune` tells a file's kind by its
-// content and reads a file whose only field is a setting's name as settings.
-test('a bad goals file is refused with torvane tune\'s message', () => {
+// The files of the values table (formats/values_table.json) that
+// sim/tests/values_table_test.cpp runs through the native readers: each value as
+// the only field of a file beside the row's others, and the files beyond what a
+// schema says. Python's json writes them, which keeps 256.0 a float as the native
+// test's JSON does (JavaScript would write 256): [kind, verdict, text, field, alone].
+const VALUES_TABLE_FILES = `
+import json, sys
+table = json.load(open(sys.argv[1]))
+files = [[kind, verdict, json.dumps({**row.get("with", {}), row["field"]: value}), row["field"], "with" not in row]
+         for kind in ("goals", "settings") for row in table[kind] for verdict in ("takes", "refuses") for value in row[verdict]]
+files += [["goals", "refuses", json.dumps(row["goals"]), None, False] for row in table["beyond_schema"]]
+print(json.dumps(files))
+`;
+
+test('readers.wasm takes and refuses every file of the values table as torvane does, refusing in its words', () => {
+  const python = spawnSync('/usr/bin/python3', ['-c', VALUES_TABLE_FILES, join(ROOT, 'formats/values_table.json')], { encoding: 'utf8' });
+  assert.equal(python.status, 0, python.stderr);
+  const files = JSON.parse(python.stdout);
   const settingNames = new Set(SETTINGS_FIELDS.map((field) => field.name));
-  const directory = mkdtempSync(join(tmpdir(), 'torvane-goals-'));
-  const file = join(directory, 'bad.goals.json');
+  const goalKeys = new Set(ENUMS.goal);
+  const directory = mkdtempSync(join(tmpdir(), 'torvane-values-'));
   try {
-    let same = 0;
-    for (const row of JSON.parse(readFileSync(join(ROOT, 'formats/values_table.json'), 'utf8')).goals) {
-      if (!row.with && settingNames.has(row.field)) continue;
-      for (const value of row.refuses) {
-        const written = JSON.stringify({ ...row.with, [row.field]: value });
-        writeFileSync(file, written);
-        const simulator = spawnSync(SIM, ['tune', file], { encoding: 'utf8' });
-        assert.equal(simulator.status, 1, written);
-        assert.equal(`torvane: ${file}: ${readers.goals(written).error}\n`, simulator.stderr, written);
-        same++;
+    const counted = { takes: 0, refuses: 0, said: 0 };
+    for (const [kind, verdict, text, field, alone] of files) {
+      const read = readers.read(kind, text);
+      counted[verdict]++;
+      if (verdict === 'takes') {
+        assert.equal(read.error, undefined, `${kind}: ${text}`);
+        continue;
       }
+      assert.equal(read.value, undefined, `${kind}: ${text} is taken`);
+      // torvane tells a file's kind by its content: one whose only field names both
+      // a setting and a goal it may read as the other kind, where the page opens
+      // it as the kind asked.
+      if (alone && settingNames.has(field) && goalKeys.has(field)) continue;
+      const file = join(directory, `bad.${kind}.json`);
+      writeFileSync(file, text);
+      const simulator = spawnSync(SIM, [kind === 'goals' ? 'tune' : 'sim', file], { encoding: 'utf8' });
+      assert.equal(simulator.status, 1, text);
+      assert.equal(`torvane: ${file}: ${read.error}\n`, simulator.stderr, text);
+      counted.said++;
     }
-    assert.ok(same >= 60, `${same} messages the same`);
+    assert.ok(counted.takes >= 140 && counted.refuses >= 140 && counted.said >= 100, JSON.stringify(counted));
   } finally {
     rmSync(directory, { recursive: true, force: true });
   }
