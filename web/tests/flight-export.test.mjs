@@ -163,6 +163,18 @@ describe('flights and scenarios replay between the page and the simulator', () =
     });
   }
 
+  test('a scenario of one frame and one operation is counted so in every line about it', async () => {
+    const scenario = { frames: 1, operations: [{ frame: 1, do: 'Halt', args: [0] }] };
+    const file = { name: 'one.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(scenario)) };
+    assert.equal(await chooseFile(page, '#scenario-file', file), 'Opened the scenario: 1 frame.');
+    assert.match(await page.textContent('#flight-status'), /^Flying the scenario: 1 frame; /);
+    await page.evaluate(() => window.playground.advance(2));
+    assert.match(await page.textContent('#flight-status'), /^Scenario finished after 1 frame\. /);
+    await Promise.all([page.waitForEvent('download'), page.click('#export-flight')]);
+    assert.match(await page.textContent('#file-status'), /^Saved torvane-flight\.json: 1 frame, 1 operation\. /);
+    await page.keyboard.press('KeyP');
+  });
+
   test('a scenario the page cannot fly is refused with the field at fault', async () => {
     const cases = [
       ['{"frames": 10, "inputs": [{"hold": ["jump"]}]}', /Not a scenario: inputs\[0\]\.hold\[0\]: expected one of up, down, left, right, fire1, fire2, got "jump"/],

@@ -362,7 +362,7 @@ describe('playground page', () => {
       assert.deepEqual(await values(page), chosen, 'nothing changed');
     }
     const status = await chooseFile(page, '#block-file', { name: 'short.bin', mimeType: 'application/octet-stream', buffer: Buffer.alloc(7, 0x80) });
-    assert.match(status, /7 bytes that are not hex text: a settings block file is exactly 41 bytes/);
+    assert.match(status, /7 bytes, not hex text: a settings block file is exactly 41 bytes/);
     // A settings file opens in a block's place, read as torvane block reads it.
     const settingsFile = (text) => chooseFile(page, '#block-file', { name: 'ship.settings.json', mimeType: 'application/json', buffer: Buffer.from(text) });
     const misspelt = thrustPower.slice(0, -2) + thrustPower.at(-1); // one letter left out

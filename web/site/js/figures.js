@@ -23,6 +23,11 @@ export function formatNumber(value, digits = 2) {
   return trimmed === '-0' ? '0' : trimmed; // a tiny negative is shown as 0, not -0
 }
 
+// "1 frame", "2 frames": a count with its noun in the number that agrees.
+export function counted(count, noun, plural = `${noun}s`) {
+  return `${count} ${count === 1 ? noun : plural}`;
+}
+
 // What one setting means in authors' units, for the text beside its field; null
 // for settings that have no unit (masks, buttons, player).
 const MEANINGS = {
