@@ -31,6 +31,38 @@ async function measure(page) {
   });
 }
 
+// The Goals panel's fields that cut their value short, with every goal shown:
+// each text field filled with a long value ("<=24.5px/s2"), each list at each of
+// its choices in turn.
+function cutGoalFields(page) {
+  return page.evaluate((value) => {
+    document.querySelector('#goals .more-goals').open = true;
+    // A list shows its whole choice when it is as wide as the same list sized to that choice alone.
+    const needed = (select) => {
+      const alone = select.cloneNode(false);
+      alone.append(new Option(select.selectedOptions[0].text));
+      alone.style.cssText = 'width: auto; min-width: 0; flex: none; position: absolute; visibility: hidden';
+      select.parentElement.append(alone);
+      const width = alone.clientWidth;
+      alone.remove();
+      return width;
+    };
+    const cut = [];
+    for (const field of document.querySelectorAll('#goals .goal-inputs input[type="text"]')) {
+      field.value = value;
+      if (field.clientWidth === 0 || field.scrollWidth > field.clientWidth) cut.push(`${field.name}: ${field.scrollWidth} > ${field.clientWidth}`);
+    }
+    for (const select of document.querySelectorAll('#goals .goal-inputs select')) {
+      for (const option of select.options) {
+        select.value = option.value;
+        const width = needed(select);
+        if (select.clientWidth < width) cut.push(`${select.name} "${option.text}": ${width} > ${select.clientWidth}`);
+      }
+    }
+    return cut;
+  }, '<=24.5px/s2');
+}
+
 test('at 1280 x 720 everything is in the window; only the settings panel scrolls, inside itself', async () => {
   const browser = await openPlayground({ width: 1280, height: 720 });
   try {
@@ -42,6 +74,7 @@ test('at 1280 x 720 everything is in the window; only the settings panel scrolls
     assert.ok(at.field.width >= 560, `the field is ${at.field.width} px wide`);
     assert.ok(Math.abs(at.field.width / at.field.height - 1.6) < 0.02, 'the field keeps its proportions');
     assert.ok(at.panel.left > at.field.right, 'the settings beside the field');
+    assert.deepEqual(await cutGoalFields(browser.page), []);
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
@@ -57,6 +90,7 @@ test('a narrow window stacks the field, then the settings, then the readouts, wi
     assert.ok(at.toolbar.top > at.field.top && at.panel.top > at.toolbar.bottom, 'settings below the field and its toolbar');
     assert.ok(at.readouts.top > at.panel.bottom, 'readouts below the settings');
     assert.ok(at.preset.bottom < 900, 'the preset list is in the first screen');
+    assert.deepEqual(await cutGoalFields(browser.page), []);
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
