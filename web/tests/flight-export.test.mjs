@@ -13,6 +13,7 @@ import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chooseFile, openPlayground, scenarioFiles, SETTING, SITE_DIR } from './browser.mjs';
 import { flyLegs, setAmount } from './flight.mjs';
+import { schemaRefusals } from './schemas.mjs';
 import { doubleOfHex } from '../site/js/hex.js';
 
 const {
@@ -99,6 +100,7 @@ describe('flights and scenarios replay between the page and the simulator', () =
     writeFileSync(file, readFileSync(await download.path()));
     const scenario = JSON.parse(readFileSync(file, 'utf8'));
     assert.equal(scenario.frames, 550);
+    assert.deepEqual(schemaRefusals([['scenario.schema.json', readFileSync(file, 'utf8')]]), []);
     assert.equal(scenario.host.pick, 'random');
     const kinds = new Set(scenario.operations.map((op) => op.code ?? op.do));
     for (const kind of ['PlaceAtX', 'PlaceAtY', 'BounceBack', 'ApplySpeed', 'SetGravityDirection', 'SetThrust',

@@ -9,6 +9,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openPlayground, SETTING, SITE_DIR } from './browser.mjs';
+import { schemaRefusals } from './schemas.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
@@ -176,6 +177,7 @@ describe('Goals panel', () => {
     const file = join(OUT, 'saved.goals.json');
     await saved.saveAs(file);
     assert.equal(JSON.parse(readFileSync(file, 'utf8')).$schema, 'goals.schema.json');
+    assert.deepEqual(schemaRefusals([['goals.schema.json', readFileSync(file, 'utf8')]]), []);
     const fromFile = tuneOnCommandLine({ args: [file] }, join(OUT, 'saved.settings.json'));
     assert.deepEqual(await page.evaluate(() => window.playground.values()), fromFile.settings);
 

@@ -1,18 +1,21 @@
-// The page's readers (the simulator's own, readers.wasm) and its writer of the
-// simulator's scenarios, and the recorder that turns a flight into one, without
-// a browser.
+// The page's readers (the simulator's own, readers.wasm), its writers of the
+// simulator's scenarios and of goals files, held to the published schemas, and
+// the recorder that turns a flight into a scenario, without a browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles, SETTING, WASM_FILE } from './browser.mjs';
+import { schemaRefusals } from './schemas.mjs';
 
 const { writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js');
 const { loadReaders } = await pageModule('readers.js');
 const { FlightRecorder } = await pageModule('recorder.js');
+const { goalsFileText, goalsOfFileText } = await pageModule('goals-file.js');
+const { emptyGoals } = await pageModule('goals.js');
 const { SETTINGS_FIELDS } = await pageModule('host-contract.js');
 const { ENUMS } = await pageModule('author-formats.js');
 
@@ -163,6 +166,32 @@ test('readers.wasm takes and refuses every file of the values table as torvane d
   }
 });
 
+// Every goal the Goals panel has, each with a value it takes.
+const EVERY_GOAL = {
+  halfTurn: ['<=1s'], turn: ['0.25turn', '0.5s'], turnRate: ['90deg/s'], stepTime: ['10f'], gravity: ['24px/s2'],
+  gravityDirection: ['down'], climb: ['hover'], hoverIdle: ['true'], sideways: ['<=60px/s2'], sink: ['10px/s2'],
+  reach: ['300px/s', '1s', 'up'], stop: ['300px/s', '80px'], topSpeed: ['300px/s'], initialSpeed: ['120px/s'],
+  initialDirection: ['up'], deceleration: ['3px/s2'], thrusterButton: ['fire1'], player: ['1'],
+};
+
+test('the goals files and scenarios the page writes are taken by the published schemas and by torvane\'s readers', () => {
+  const goals = [{ ...emptyGoals(), parts: EVERY_GOAL, tolerance: '10%', prefer: ['climb', 'reach'] },
+    { ...emptyGoals(), parts: { reach: ['300px/s', '1s'], stop: ['300px/s', '0.5s'] } }];
+  for (const file of readdirSync(join(ROOT, 'examples')).filter((name) => name.endsWith('.goals.json')))
+    goals.push(goalsOfFileText(readers, readFileSync(join(ROOT, 'examples', file), 'utf8')).goals);
+  const files = goals.map((asked) => ['goals.schema.json', goalsFileText(asked)]);
+  for (const [, text] of files) assert.equal(readers.goals(text).error, undefined, text);
+  // Every example scenario the page opens, written again; its settings as a settings file holds them.
+  for (const file of scenarioFiles(join(ROOT, 'examples'))) {
+    const { value: plan } = readers.scenario(readFileSync(file, 'utf8'));
+    if (!plan) continue;
+    const written = writeScenario(plan);
+    files.push(['scenario.schema.json', JSON.stringify(written)], ['settings.schema.json', JSON.stringify(written.settings)]);
+  }
+  assert.ok(files.length >= 10, `${files.length} files`);
+  assert.deepEqual(schemaRefusals(files), []);
+});
+
 test('a recorded flight becomes held-key ranges, a trimmed time scaling list and operations within its frames', () => {
   const recorder = new FlightRecorder({
     settings: DEFAULTS, start: { x: 480, y: 300 }, pick: 'random', seed: 3, bounce: { x: 0, y: 0, first: 0, second: 0 },
@@ -188,6 +217,7 @@ test('a recorded flight becomes held-key ranges, a trimmed time scaling list and
   assert.deepEqual(json.operations, [{ frame: 3, do: 'save', file: 'saved-state' }, { frame: 6, do: 'PlaceAtY', args: [5] }]);
   assert.deepEqual(json.host, { pick: 'random', seed: 3 });
   assert.equal(json.frames, 6);
+  assert.deepEqual(schemaRefusals([['scenario.schema.json', JSON.stringify(json)]]), []);
 });
 
 test('a flight that loads a state saved outside it cannot become a scenario', () => {
