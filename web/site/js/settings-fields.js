@@ -10,8 +10,8 @@ import {
 } from './host-contract.js';
 import { fieldRange } from './amount-scale.js';
 
-// Every setting's, the trailing value's too: an imported block may change it, and
-// nothing but a new flight gives it to the object.
+// How each setting reaches the flight, the trailing value too: an imported block
+// may change it, and only a new flight gives it to the object.
 const APPLY = {
   [thrustPower]: 'live', [initialSpeed]: 'restart', [initialDirections]: 'restart', [deceleration]: 'live',
   [gravityStrength]: 'live', [gravityDirections]: 'live', [rotationSpeed]: 'live', [thrusterButton]: 'restart',
