@@ -9,12 +9,14 @@ usage: generate.py CONTRACT.toml OUTPUT_DIR [--rc-template Torvane.rc.in]"""
 
 import argparse
 import json
+import re
 import tomllib
 from pathlib import Path
 
 NOTICE = "Generated from contract/host_contract.toml by contract/generate.py: do not edit."
 KINDS = ("amount", "directions", "player", "button", "value")
 INPUT_BUTTONS = ("up", "down", "left", "right", "fire1", "fire2")  # the bits of a player's input byte
+SETTING_NAME = re.compile(r"[a-z][A-Za-z0-9]*")
 RECORD_TYPES = {"double": ("double", "<d"), "int32": ("int32_t", "<i"), "uint32": ("uint32_t", "<I")}
 
 
@@ -34,6 +36,11 @@ def check(c):
     block = c["settings_block"]
     at = 1
     for field in c["settings_fields"]:
+        # Each language names the field by this word (C++'s contract::setting, the
+        # page's exports), beside the other names, which all begin in capitals.
+        if not SETTING_NAME.fullmatch(field["name"]):
+            raise ContractError(f"settings field {field['name']!r}: a name is a word of letters and digits "
+                                "beginning with a small letter")
         if field["offset"] != at:
             raise ContractError(f"settings field {field['name']} at {field['offset']}, expected {at}")
         if field["kind"] not in KINDS:
@@ -309,6 +316,9 @@ def javascript_module(c):
     for name, value in values.items():
         lines.append(f"export const {name} = Object.freeze({json.dumps(value)});"
                      if isinstance(value, (dict, list)) else f"export const {name} = {json.dumps(value)};")
+    lines += ["", "// Each setting's name, exported by that name: code that names a setting imports",
+              "// it, so a renamed setting fails the page's bundle and the tests' imports."]
+    lines += [f"export const {f['name']} = {json.dumps(f['name'])};" for f in c["settings_fields"]]
     return "\n".join(lines) + "\n"
 
 

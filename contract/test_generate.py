@@ -26,6 +26,8 @@ class ContractCheckTest(unittest.TestCase):
             ("a gap in the block", lambda c: field(c, "settings_fields", "player").update(offset=30), "player at 30"),
             ("a field too many", lambda c: c["settings_fields"].append(dict(c["settings_fields"][-1], offset=41)),
              "the block is 41 bytes"),
+            ("a name no language can export", lambda c: field(c, "settings_fields", "player").update(name="Player"),
+             "'Player'"),
             ("an unknown kind", lambda c: field(c, "settings_fields", "player").update(kind="slider"), "kind 'slider'"),
             ("a missing text", lambda c: field(c, "settings_fields", "deceleration").update(hint=1102), "no string 1102"),
             ("a record field moved", lambda c: c["state_record"]["fields"][8].update(offset=68), "thrusterButton"),
@@ -48,6 +50,13 @@ class ContractCheckTest(unittest.TestCase):
         script = generate.resource_script(CONTRACT, "before\n@STRING_TABLE@\nafter\n")
         self.assertIn('    1025 "Thruster "\n', script)
         self.assertLess(script.index("before"), script.index("STRINGTABLE"))
+
+    def test_the_javascript_module_exports_each_setting_by_its_name(self):
+        # A page module imports a setting's name; a renamed setting then fails its bundle.
+        module = generate.javascript_module(CONTRACT)
+        for entry in CONTRACT["settings_fields"]:
+            with self.subTest(entry["name"]):
+                self.assertIn(f'\nexport const {entry["name"]} = "{entry["name"]}";\n', module)
 
 
 if __name__ == "__main__":

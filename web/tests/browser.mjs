@@ -27,10 +27,26 @@ export function scenarioFiles(dir) {
     .sort().map((f) => join(dir, f));
 }
 
+// The settings' names as the contract's module exports them, for the tests to
+// name a setting with: a name the contract no longer exports throws, as importing
+// it fails the page's bundle (the module is imported from the build folder, where
+// a missing named import would read as undefined).
+const contract = await pageModule('host-contract.js');
+export const SETTING = new Proxy(Object.freeze(Object.fromEntries(contract.SETTINGS_FIELDS.map(({ name }) => [name, contract[name]]))), {
+  get(names, name) {
+    if (typeof name === 'string' && names[name] === undefined) throw new Error(`the contract exports no setting named ${name}`);
+    return names[name];
+  },
+});
+const {
+  deceleration, gravityDirections, gravityStrength, initialDirections, initialSpeed, player, rotationSpeed, thrusterButton,
+  thrustPower, trailingValue,
+} = SETTING;
+
 // What a new object gets: the module's default settings.
 export const MODULE_DEFAULTS = Object.freeze({
-  thrustPower: 20, rotationSpeed: 10, initialSpeed: 0, initialDirections: 0x100, deceleration: 0,
-  gravityStrength: 20, gravityDirections: 0x1000000, player: 0, thrusterButton: 0, trailingValue: 0,
+  [thrustPower]: 20, [rotationSpeed]: 10, [initialSpeed]: 0, [initialDirections]: 0x100, [deceleration]: 0,
+  [gravityStrength]: 20, [gravityDirections]: 0x1000000, [player]: 0, [thrusterButton]: 0, [trailingValue]: 0,
 });
 
 const ARGS = [

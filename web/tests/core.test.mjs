@@ -3,7 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { pageModule, WASM_FILE } from './browser.mjs';
+import { pageModule, SETTING, WASM_FILE } from './browser.mjs';
+
+const { gravityStrength, initialDirections, initialSpeed } = SETTING;
 
 const { loadCore } = await pageModule('core.js');
 const { Host } = await pageModule('host.js');
@@ -30,7 +32,7 @@ test('placing an object keeps its sub-pixel fraction with the sign modf gives', 
   const object = core.createHost(host);
   // Speed 25 to the left, no gravity: the internal X goes 0, -2.5, -5, ...
   const settings = core.createSettings({
-    ...core.defaultSettings(), initialSpeed: 25, initialDirections: 1 << 16, gravityStrength: 0,
+    ...core.defaultSettings(), [initialSpeed]: 25, [initialDirections]: 1 << 16, [gravityStrength]: 0,
   });
   const instance = core.x.InstanceCreate(settings);
   core.x.InstanceInitialise(instance, settings, object);

@@ -11,10 +11,14 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chooseFile, openPlayground, scenarioFiles, SITE_DIR } from './browser.mjs';
+import { chooseFile, openPlayground, scenarioFiles, SETTING, SITE_DIR } from './browser.mjs';
 import { flyLegs, setAmount } from './flight.mjs';
+import { schemaRefusals } from './schemas.mjs';
 import { doubleOfHex } from '../site/js/hex.js';
 
+const {
+  deceleration, gravityDirections, gravityStrength, initialDirections, player, rotationSpeed, thrusterButton, thrustPower,
+} = SETTING;
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
 const OUT = join(SITE_DIR, '..', 'browser-test', 'flights');
@@ -60,15 +64,15 @@ describe('flights and scenarios replay between the page and the simulator', () =
     await page.selectOption('#preset', 'drone');
     await page.selectOption('#pick-policy', 'random');
     // Three allowed initial directions: the host's seeded pick chooses one.
-    for (const direction of [4, 12]) await page.click(`.setting[data-key="initialDirections"] circle[data-direction="${direction}"]`);
+    for (const direction of [4, 12]) await page.click(`.setting[data-key="${initialDirections}"] circle[data-direction="${direction}"]`);
     await fly([{ keys: ['ArrowUp', 'ArrowLeft'], frames: 60 }, { keys: ['ArrowUp'], frames: 40 }]);
 
     await page.selectOption('#edges', 'wrap');
-    const gravitySpot = (direction) => page.click(`.setting[data-key="gravityDirections"] circle[data-direction="${direction}"]`);
+    const gravitySpot = (direction) => page.click(`.setting[data-key="${gravityDirections}"] circle[data-direction="${direction}"]`);
     await gravitySpot(16); // down or left: the host picks one
     await gravitySpot(24); // left only
-    await setAmount(page, 'gravityStrength', 300); // the live operation clamps it to 250
-    await setAmount(page, 'rotationSpeed', 45);
+    await setAmount(page, gravityStrength, 300); // the live operation clamps it to 250
+    await setAmount(page, rotationSpeed, 45);
     await page.check('#time-scaled');
     await page.fill('#coefficient', '1.5');
     await fly([{ keys: ['ArrowUp', 'ArrowRight'], frames: 80 }, { keys: [], frames: 40 }]);
@@ -77,11 +81,11 @@ describe('flights and scenarios replay between the page and the simulator', () =
     await fly([{ keys: ['ArrowUp'], frames: 30 }]);
     await page.keyboard.press('KeyL');
     await page.selectOption('#edges', 'bounce');
-    await setAmount(page, 'thrustPower', 90);
-    await setAmount(page, 'deceleration', 5);
+    await setAmount(page, thrustPower, 90);
+    await setAmount(page, deceleration, 5);
     await fly([{ keys: ['ArrowUp', 'ArrowRight'], frames: 100 }, { keys: ['ArrowDown'], frames: 20 }]);
 
-    await page.selectOption('.setting[data-key="player"] select', '1'); // the keys now steer player 2's byte
+    await page.selectOption(`.setting[data-key="${player}"] select`, '1'); // the keys now steer player 2's byte
     await page.uncheck('#time-scaled');
     await page.selectOption('#edges', 'floor');
     await gravitySpot(24);
@@ -96,6 +100,7 @@ describe('flights and scenarios replay between the page and the simulator', () =
     writeFileSync(file, readFileSync(await download.path()));
     const scenario = JSON.parse(readFileSync(file, 'utf8'));
     assert.equal(scenario.frames, 550);
+    assert.deepEqual(schemaRefusals([['scenario.schema.json', readFileSync(file, 'utf8')]]), []);
     assert.equal(scenario.host.pick, 'random');
     const kinds = new Set(scenario.operations.map((op) => op.code ?? op.do));
     for (const kind of ['PlaceAtX', 'PlaceAtY', 'BounceBack', 'ApplySpeed', 'SetGravityDirection', 'SetThrust',
@@ -112,10 +117,10 @@ describe('flights and scenarios replay between the page and the simulator', () =
     const flight = JSON.parse(readFileSync(join(ROOT, 'examples/standard/test-flight.json'), 'utf8'));
     await page.selectOption('#preset', 'drone');
     await page.selectOption('#pick-policy', 'random'); // the test flight's host picks the lowest, as the simulator's does
-    for (const direction of [4, 12]) await page.click(`.setting[data-key="initialDirections"] circle[data-direction="${direction}"]`);
-    await setAmount(page, 'rotationSpeed', 45);
-    await setAmount(page, 'thrustPower', 300); // beyond the slider
-    await page.selectOption('.setting[data-key="thrusterButton"] select', '2'); // the flight holds every thruster button
+    for (const direction of [4, 12]) await page.click(`.setting[data-key="${initialDirections}"] circle[data-direction="${direction}"]`);
+    await setAmount(page, rotationSpeed, 45);
+    await setAmount(page, thrustPower, 300); // beyond the slider
+    await page.selectOption(`.setting[data-key="${thrusterButton}"] select`, '2'); // the flight holds every thruster button
     const settings = await page.evaluate(() => window.playground.values());
 
     await page.click('#test-flight');
@@ -159,6 +164,18 @@ describe('flights and scenarios replay between the page and the simulator', () =
       await page.keyboard.press('KeyP');
     });
   }
+
+  test('a scenario of one frame and one operation is counted so in every line about it', async () => {
+    const scenario = { frames: 1, operations: [{ frame: 1, do: 'Halt', args: [0] }] };
+    const file = { name: 'one.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(scenario)) };
+    assert.equal(await chooseFile(page, '#scenario-file', file), 'Opened the scenario: 1 frame.');
+    assert.match(await page.textContent('#flight-status'), /^Flying the scenario: 1 frame; /);
+    await page.evaluate(() => window.playground.advance(2));
+    assert.match(await page.textContent('#flight-status'), /^Scenario finished after 1 frame\. /);
+    await Promise.all([page.waitForEvent('download'), page.click('#export-flight')]);
+    assert.match(await page.textContent('#file-status'), /^Saved torvane-flight\.json: 1 frame, 1 operation\. /);
+    await page.keyboard.press('KeyP');
+  });
 
   test('a scenario the page cannot fly is refused with the field at fault', async () => {
     const cases = [

@@ -1,6 +1,9 @@
 // Scripted flights for the browser tests and the pictures in docs/playground.md: keys held
 // for set numbers of frames, on tuned settings.
-export const FLIGHT_SETTINGS = { thrustPower: 80, rotationSpeed: 20, gravityStrength: 25 };
+import { SETTING } from './browser.mjs';
+
+const { gravityStrength, rotationSpeed, thrustPower } = SETTING;
+export const FLIGHT_SETTINGS = { [thrustPower]: 80, [rotationSpeed]: 20, [gravityStrength]: 25 };
 
 // The picture's flight: the trail draws a climb, a loop and a fall.
 export const PICTURE_LEGS = [

@@ -8,7 +8,8 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openPlayground, SITE_DIR } from './browser.mjs';
+import { openPlayground, SETTING, SITE_DIR } from './browser.mjs';
+import { schemaRefusals } from './schemas.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
@@ -143,7 +144,7 @@ describe('Goals panel', () => {
     // The climb wins when it is ticked: thrust 16, the climb met.
     await page.check('#goals input[name="climb.wins"]');
     await page.click('#tune');
-    assert.equal((await page.evaluate(() => window.playground.values())).thrustPower, 16);
+    assert.equal((await page.evaluate(() => window.playground.values()))[SETTING.thrustPower], 16);
     assert.match((await panelAnswer(page)).results.find((r) => r.key === 'climb').text, /^14.4 px\/s² · met/);
   });
 
@@ -156,7 +157,7 @@ describe('Goals panel', () => {
     const other = await openPlayground({ hash });
     try {
       assert.deepEqual(await other.page.evaluate(() => window.playground.goals().parts.climb), ['15px/s2']);
-      assert.equal((await other.page.evaluate(() => window.playground.values())).thrustPower, 18);
+      assert.equal((await other.page.evaluate(() => window.playground.values()))[SETTING.thrustPower], 18);
       const shown = await panelAnswer(other.page);
       assert.equal(shown.results.find((r) => r.key === 'sideways').text, '43.2 px/s² · misses: -16.8 px/s² (28% under)');
       assert.deepEqual(other.errors, []);
@@ -176,6 +177,7 @@ describe('Goals panel', () => {
     const file = join(OUT, 'saved.goals.json');
     await saved.saveAs(file);
     assert.equal(JSON.parse(readFileSync(file, 'utf8')).$schema, 'goals.schema.json');
+    assert.deepEqual(schemaRefusals([['goals.schema.json', readFileSync(file, 'utf8')]]), []);
     const fromFile = tuneOnCommandLine({ args: [file] }, join(OUT, 'saved.settings.json'));
     assert.deepEqual(await page.evaluate(() => window.playground.values()), fromFile.settings);
 

@@ -4,7 +4,9 @@
 // at once with a message; nothing is read short or taken silently.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { MODULE_DEFAULTS as DEFAULTS, openPlayground } from './browser.mjs';
+import { MODULE_DEFAULTS as DEFAULTS, openPlayground, SETTING } from './browser.mjs';
+
+const { gravityStrength, initialDirections, thrustPower } = SETTING;
 
 const GIVEN_TWICE = 'given twice; each field may appear only once';
 
@@ -14,9 +16,16 @@ const GIVEN_TWICE = 'given twice; each field may appear only once';
 const LINKS = [
   {
     name: 'a setting given twice keeps its default, as a file with a field twice is refused',
-    hash: '#thrustPower=30&gravityStrength=60&thrustPower=40',
-    linkErrors: `The link's thrustPower: ${GIVEN_TWICE}. Those keep their defaults.`,
-    settings: { thrustPower: DEFAULTS.thrustPower, gravityStrength: 60 },
+    hash: `#${thrustPower}=30&${gravityStrength}=60&${thrustPower}=40`,
+    linkErrors: `The link's ${thrustPower}: ${GIVEN_TWICE}. Those keep their defaults.`,
+    settings: { [thrustPower]: DEFAULTS[thrustPower], [gravityStrength]: 60 },
+  },
+  {
+    name: 'a bad setting is named in the words torvane has for that value in a settings file',
+    hash: `#${thrustPower}=lots&${initialDirections}=8,40&${gravityStrength}=60`,
+    linkErrors: `The link's ${thrustPower}: expected an integer from -2147483648 to 4294967295, got "lots"; `
+      + `${initialDirections}[1]: expected an integer from 0 to 31, got 40. Those keep their defaults.`,
+    settings: { [thrustPower]: DEFAULTS[thrustPower], [initialDirections]: DEFAULTS[initialDirections], [gravityStrength]: 60 },
   },
   {
     name: 'a goal given twice is asked neither way',
@@ -69,7 +78,7 @@ const LINKS = [
   },
   {
     name: '100,000 fields: longer than any link of the page, not read at all',
-    hash: `#${Array.from({ length: 100000 }, (_, i) => `thrustPower=${i}`).join('&')}`,
+    hash: `#${Array.from({ length: 100000 }, (_, i) => `${thrustPower}=${i}`).join('&')}`,
     linkErrors: /^This link is 1[0-9]{3} KB, longer than any link of this page \(at most 64 KB\), so none of it is read: the page opens with its defaults\. Copy the link again/,
     settings: DEFAULTS,
   },

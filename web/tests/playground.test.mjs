@@ -3,20 +3,25 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { chooseFile, MODULE_DEFAULTS as DEFAULTS, openPlayground, SITE_DIR } from './browser.mjs';
+import { chooseFile, MODULE_DEFAULTS as DEFAULTS, openPlayground, SETTING, SITE_DIR } from './browser.mjs';
 import { flyScriptedFlight, setAmount } from './flight.mjs';
+
+const {
+  deceleration, gravityDirections, gravityStrength, initialDirections, initialSpeed, player, rotationSpeed, thrusterButton,
+  thrustPower,
+} = SETTING;
 
 // The module's texts the panel shows for each setting, trimmed of the blank and
 // colon the module's strings end with.
 const ROWS = [
-  ['thrustPower', 'Power of thrust', 'Enter the strength of the reactor'],
-  ['initialSpeed', 'Initial speed', 'Enter the initial speed value'],
-  ['initialDirections', 'Initial direction', 'Choose the initial direction of the object'],
-  ['deceleration', 'Deceleration', 'Choose the deceleration factor'],
-  ['gravityStrength', 'Gravity strength', 'Choose the strength of the gravity'],
-  ['gravityDirections', 'Gravity direction', 'Choose the direction of the gravity'],
-  ['rotationSpeed', 'Rotation speed', 'Choose the rotation speed of the object'],
-  ['thrusterButton', 'Thruster', 'Choose the button to use to start the thruster'],
+  [thrustPower, 'Power of thrust', 'Enter the strength of the reactor'],
+  [initialSpeed, 'Initial speed', 'Enter the initial speed value'],
+  [initialDirections, 'Initial direction', 'Choose the initial direction of the object'],
+  [deceleration, 'Deceleration', 'Choose the deceleration factor'],
+  [gravityStrength, 'Gravity strength', 'Choose the strength of the gravity'],
+  [gravityDirections, 'Gravity direction', 'Choose the direction of the gravity'],
+  [rotationSpeed, 'Rotation speed', 'Choose the rotation speed of the object'],
+  [thrusterButton, 'Thruster', 'Choose the button to use to start the thruster'],
 ];
 const THRUSTER_CHOICES = ['Up button', 'Fire 1 button', 'Fire 2 button'];
 const GRAVITY_PER_FRAME = 20 / 150; // default gravity 20, applied as x (1/150)
@@ -68,8 +73,8 @@ describe('playground page', () => {
       assert.equal(shown[key].label, label, `label of ${key}`);
       assert.equal(shown[key].hint, hint, `hint of ${key}`);
     }
-    assert.deepEqual(shown.thrusterButton.choices, THRUSTER_CHOICES);
-    assert.deepEqual(shown.player.choices, ['Player 1 (0 in files)', 'Player 2 (1 in files)', 'Player 3 (2 in files)', 'Player 4 (3 in files)']);
+    assert.deepEqual(shown[thrusterButton].choices, THRUSTER_CHOICES);
+    assert.deepEqual(shown[player].choices, ['Player 1 (0 in files)', 'Player 2 (1 in files)', 'Player 3 (2 in files)', 'Player 4 (3 in files)']);
     for (const [key, value] of Object.entries(DEFAULTS)) if (shown[key]) assert.equal(shown[key].value, value, `default of ${key}`);
     assert.equal(await page.inputValue('#preset'), 'defaults');
     assert.match(await text(page, '#preset-line'), /Thrust 20 exactly cancels gravity 20 .* hovers but never climbs/);
@@ -100,7 +105,7 @@ describe('playground page', () => {
 
   test('the game keys steer whatever control was touched last; they never reach that control', async () => {
     const controls = [
-      ['slider', '.setting[data-key="gravityStrength"] input[type="range"]', (p) => p.inputValue('.setting[data-key="gravityStrength"] input[type="range"]')],
+      ['slider', `.setting[data-key="${gravityStrength}"] input[type="range"]`, (p) => p.inputValue(`.setting[data-key="${gravityStrength}"] input[type="range"]`)],
       ['checkbox', '#time-scaled', (p) => p.isChecked('#time-scaled')],
       ['select', '#edges', (p) => p.inputValue('#edges')],
       ['preset list', '#preset', (p) => p.inputValue('#preset')],
@@ -128,7 +133,7 @@ describe('playground page', () => {
 
   test('while typing in a number field the keys are text; Enter hands them back; Space never scrolls', async () => {
     await reset(page);
-    const field = '.setting[data-key="gravityStrength"] input[type="text"]';
+    const field = `.setting[data-key="${gravityStrength}"] input[type="text"]`;
     await page.click(field);
     await page.keyboard.down('ArrowLeft');
     assert.equal((await advance(page, 10)).at(-1).direction, 8, 'no turn while the field has the keys');
@@ -180,7 +185,7 @@ describe('playground page', () => {
     assert.ok(climbs.drone > 20 && climbs.lander > 20, `climbs ${JSON.stringify(climbs)}`);
     assert.ok(climbs.defaults <= 0, 'the defaults hover at best');
     // Changing one setting of a preset makes it a custom tuning.
-    await setAmount(page, 'thrustPower', 61);
+    await setAmount(page, thrustPower, 61);
     assert.equal(await page.inputValue('#preset'), 'custom');
     await page.click('#defaults');
     assert.deepEqual(await values(page), DEFAULTS);
@@ -189,12 +194,12 @@ describe('playground page', () => {
   test('live settings reach the flying object at once; the others start the flight again', async () => {
     await page.selectOption('#preset', 'defaults');
     await advance(page, 20);
-    await setAmount(page, 'gravityStrength', 0);
+    await setAmount(page, gravityStrength, 0);
     const [first, ...rest] = await advance(page, 10);
     assert.ok(rest.every((row) => row.vy === first.vy), 'without gravity the vertical velocity stays');
     assert.ok(first.frame > 20, 'the flight went on');
 
-    await page.selectOption('.setting[data-key="thrusterButton"] select', '1');
+    await page.selectOption(`.setting[data-key="${thrusterButton}"] select`, '1');
     assert.equal((await view(page)).frame, 0, 'a new thruster button starts the flight again');
     await page.keyboard.down('ArrowUp');
     assert.equal((await advance(page, 1))[0].code, 1, 'up no longer thrusts');
@@ -209,62 +214,64 @@ describe('playground page', () => {
   test('values beyond the slider are honoured with a note or refused with a message, never clamped', async () => {
     await page.click('#defaults');
     // 1000 is stored and Initialise takes it; the live operation clamps, and says so.
-    await setAmount(page, 'gravityStrength', 1000);
-    let shown = (await panelShows(page)).gravityStrength;
+    await setAmount(page, gravityStrength, 1000);
+    let shown = (await panelShows(page))[gravityStrength];
     assert.equal(shown.value, 1000);
     assert.match(shown.note, /The flying object got 250: ApplyGravityStrength clamps .* Reset \(R\) to start with 1000/);
     await reset(page);
     assert.equal((await view(page)).gravityStrength, 1000);
-    const position = Number(await page.inputValue('.setting[data-key="gravityStrength"] input[type="range"]'));
+    const position = Number(await page.inputValue(`.setting[data-key="${gravityStrength}"] input[type="range"]`));
     assert.ok(position > 250 && position < 500, `1000 sits on the growing part of the slider, at ${position}`);
     // The slider's far end is the largest stored value.
-    await page.fill('.setting[data-key="thrustPower"] input[type="range"]', '500');
-    assert.equal((await values(page)).thrustPower, 4294967295);
+    await page.fill(`.setting[data-key="${thrustPower}"] input[type="range"]`, '500');
+    assert.equal((await values(page))[thrustPower], 4294967295);
     assert.equal((await view(page)).frame, 0);
 
     const refusals = [
-      ['gravityStrength', '99999999999', /Gravity strength: 99999999999 does not fit: expected a whole number from -2147483648 to 2147483647; the setting stays 1000/],
-      ['thrustPower', '-5', /Power of thrust: -5 does not fit: expected a whole number from 0 to 4294967295/],
-      ['deceleration', '2.5', /Deceleration: expected a whole number from 0 to 4294967295, got "2.5"/],
+      // In the words torvane says them of a settings file with that value.
+      [gravityStrength, '99999999999', `${gravityStrength}: expected an integer from -2147483648 to 4294967295, got 99999999999; the setting stays 1000.`],
+      [thrustPower, '4294967296', `${thrustPower}: expected an integer from -2147483648 to 4294967295, got 4294967296; the setting stays 4294967295.`],
+      [deceleration, '2.5', `${deceleration}: expected an integer from -2147483648 to 4294967295, got 2.5; the setting stays 0.`],
+      [deceleration, 'lots', `${deceleration}: expected an integer from -2147483648 to 4294967295, got "lots"; the setting stays 0.`],
     ];
     for (const [key, typed, message] of refusals) {
       const before = (await values(page))[key];
       await setAmount(page, key, typed);
       shown = (await panelShows(page))[key];
-      assert.match(shown.note, message);
+      assert.equal(shown.note, message);
       assert.equal((await values(page))[key], before, `${key} unchanged`);
       assert.equal(await page.getAttribute(`.setting[data-key="${key}"] input[type="text"]`, 'aria-invalid'), 'true');
     }
     // A negative rotation speed is the module's to take, with what it means.
-    await setAmount(page, 'rotationSpeed', -3);
-    assert.match((await panelShows(page)).rotationSpeed.note, /Below 0 the turn credit wraps round/);
-    assert.equal((await values(page)).rotationSpeed, -3);
+    await setAmount(page, rotationSpeed, -3);
+    assert.match((await panelShows(page))[rotationSpeed].note, /Below 0 the turn credit wraps round/);
+    assert.equal((await values(page))[rotationSpeed], -3);
     await page.click('#defaults');
   });
 
   test('undo and redo step through settings changes, and the link holds the tuning', async () => {
     await page.click('#defaults');
-    await setAmount(page, 'thrustPower', 45);
-    await setAmount(page, 'deceleration', 7);
+    await setAmount(page, thrustPower, 45);
+    await setAmount(page, deceleration, 7);
     await page.selectOption('#edges', 'bounce');
     const hash = await page.evaluate(() => location.hash);
-    assert.match(hash, /thrustPower=45&.*deceleration=7&.*edges=bounce/);
+    assert.match(hash, new RegExp(`${thrustPower}=45&.*${deceleration}=7&.*edges=bounce`));
     await page.click('#undo');
     assert.equal(await page.inputValue('#edges'), 'floor');
     await page.keyboard.press('Control+z');
-    assert.equal((await values(page)).deceleration, 0);
-    assert.equal((await values(page)).thrustPower, 45);
+    assert.equal((await values(page))[deceleration], 0);
+    assert.equal((await values(page))[thrustPower], 45);
     await page.keyboard.press('Control+Shift+z');
     await page.click('#redo');
-    assert.deepEqual((await values(page)), { ...DEFAULTS, thrustPower: 45, deceleration: 7 });
+    assert.deepEqual((await values(page)), { ...DEFAULTS, [thrustPower]: 45, [deceleration]: 7 });
     assert.equal(await page.evaluate(() => location.hash), hash);
     assert.ok(await page.isDisabled('#redo'));
 
     // A link pasted into the open page brings its tuning, and names what it could not read.
-    await page.evaluate(() => (location.hash = '#gravityStrength=60&edges=wrap&rotationSpeed=lots'));
-    await page.waitForFunction(() => window.playground.values().gravityStrength === 60);
+    await page.evaluate((hash) => (location.hash = hash), `#${gravityStrength}=60&edges=wrap&${rotationSpeed}=lots`);
+    await page.waitForFunction((key) => window.playground.values()[key] === 60, gravityStrength);
     assert.equal(await page.inputValue('#edges'), 'wrap');
-    assert.match(await text(page, '#link-errors'), /rotationSpeed: expected a whole number .* got "lots"/);
+    assert.match(await text(page, '#link-errors'), new RegExp(`${rotationSpeed}: expected an integer .* got "lots"`));
     await page.click('#defaults');
   });
 
@@ -294,7 +301,7 @@ describe('playground page', () => {
     assert.match(await text(page, '#out-v-px'), /^240 px\/s$/);
     assert.equal(await text(page, '#out-direction-deg'), '45°');
     assert.match(await text(page, '#explain'), /never written above 250 \(1500 px\/s\).*Turn credit/s);
-    assert.equal((await panelShows(page)).rotationSpeed.unit, '270 °/s turn');
+    assert.equal((await panelShows(page))[rotationSpeed].unit, '270 °/s turn');
     const graph = await page.evaluate(() => {
       const canvas = document.getElementById('graph');
       const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -322,12 +329,12 @@ describe('playground page', () => {
 
   test('the settings block: export and import round trip; refusals say what is wrong', async () => {
     await page.click('#defaults');
-    const tuned = { thrustPower: 137, rotationSpeed: 55, initialSpeed: 12, deceleration: 9, gravityStrength: 31 };
+    const tuned = { [thrustPower]: 137, [rotationSpeed]: 55, [initialSpeed]: 12, [deceleration]: 9, [gravityStrength]: 31 };
     for (const [key, value] of Object.entries(tuned)) await setAmount(page, key, value);
-    await page.click('.setting[data-key="initialDirections"] circle[data-direction="3"]');
-    await page.click('.setting[data-key="gravityDirections"] circle[data-direction="20"]');
-    await page.selectOption('.setting[data-key="thrusterButton"] select', '2');
-    await page.selectOption('.setting[data-key="player"] select', '2');
+    await page.click(`.setting[data-key="${initialDirections}"] circle[data-direction="3"]`);
+    await page.click(`.setting[data-key="${gravityDirections}"] circle[data-direction="20"]`);
+    await page.selectOption(`.setting[data-key="${thrusterButton}"] select`, '2');
+    await page.selectOption(`.setting[data-key="${player}"] select`, '2');
     const chosen = await values(page);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export-block')]);
     assert.equal(download.suggestedFilename(), 'torvane-settings.block');
@@ -355,13 +362,16 @@ describe('playground page', () => {
       assert.deepEqual(await values(page), chosen, 'nothing changed');
     }
     const status = await chooseFile(page, '#block-file', { name: 'short.bin', mimeType: 'application/octet-stream', buffer: Buffer.alloc(7, 0x80) });
-    assert.match(status, /7 bytes that are not hex text: a settings block file is exactly 41 bytes/);
+    assert.match(status, /7 bytes, not hex text: a settings block file is exactly 41 bytes/);
     // A settings file opens in a block's place, read as torvane block reads it.
     const settingsFile = (text) => chooseFile(page, '#block-file', { name: 'ship.settings.json', mimeType: 'application/json', buffer: Buffer.from(text) });
-    assert.match(await settingsFile('{"thrustPowr": 5}'), /^Not a settings file: thrustPowr: unknown field; did you mean thrustPower\?/);
+    const misspelt = thrustPower.slice(0, -2) + thrustPower.at(-1); // one letter left out
+    assert.match(await settingsFile(JSON.stringify({ [misspelt]: 5 })),
+      new RegExp(`^Not a settings file: ${misspelt}: unknown field; did you mean ${thrustPower}\\?`));
     assert.deepEqual(await values(page), chosen, 'nothing changed');
-    assert.match(await settingsFile('{"$schema": "settings.schema.json", "thrustPower": 33, "initialDirections": [0, 8]}'), /^Opened the settings file/);
-    assert.deepEqual(await values(page), { ...DEFAULTS, thrustPower: 33, initialDirections: 0x101 }, 'over the module\'s defaults');
+    const opened = { $schema: 'settings.schema.json', [thrustPower]: 33, [initialDirections]: [0, 8] };
+    assert.match(await settingsFile(JSON.stringify(opened)), /^Opened the settings file/);
+    assert.deepEqual(await values(page), { ...DEFAULTS, [thrustPower]: 33, [initialDirections]: 0x101 }, 'over the module\'s defaults');
     await page.click('#defaults');
   });
 

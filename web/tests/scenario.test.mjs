@@ -1,19 +1,23 @@
-// The page's readers (the simulator's own, readers.wasm) and its writer of the
-// simulator's scenarios, and the recorder that turns a flight into one, without
-// a browser.
+// The page's readers (the simulator's own, readers.wasm), its writers of the
+// simulator's scenarios and of goals files, held to the published schemas, and
+// the recorder that turns a flight into a scenario, without a browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles, WASM_FILE } from './browser.mjs';
+import { MODULE_DEFAULTS as DEFAULTS, pageModule, scenarioFiles, SETTING, WASM_FILE } from './browser.mjs';
+import { schemaRefusals } from './schemas.mjs';
 
 const { writeScenario, heldBits, timeScalingAt } = await pageModule('scenario.js');
 const { loadReaders } = await pageModule('readers.js');
 const { FlightRecorder } = await pageModule('recorder.js');
+const { goalsFileText, goalsOfFileText } = await pageModule('goals-file.js');
+const { emptyGoals } = await pageModule('goals.js');
 const { SETTINGS_FIELDS } = await pageModule('host-contract.js');
+const { ENUMS } = await pageModule('author-formats.js');
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const SIM = process.env.TORVANE_SIM ?? join(ROOT, 'build/native-release/sim/torvane');
@@ -62,8 +66,10 @@ test('the settings file beside the examples names its schema and holds the modul
   assert.deepEqual(readers.settings(text), { value: DEFAULTS });
   // Only a file names its schema, not a scenario's settings.
   assert.match(readers.scenario(`{"settings": ${text}}`).error, /^settings\.\$schema: unknown field/);
-  assert.deepEqual(readers.settings('{"initialDirections": [0, 8], "thrusterButton": "fire2", "rotationSpeed": -3}').value,
-    { ...DEFAULTS, initialDirections: 0x101, thrusterButton: 2, rotationSpeed: -3 });
+  const { initialDirections, rotationSpeed, thrusterButton } = SETTING;
+  const file = { [initialDirections]: [0, 8], [thrusterButton]: 'fire2', [rotationSpeed]: -3 };
+  assert.deepEqual(readers.settings(JSON.stringify(file)).value,
+    { ...DEFAULTS, [initialDirections]: 0x101, [thrusterButton]: 2, [rotationSpeed]: -3 });
 });
 
 // The malformed scenarios the simulator's tests hold to their messages: the page
@@ -112,30 +118,78 @@ test('a bad scenario is refused with the simulator\'s message, naming the field 
   }
 });
 
-// The goals files the values table refuses (formats/values_table.json): the
-// page opens a goals file as one, while `torvane tune` tells a file's kind by its
-// content and reads a file whose only field is a setting's name as settings.
-test('a bad goals file is refused with torvane tune\'s message', () => {
+// The files of the values table (formats/values_table.json) that
+// sim/tests/values_table_test.cpp runs through the native readers: each value as
+// the only field of a file beside the row's others, and the files beyond what a
+// schema says. Python's json writes them, which keeps 256.0 a float as the native
+// test's JSON does (JavaScript would write 256): [kind, verdict, text, field, alone].
+const VALUES_TABLE_FILES = `
+import json, sys
+table = json.load(open(sys.argv[1]))
+files = [[kind, verdict, json.dumps({**row.get("with", {}), row["field"]: value}), row["field"], "with" not in row]
+         for kind in ("goals", "settings") for row in table[kind] for verdict in ("takes", "refuses") for value in row[verdict]]
+files += [["goals", "refuses", json.dumps(row["goals"]), None, False] for row in table["beyond_schema"]]
+print(json.dumps(files))
+`;
+
+test('readers.wasm takes and refuses every file of the values table as torvane does, refusing in its words', () => {
+  const python = spawnSync('/usr/bin/python3', ['-c', VALUES_TABLE_FILES, join(ROOT, 'formats/values_table.json')], { encoding: 'utf8' });
+  assert.equal(python.status, 0, python.stderr);
+  const files = JSON.parse(python.stdout);
   const settingNames = new Set(SETTINGS_FIELDS.map((field) => field.name));
-  const directory = mkdtempSync(join(tmpdir(), 'torvane-goals-'));
-  const file = join(directory, 'bad.goals.json');
+  const goalKeys = new Set(ENUMS.goal);
+  const directory = mkdtempSync(join(tmpdir(), 'torvane-values-'));
   try {
-    let same = 0;
-    for (const row of JSON.parse(readFileSync(join(ROOT, 'formats/values_table.json'), 'utf8')).goals) {
-      if (!row.with && settingNames.has(row.field)) continue;
-      for (const value of row.refuses) {
-        const written = JSON.stringify({ ...row.with, [row.field]: value });
-        writeFileSync(file, written);
-        const simulator = spawnSync(SIM, ['tune', file], { encoding: 'utf8' });
-        assert.equal(simulator.status, 1, written);
-        assert.equal(`torvane: ${file}: ${readers.goals(written).error}\n`, simulator.stderr, written);
-        same++;
+    const counted = { takes: 0, refuses: 0, said: 0 };
+    for (const [kind, verdict, text, field, alone] of files) {
+      const read = readers.read(kind, text);
+      counted[verdict]++;
+      if (verdict === 'takes') {
+        assert.equal(read.error, undefined, `${kind}: ${text}`);
+        continue;
       }
+      assert.equal(read.value, undefined, `${kind}: ${text} is taken`);
+      // torvane tells a file's kind by its content: one whose only field names both
+      // a setting and a goal it may read as the other kind, where the page opens
+      // it as the kind asked.
+      if (alone && settingNames.has(field) && goalKeys.has(field)) continue;
+      const file = join(directory, `bad.${kind}.json`);
+      writeFileSync(file, text);
+      const simulator = spawnSync(SIM, [kind === 'goals' ? 'tune' : 'sim', file], { encoding: 'utf8' });
+      assert.equal(simulator.status, 1, text);
+      assert.equal(`torvane: ${file}: ${read.error}\n`, simulator.stderr, text);
+      counted.said++;
     }
-    assert.ok(same >= 60, `${same} messages the same`);
+    assert.ok(counted.takes >= 140 && counted.refuses >= 140 && counted.said >= 100, JSON.stringify(counted));
   } finally {
     rmSync(directory, { recursive: true, force: true });
   }
+});
+
+// Every goal the Goals panel has, each with a value it takes.
+const EVERY_GOAL = {
+  halfTurn: ['<=1s'], turn: ['0.25turn', '0.5s'], turnRate: ['90deg/s'], stepTime: ['10f'], gravity: ['24px/s2'],
+  gravityDirection: ['down'], climb: ['hover'], hoverIdle: ['true'], sideways: ['<=60px/s2'], sink: ['10px/s2'],
+  reach: ['300px/s', '1s', 'up'], stop: ['300px/s', '80px'], topSpeed: ['300px/s'], initialSpeed: ['120px/s'],
+  initialDirection: ['up'], deceleration: ['3px/s2'], thrusterButton: ['fire1'], player: ['1'],
+};
+
+test('the goals files and scenarios the page writes are taken by the published schemas and by torvane\'s readers', () => {
+  const goals = [{ ...emptyGoals(), parts: EVERY_GOAL, tolerance: '10%', prefer: ['climb', 'reach'] },
+    { ...emptyGoals(), parts: { reach: ['300px/s', '1s'], stop: ['300px/s', '0.5s'] } }];
+  for (const file of readdirSync(join(ROOT, 'examples')).filter((name) => name.endsWith('.goals.json')))
+    goals.push(goalsOfFileText(readers, readFileSync(join(ROOT, 'examples', file), 'utf8')).goals);
+  const files = goals.map((asked) => ['goals.schema.json', goalsFileText(asked)]);
+  for (const [, text] of files) assert.equal(readers.goals(text).error, undefined, text);
+  // Every example scenario the page opens, written again; its settings as a settings file holds them.
+  for (const file of scenarioFiles(join(ROOT, 'examples'))) {
+    const { value: plan } = readers.scenario(readFileSync(file, 'utf8'));
+    if (!plan) continue;
+    const written = writeScenario(plan);
+    files.push(['scenario.schema.json', JSON.stringify(written)], ['settings.schema.json', JSON.stringify(written.settings)]);
+  }
+  assert.ok(files.length >= 10, `${files.length} files`);
+  assert.deepEqual(schemaRefusals(files), []);
 });
 
 test('a recorded flight becomes held-key ranges, a trimmed time scaling list and operations within its frames', () => {
@@ -163,6 +217,7 @@ test('a recorded flight becomes held-key ranges, a trimmed time scaling list and
   assert.deepEqual(json.operations, [{ frame: 3, do: 'save', file: 'saved-state' }, { frame: 6, do: 'PlaceAtY', args: [5] }]);
   assert.deepEqual(json.host, { pick: 'random', seed: 3 });
   assert.equal(json.frames, 6);
+  assert.deepEqual(schemaRefusals([['scenario.schema.json', JSON.stringify(json)]]), []);
 });
 
 test('a flight that loads a state saved outside it cannot become a scenario', () => {

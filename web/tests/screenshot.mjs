@@ -2,7 +2,7 @@
 // two scripted flights (the first one stays as the ghost of the second), and the
 // first screen of a narrow window after one. Usage: node tests/screenshot.mjs DIR
 import { join } from 'node:path';
-import { openPlayground } from './browser.mjs';
+import { openPlayground, SETTING } from './browser.mjs';
 import { FLIGHT_SETTINGS, flyScriptedFlight } from './flight.mjs';
 
 const directory = process.argv[2];
@@ -31,6 +31,6 @@ async function picture(file, size, fly) {
 
 await picture('playground.png', { width: 1280, height: 720 }, async (page) => {
   await flyScriptedFlight(page);
-  await flyScriptedFlight(page, { ...FLIGHT_SETTINGS, thrustPower: 95 });
+  await flyScriptedFlight(page, { ...FLIGHT_SETTINGS, [SETTING.thrustPower]: 95 });
 });
 await picture('playground-narrow.png', { width: 600, height: 1000 }, (page) => flyScriptedFlight(page));

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { pageModule, WASM_FILE } from './browser.mjs';
+import { pageModule, SETTING, WASM_FILE } from './browser.mjs';
 
 const TUNE_FILE = join(dirname(WASM_FILE), 'tune.wasm');
 const SIM = process.env.TORVANE_SIM ?? join(resolve(dirname(fileURLToPath(import.meta.url)), '../..'), 'build/native-release/sim/torvane');
@@ -27,7 +27,8 @@ test('goals in, settings and words out; a bad value named with what it takes', a
   const answer = tuner.answer({
     goals: [{ key: 'halfTurn', parts: ['1s'] }, { key: 'gravity', parts: ['10'] }, { key: 'climb', parts: ['15px/s2'] }],
   });
-  assert.deepEqual([answer.settings.rotationSpeed, answer.settings.gravityStrength, answer.settings.thrustPower], [27, 10, 16]);
+  const { gravityStrength, rotationSpeed, thrustPower } = SETTING;
+  assert.deepEqual([answer.settings[rotationSpeed], answer.settings[gravityStrength], answer.settings[thrustPower]], [27, 10, 16]);
   assert.deepEqual(answer.goals.map((g) => [g.asked, g.measured, g.verdict]), [
     ['half a turn in 1 s', '1 s (60 frames)', 'met'],
     ['gravity strength 10', '10', 'as stated'],

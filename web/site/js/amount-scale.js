@@ -35,14 +35,3 @@ export class AmountScale {
     return Math.min(SLIDER_POSITIONS, LINEAR_TOP + Math.round(Math.log(value / LINEAR_TOP) / this.ratio));
   }
 }
-
-// A typed amount: { value } when the field can store it, else { error } saying
-// what was expected. Blanks around the number are allowed, nothing else.
-export function parseAmount(text, range) {
-  const trimmed = String(text).trim();
-  const expected = `a whole number from ${range.min} to ${range.max}`;
-  if (!/^[+-]?\d+$/.test(trimmed)) return { error: `expected ${expected}, got "${trimmed}"` };
-  const value = Number(trimmed);
-  if (value < range.min || value > range.max) return { error: `${trimmed} does not fit: expected ${expected}` };
-  return { value };
-}

@@ -9,6 +9,7 @@ import { heldBits, MAX_FRAMES, timeScalingAt } from './scenario.js';
 import { liveNote, liveOperation } from './live-settings.js';
 import { runFrameClock } from './frame-clock.js';
 import { HOST_PLAYERS } from './host-contract.js';
+import { counted } from './figures.js';
 
 // Operations that put the object somewhere rather than fly it there: no trail to it.
 const MOVES = new Set(['PlaceAt', 'PlaceAtX', 'PlaceAtY', 'BounceBack', 'load']);
@@ -108,7 +109,7 @@ export class FlightLoop {
 
   #finishPlan() {
     if (!this.#paused) this.togglePause();
-    this.#showStatus(`Scenario finished after ${this.#plan.frames} frames. Reset (R) to fly with the keys again.`);
+    this.#showStatus(`Scenario finished after ${counted(this.#plan.frames, 'frame')}. Reset (R) to fly with the keys again.`);
     return null;
   }
 
@@ -118,7 +119,7 @@ export class FlightLoop {
       ? `The recording holds the flight's first ${MAX_FRAMES} frames, as many as a scenario runs: Save as scenario writes those.`
       : 'The flight is recorded from its start: Save as scenario writes it for torvane sim.';
     this.#show.status(text ?? (plan
-      ? `Flying the scenario${plan.title ? ` "${plan.title}"` : ''}: ${plan.frames} frames; the keys do not steer it.`
+      ? `Flying the scenario${plan.title ? ` "${plan.title}"` : ''}: ${counted(plan.frames, 'frame')}; the keys do not steer it.`
       : recording));
   }
 

@@ -9,6 +9,7 @@ import { bytesOfFile, download } from './downloads.js';
 import { ScenarioError, writeScenario } from './scenario.js';
 import { $ } from './elements.js';
 import { STATE_RECORD_SIZE } from './host-contract.js';
+import { counted } from './figures.js';
 // The standard test flight, the very file `torvane sim` flies settings alone on
 // (examples/standard/test-flight.json, put beside the modules by the build).
 import TEST_FLIGHT from './test-flight.json';
@@ -192,8 +193,9 @@ export class PageFiles {
     }
     const { text, plan, leftOut } = exported;
     download('torvane-flight.json', text, 'application/json');
-    const after = leftOut ? `; ${leftOut} operation${leftOut === 1 ? '' : 's'} after the last frame left out` : '';
-    this.status(`Saved torvane-flight.json: ${plan.frames} frames, ${plan.operations.length} operations${after}. ` +
+    const after = leftOut ? `; ${counted(leftOut, 'operation')} after the last frame left out` : '';
+    const operations = counted(plan.operations.length, 'operation');
+    this.status(`Saved torvane-flight.json: ${counted(plan.frames, 'frame')}, ${operations}${after}. ` +
       'torvane sim torvane-flight.json --trace trace.csv replays it.');
     return true;
   }
@@ -203,7 +205,7 @@ export class PageFiles {
     if (error) return this.refuse(`Not a scenario: ${error}`);
     this.#tuning.takeScenario(plan);
     this.#flight.fly(plan);
-    this.status(`Opened the scenario: ${plan.frames} frames.`);
+    this.status(`Opened the scenario: ${counted(plan.frames, 'frame')}.`);
     return true;
   }
 
@@ -213,7 +215,7 @@ export class PageFiles {
     const { value: flight } = this.#readers.scenario(JSON.stringify(TEST_FLIGHT));
     const plan = { ...flight, settings: { ...this.#tuning.current().settings } };
     this.#flight.fly(plan);
-    this.status(`Test flight: these settings on the standard test flight, ${plan.frames} frames, ` +
+    this.status(`Test flight: these settings on the standard test flight, ${counted(plan.frames, 'frame')}, ` +
       'as torvane sim flies a settings file or a block.');
     return true;
   }

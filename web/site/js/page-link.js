@@ -6,12 +6,15 @@ import { defaultTuning, linkOfTuning, tuningOfLink } from './tuning.js';
 
 export class PageLink {
   #defaults;
+  #readers;
   #current;
 
-  // defaults: the module's default settings; current(): the tuning in force;
+  // defaults: the module's default settings; readers: the simulator's readers
+  // (readers.js), which read the link's settings; current(): the tuning in force;
   // follow(tuning): a link pasted into the open page brings this tuning.
-  constructor(defaults, { current, follow }) {
+  constructor(defaults, readers, { current, follow }) {
     this.#defaults = defaults;
+    this.#readers = readers;
     this.#current = current;
     $('copy-link').addEventListener('click', () => this.#copy());
     window.addEventListener('hashchange', () => {
@@ -22,7 +25,8 @@ export class PageLink {
   // The tuning the link gives, on top of the defaults; what it could not read is shown.
   read() {
     const base = defaultTuning(this.#defaults);
-    const { tuning, errors, more, refused } = location.hash.length > 1 ? tuningOfLink(location.hash, base) : { tuning: base, errors: [] };
+    const { tuning, errors, more, refused } = location.hash.length > 1
+      ? tuningOfLink(location.hash, base, this.#readers) : { tuning: base, errors: [] };
     const listed = more ? `${errors.join('; ')}; and ${more} more` : errors.join('; ');
     $('link-errors').textContent = refused ?? (errors.length ? `The link's ${listed}. Those keep their defaults.` : '');
     return tuning;

@@ -1,8 +1,9 @@
 // The settings panel: one row per setting with the module's label and hint, its
 // meaning in authors' units and a line for notes, kept in step with a plain
-// object of values. onChange(key, value, commit) reports an edit; commit is
-// false while a slider is still being dragged.
-import { AmountScale, parseAmount, SLIDER_POSITIONS } from './amount-scale.js';
+// object of values. readTyped(key, text) reads a typed amount ({ value } or
+// { error }, setting-text.js); onChange(key, value, commit) reports an edit;
+// commit is false while a slider is still being dragged.
+import { AmountScale, SLIDER_POSITIONS } from './amount-scale.js';
 import { SETTINGS_PANEL } from './settings-fields.js';
 import { DirectionDial } from './dial.js';
 import { settingMeaning } from './figures.js';
@@ -11,7 +12,7 @@ import { HOST_PLAYERS } from './host-contract.js';
 const APPLIES = { live: 'applies live', restart: 'restarts the flight' };
 const THRUSTER_FALLBACK = 'acts as the up button';
 
-function amountControl(field, row, onChange, note) {
+function amountControl(field, row, readTyped, onChange, note) {
   const scale = new AmountScale(field.range.max);
   const control = document.createElement('div');
   control.className = 'control';
@@ -35,10 +36,10 @@ function amountControl(field, row, onChange, note) {
   slider.addEventListener('input', () => take(scale.valueAt(Number(slider.value)), false));
   slider.addEventListener('change', () => take(scale.valueAt(Number(slider.value)), true));
   number.addEventListener('change', () => {
-    const typed = parseAmount(number.value, field.range);
+    const typed = readTyped(field.key, number.value);
     if (typed.error) {
       number.setAttribute('aria-invalid', 'true');
-      note(`${field.label}: ${typed.error}; the setting stays ${current}.`, 'error');
+      note(`${typed.error}; the setting stays ${current}.`, 'error');
       return;
     }
     note('');
@@ -71,7 +72,7 @@ function selectControl(field, row, options, outside, onChange) {
 }
 
 export class SettingsPanel {
-  constructor(form, onChange) {
+  constructor(form, readTyped, onChange) {
     this.setters = new Map();
     this.notes = new Map();
     for (const field of SETTINGS_PANEL) {
@@ -91,7 +92,7 @@ export class SettingsPanel {
       };
 
       let setter;
-      if (field.kind === 'amount') setter = amountControl(field, row, onChange, note);
+      if (field.kind === 'amount') setter = amountControl(field, row, readTyped, onChange, note);
       else if (field.kind === 'button') {
         const options = field.choices.map((text, value) => [value, text]);
         setter = selectControl(field, row, options, THRUSTER_FALLBACK, onChange);

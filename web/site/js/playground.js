@@ -51,7 +51,7 @@ function assemble(core, tuner, readers) {
     },
   });
   const goals = new GoalsPanel($('goals'), tuner, readers, (asked, answer) => tuning.applyGoals(asked, answer.settings));
-  const tuning = new TuningControl(defaults, loop, render, goals);
+  const tuning = new TuningControl(defaults, loop, render, goals, readers);
   // Goals that came with the link are answered again, to show what they give.
   if (Object.keys(tuning.current().goals.parts).some((key) => isAsked(tuning.current().goals, key))) goals.tune({ applying: false });
   const pageFiles = new PageFiles({ core, readers, files, defaults, tuning, flight: loop, redraw: render });

@@ -6,6 +6,7 @@ import { $ } from './elements.js';
 import { THRUSTER_KEYS } from './keyboard.js';
 import { degreesOfDirection, pxPerSecondOfSpeed, secondsOfFrames } from './author-units.js';
 import { formatNumber } from './figures.js';
+import { thrusterButton } from './host-contract.js';
 
 const show = (id, text) => ($(id).textContent = text);
 
@@ -24,7 +25,7 @@ export class Readouts {
     this.#renderer.startFlight();
     this.#graph.clear();
     this.#renderer.record(state.x, state.y, false, true);
-    show('thruster-key', THRUSTER_KEYS[settings.thrusterButton] ?? THRUSTER_KEYS[0]);
+    show('thruster-key', THRUSTER_KEYS[settings[thrusterButton]] ?? THRUSTER_KEYS[0]);
   }
 
   // One frame's trace row and the movement's state after the host's operations;

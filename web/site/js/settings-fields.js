@@ -4,19 +4,23 @@
 // flight: 'live' through the movement's own operations, 'restart' by starting
 // the flight again (the movement reads the initial speed and direction only when
 // an object comes to life, and has no operation for the thruster button).
-import { HOST_PLAYERS, SETTINGS_FIELDS, STRINGS } from './host-contract.js';
+import {
+  deceleration, gravityDirections, gravityStrength, HOST_PLAYERS, initialDirections, initialSpeed, player, rotationSpeed,
+  SETTINGS_FIELDS, STRINGS, thrusterButton, thrustPower, trailingValue,
+} from './host-contract.js';
 import { fieldRange } from './amount-scale.js';
 
+// How each setting reaches the flight, the trailing value too: an imported block
+// may change it, and only a new flight gives it to the object.
 const APPLY = {
-  thrustPower: 'live', initialSpeed: 'restart', initialDirections: 'restart', deceleration: 'live',
-  gravityStrength: 'live', gravityDirections: 'live', rotationSpeed: 'live', thrusterButton: 'restart', player: 'live',
+  [thrustPower]: 'live', [initialSpeed]: 'restart', [initialDirections]: 'restart', [deceleration]: 'live',
+  [gravityStrength]: 'live', [gravityDirections]: 'live', [rotationSpeed]: 'live', [thrusterButton]: 'restart',
+  [player]: 'live', [trailingValue]: 'restart',
 };
 
 // The module's strings stay as they are in the module; the page shows them
 // without the blank and colon some of them end with ("Power of thrust :").
 export const presentLabel = (text) => text.replace(/\s*:?\s*$/, '');
-
-const byName = Object.fromEntries(SETTINGS_FIELDS.map((field) => [field.name, field]));
 
 export const SETTINGS_PANEL = [
   ...SETTINGS_FIELDS.filter((field) => field.label).sort((a, b) => a.label - b.label).map((field) => ({
@@ -30,15 +34,14 @@ export const SETTINGS_PANEL = [
   })),
   // The module has no text for the player; these are the playground's own.
   {
-    key: 'player',
+    key: player,
     label: 'Player',
     hint: `The player whose keys steer the object: players 1 to ${HOST_PLAYERS} here are 0 to ${HOST_PLAYERS - 1} in blocks and scenarios`,
     kind: 'player',
-    range: fieldRange(byName.player),
-    apply: 'live',
+    apply: APPLY[player],
   },
 ];
 
 export function applyOf(key) {
-  return APPLY[key] ?? 'restart';
+  return APPLY[key];
 }

@@ -11,6 +11,7 @@ import { PRESETS, presetOf, presetSettings } from './presets.js';
 import { sameTuning } from './tuning.js';
 import { PageLink } from './page-link.js';
 import { startNote } from './live-settings.js';
+import { readSettingText } from './setting-text.js';
 
 export class TuningControl {
   #defaults;
@@ -25,13 +26,14 @@ export class TuningControl {
   // defaults: the module's default settings; flight: { restart(), applyLive(key,
   // value) -> note, setPickPolicy(policy), flyingScenario } (FlightLoop);
   // redraw(): the page drawn again after a change; goalsView: { show(goals) },
-  // the Goals panel.
-  constructor(defaults, flight, redraw, goalsView) {
+  // the Goals panel; readers: the simulator's readers (readers.js), which read a
+  // setting from the link or typed into the panel.
+  constructor(defaults, flight, redraw, goalsView, readers) {
     this.#defaults = defaults;
     this.#flight = flight;
     this.#redraw = redraw;
     this.#goalsView = goalsView;
-    this.#link = new PageLink(defaults, {
+    this.#link = new PageLink(defaults, readers, {
       current: () => this.#tuning,
       follow: (tuning) => {
         this.#setTuning(tuning, { restart: true });
@@ -40,7 +42,8 @@ export class TuningControl {
     });
     this.#tuning = this.#link.read();
     this.#history = new TuningHistory(this.#tuning);
-    this.#panel = new SettingsPanel($('settings'), (key, value, commit) => this.#changeSetting(key, value, commit));
+    this.#panel = new SettingsPanel($('settings'), (key, text) => readSettingText(readers, key, text),
+      (key, value, commit) => this.#changeSetting(key, value, commit));
     this.#wireControls();
     this.#showTuning();
   }

@@ -3,10 +3,11 @@
 // URL fragment, so that a copied link reproduces it:
 //   #thrustPower=60&rotationSpeed=30&...&initialDirections=8&gravityDirections=24&edges=floor&time=off&pick=lowest
 // Direction masks are written as lists of directions (0 right, 8 up, 16 left,
-// 24 down); a field left out of a link keeps the module's default. The Goals
-// panel's goals follow as goal.* fields (goals.js).
+// 24 down); a field left out of a link keeps the module's default. A setting is
+// read by the simulator's settings reader (setting-text.js), the page's own
+// choices here. The Goals panel's goals follow as goal.* fields (goals.js).
 import { SETTINGS_FIELDS } from './host-contract.js';
-import { fieldRange, parseAmount } from './amount-scale.js';
+import { readSettingText } from './setting-text.js';
 import { directionsOf } from './directions.js';
 import { PICK_POLICIES } from './host.js';
 import { emptyGoals, GOAL_LINK_PREFIX, linkFieldsOfGoals, readGoalLinkField } from './goals.js';
@@ -44,16 +45,6 @@ export function linkOfTuning(tuning) {
   return parts.join('&');
 }
 
-function readMask(text) {
-  if (text.trim() === '') return { value: 0 };
-  let mask = 0;
-  for (const part of text.split(',')) {
-    if (!/^\s*\d+\s*$/.test(part) || Number(part) > 31) return { error: `expected directions 0 to 31 separated by commas, got "${text}"` };
-    mask |= 1 << Number(part);
-  }
-  return { value: mask >>> 0 };
-}
-
 function readChoice(text, choices) {
   return choices.includes(text) ? { value: text } : { error: `expected one of ${choices.join(', ')}, got "${text}"` };
 }
@@ -73,15 +64,17 @@ const shortened = (text) => (text.length > MESSAGE_MOST ? `${text.slice(0, MESSA
 // more }, the first LINK_MOST_MESSAGES messages in `errors` and how many more
 // there were in `more`. A field given twice is read from neither place, as a file
 // with a field twice is refused. A fragment longer than LINK_MOST_BYTES is not
-// read at all: `refused` says so.
-export function tuningOfLink(fragment, base) {
+// read at all: `refused` says so. `readers`: the simulator's readers (readers.js).
+export function tuningOfLink(fragment, base, readers) {
   const tuning = structuredClone(base);
   const errors = [];
   let more = 0;
-  const refuse = (key, error) => {
-    if (errors.length < LINK_MOST_MESSAGES) errors.push(shortened(`${key}: ${error}`));
+  // A message that names its field itself, as the settings reader's do, or one about `key`.
+  const say = (message) => {
+    if (errors.length < LINK_MOST_MESSAGES) errors.push(shortened(message));
     else more++;
   };
+  const refuse = (key, error) => say(`${key}: ${error}`);
   if (fragment.length > LINK_MOST_BYTES) {
     const kb = Math.ceil(fragment.length / 1024);
     const refused = `This link is ${kb} KB, longer than any link of this page (at most ${LINK_MOST_BYTES / 1024} KB), so none of it is read: `
@@ -91,7 +84,7 @@ export function tuningOfLink(fragment, base) {
   const entries = [...new URLSearchParams(fragment.replace(/^#/, ''))];
   const given = new Map();
   for (const [key] of entries) given.set(key, (given.get(key) ?? 0) + 1);
-  const fields = new Map(SETTINGS_FIELDS.map((field) => [field.name, field]));
+  const settings = new Set(SETTINGS_FIELDS.map((field) => field.name));
   for (const [key, text] of entries) {
     const times = given.get(key);
     if (times > 1) {
@@ -99,24 +92,27 @@ export function tuningOfLink(fragment, base) {
       given.set(key, Infinity);  // said once
       continue;
     }
-    let read;
-    const field = fields.get(key);
     if (key.startsWith(GOAL_LINK_PREFIX)) {
       const error = readGoalLinkField(tuning.goals, key, text);
       if (error) refuse(key, error);
       continue;
     }
-    if (field) read = field.kind === 'directions' ? readMask(text) : parseAmount(text, fieldRange(field));
-    else if (key === 'edges') read = readChoice(text, EDGE_MODES);
+    if (settings.has(key)) {
+      const { value, error } = readSettingText(readers, key, text);
+      if (error) say(error);
+      else tuning.settings[key] = value;
+      continue;
+    }
+    let read;
+    if (key === 'edges') read = readChoice(text, EDGE_MODES);
     else if (key === 'pick') read = readChoice(text, PICK_POLICIES);
     else if (key === 'time') read = readTime(text);
-    else read = { error: `not a setting of this page (expected ${[...fields.keys(), 'edges', 'time', 'pick'].join(', ')}, or goal.*)` };
+    else read = { error: `not a setting of this page (expected ${[...settings, 'edges', 'time', 'pick'].join(', ')}, or goal.*)` };
     if (read.error) {
       refuse(key, read.error);
       continue;
     }
-    if (field) tuning.settings[key] = read.value;
-    else if (key === 'time') tuning.timeScaling = read.value;
+    if (key === 'time') tuning.timeScaling = read.value;
     else tuning[key] = read.value;
   }
   return { tuning, errors, more };
