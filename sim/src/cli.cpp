@@ -51,7 +51,7 @@ CLI::Validator FramesValidator() {
         [](const std::string& text) -> std::string {
             const std::string expected = "expected a whole number of frames from 1 to " + std::to_string(kMaxScenarioFrames);
             bool digits = !text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == std::string::npos;
-            if (!digits || std::stol(text) < 1 || std::stol(text) > kMaxScenarioFrames) return expected + ", got " + text;
+            if (!digits || std::stol(text) < 1 || std::stol(text) > kMaxScenarioFrames) return expected + ", got " + Shortened(text);
             return "";
         },
         "");
@@ -359,7 +359,7 @@ int Dispatch(const CLI::App& app, Parsed& p, Console& console) {
             if (!tuning::ReadQuantity(tuning::Quantity::Speed, text.c_str(), &speed))
                 throw UsageError("explain: --speed: expected " +
                                  std::string(tuning::kQuantities[static_cast<int>(tuning::Quantity::Speed)].expected) +
-                                 ", got " + text);
+                                 ", got " + Shortened(text));
             speeds.push_back(speed);
         }
         console.out += ExplainText(p.explainPaths, speeds);

@@ -96,6 +96,8 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "--frames", "0"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 0"},
         {{"sim", "OK", "--frames", "100001"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 100001"},
         {{"sim", "OK", "--frames", "2.5"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 2.5"},
+        {{"sim", "OK", "--frames", std::string(5000, '9')},
+         "sim: --frames: expected a whole number of frames from 1 to 100000, got " + std::string(40, '9') + "\u2026"},
         {{"sim", "OK", "--frames"}, "sim: --frames: expected N after it (fly N frames instead of the scenario's; 60 make a second)"},
         {{"sim", "OK", "--trace"}, "sim: --trace: expected FILE after it (write one row per frame to FILE.csv or FILE.json, in the module's own units)"},
         {{"sim", "OK", "--plot", "DIR/plot.png"}, "--plot DIR/plot.png: expected a file name ending in .svg (a picture) or .html (a page that plays the flight)"},

@@ -108,6 +108,8 @@ TEST(TuneCommand, RefusalsNameTheOptionAndWhatItTakes) {
         {{"tune", directory.Write("list.json", R"({"reach": [{"to": "300px/s"}]})")}, 1, "list.json: reach[0].in: missing"},
         {{"tune", directory.Write("flag.json", R"({"hoverIdle": "yes"})")}, 1, "flag.json: hoverIdle: expected true or false"},
         {{"tune", directory / "none.json"}, 1, "none.json: no such file"},
+        {{"tune", directory.Write("huge.json", R"({"halfTurn": 1)" + std::string(100000, '0') + "}")}, 1,
+         "huge.json: halfTurn: the number '1" + std::string(39, '0') + "\u2026' is too large"},
         // A NUL inside a value is no end of it: "1s\u0000junk" is not 1s.
         {{"tune", directory.Write("nul.json", R"({"halfTurn": "1s\u0000junk"})")}, 1,
          "nul.json: halfTurn: expected a time such as 1s, 500ms or 60f (frames), got \"1s\\u0000junk\""},
@@ -155,6 +157,8 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
         {{"tune", "--reach", "300px/s", settings}, 1,
          "torvane: --reach TIME: \"" + settings + "\" looks like a file, so it is left to be one; the form is --reach SPEED TIME [HEADING]"},
         {{"tune", "--half-turn", "1"}, 1, "got \"1\"; did you mean 1s?"},
+        // A value cut for the message keeps its closing quote.
+        {{"tune", "--half-turn", "1" + std::string(80, 's')}, 1, "got \"1" + std::string(39, 's') + "\u2026\"; did you mean 1s?"},
         {{"tune", "--turn", "90", "1s"}, 1, "torvane: --turn ANGLE: expected an angle such as 90deg"},
         {{"tune", "--climb", "15px/s2", "--prefer", "clim"}, 1,
          "torvane: --prefer: \"clim\" is not one of the goals asked for (climb); did you mean climb?"},
