@@ -52,6 +52,16 @@ std::string InspectText(const std::string& path);
 // they wrote, or, given the output "-", the text itself (a block, which is binary,
 // refuses "-").
 inline constexpr const char* kStandardOutput = "-";
+// Elsewhere "-" would be a file of that name, or one text mixed into another on
+// standard output: refused before anything runs, saying why and what to give.
+inline void RefuseStandardOutput(const std::string& option, const std::string& path, const std::string& why,
+                                 const std::string& fix) {
+    if (path == kStandardOutput) throw UsageError(option + " " + path + ": " + why + "; " + fix);
+}
+// Why a settings block never goes to standard output, whichever command writes it.
+inline const std::string kBlockIsBinary =
+    "a settings block is " + std::to_string(kSettingsBlockSize) + " bytes of binary, not text for the terminal";
+inline const std::string kBlockFileFix = "give a file name, such as -o ship.bin";
 std::string RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
 std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
 std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);

@@ -47,6 +47,12 @@ struct Run {
 };
 
 void CheckOutputNames(const SimOptions& options) {
+    const std::string summary = "standard output holds sim's summary";
+    RefuseStandardOutput("--trace", options.tracePath, summary, "give a file name, such as --trace hover.csv");
+    RefuseStandardOutput("--table", options.tablePath, summary, "give a file name, such as --table hover.csv");
+    RefuseStandardOutput("--plot", options.plotPath, summary, "give a file name, such as --plot hover.svg");
+    RefuseStandardOutput("--states", options.statesDirectory, "saved states are binary files in a folder, not text for the terminal",
+                         "give a folder's name, such as --states states");
     if (options.scenarioPaths.size() > 1 && !options.tracePath.empty())
         throw UsageError("--trace writes the trace of one scenario; give one, or compare them with --plot");
     if (options.scenarioPaths.size() > 1 && !options.statesDirectory.empty())

@@ -225,6 +225,9 @@ Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
 }  // namespace
 
 bool RunTuneCommand(const TuneOptions& options, Console& console) {
+    RefuseStandardOutput("-o", options.blockPath, kBlockIsBinary, kBlockFileFix);
+    RefuseStandardOutput("--settings", options.settingsPath, "standard output holds tune's answer, which ends with the settings file",
+                         "give a file name, such as --settings ship.settings.json");
     // What the command line could not take as goals comes first: it may explain a
     // file missing (a value taken for one).
     std::vector<std::string> faults = options.faults;

@@ -106,6 +106,14 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "OK", "--states", "DIR/states"}, "--states writes the saved states of one scenario; give one"},
         {{"block", "SETTINGS"}, "block: missing -o FILE (the block file to write); torvane help block shows examples"},
         {{"block", "SETTINGS", "-o", "-"}, "-o -: a settings block is 41 bytes of binary, not text for the terminal; give a file name, such as -o ship.bin"},
+        // "-" is standard output only where the file is all a command prints (script, replay).
+        {{"tune", "--half-turn", "1s", "-o", "-"}, "-o -: a settings block is 41 bytes of binary, not text for the terminal; give a file name, such as -o ship.bin"},
+        {{"tune", "--half-turn", "1s", "--settings", "-"},
+         "--settings -: standard output holds tune's answer, which ends with the settings file; give a file name, such as --settings ship.settings.json"},
+        {{"sim", "OK", "--trace", "-"}, "--trace -: standard output holds sim's summary; give a file name, such as --trace hover.csv"},
+        {{"sim", "OK", "--table", "-"}, "--table -: standard output holds sim's summary; give a file name, such as --table hover.csv"},
+        {{"sim", "OK", "--plot", "-"}, "--plot -: standard output holds sim's summary; give a file name, such as --plot hover.svg"},
+        {{"sim", "OK", "--states", "-"}, "--states -: saved states are binary files in a folder, not text for the terminal; give a folder's name, such as --states states"},
         {{"script", "OK", "-o"}, "script: -o: expected FILE after it (the host script to write; - for standard output)"},
     };
     for (const WrongUse& wrong : cases) {
@@ -127,6 +135,7 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         EXPECT_EQ(ran.out, "");
     }
     EXPECT_EQ(FilesIn(directory / ""), 2u) << "a wrong command line wrote a file";
+    EXPECT_FALSE(std::filesystem::exists("-")) << "a file named - in the current directory";
 }
 
 // On Windows too an argument that starts with '/' is a path (the current drive's
