@@ -28,14 +28,21 @@ bool IsValue(tuning::Quantity quantity, const std::string& text) {
     return false;
 }
 
-// A file rather than a value: no value of the part, and a file's ending or a
-// file that is there.
-bool LooksLikeFile(tuning::Quantity quantity, const std::string& text) {
-    if (IsValue(quantity, text)) return false;
+// A file's ending, or a file that is there.
+bool NamesAFile(const std::string& text) {
     for (const char* ending : kFileEndings)
         if (EndsWith(text, ending)) return true;
     std::error_code error;
     return std::filesystem::exists(std::filesystem::u8path(text), error);
+}
+
+// A file rather than a value: no value of the part, and a file's name.
+bool LooksLikeFile(tuning::Quantity quantity, const std::string& text) { return !IsValue(quantity, text) && NamesAFile(text); }
+
+// A goal's name as --prefer takes it, "climb" or "stop[1]", which is never a file.
+bool IsGoalName(const std::string& text) {
+    std::string name = text.substr(0, text.find('['));
+    return tuning::GoalKeyOfName(name.c_str()) >= 0 || tuning::GoalKeyOfOption(name.c_str()) >= 0;
 }
 
 bool IsUnitSpelling(tuning::Quantity quantity, const std::string& text) {
@@ -67,9 +74,12 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
         ++i;
         if (name == preferOption) {
             // One goal a time (again for more); a file after it stays a file.
-            if (!inlineValue && i < args.size() && !IsOption(args[i])) value = args[i++], inlineValue = true;
-            if (!inlineValue) taken.faults.push_back(preferOption + ": expected GOAL after it (" + formats::kPreferOption.help + ")");
-            else taken.prefer.push_back(value);
+            const std::string form = preferOption + " " + formats::kPreferOption.metavar;
+            if (!inlineValue && i < args.size() && !IsOption(args[i]) && !IsGoalName(args[i]) && NamesAFile(args[i]))
+                taken.faults.push_back(form + ": \"" + args[i] + "\" looks like a file, so it is left to be one; the form is " + form);
+            else if (!inlineValue && i < args.size() && !IsOption(args[i])) value = args[i++], inlineValue = true;
+            else if (!inlineValue) taken.faults.push_back(preferOption + ": expected GOAL after it (" + formats::kPreferOption.help + ")");
+            if (inlineValue) taken.prefer.push_back(value);
             continue;
         }
         if (key < 0) {

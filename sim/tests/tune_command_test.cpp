@@ -166,6 +166,9 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
          "there are 2 stop goals, so stop[0] to stop[1]"},
         {{"tune", "--gravity-direction", "<=3"}, 1, "--gravity-direction: takes no limit (<= or >=)"},
         {{"tune", "--prefer"}, 1, "--prefer: expected GOAL after it"},
+        // A file after --prefer is a file, as after a goal option.
+        {{"tune", "--prefer", goals}, 1,
+         "torvane: --prefer GOAL: \"" + goals + "\" looks like a file, so it is left to be one; the form is --prefer GOAL"},
     };
     for (const Refusal& c : refused) {
         SCOPED_TRACE(c.args.back());
