@@ -291,11 +291,18 @@ std::string Unexpected(const CLI::App& app, const CLI::App* command, const std::
     if (argument.size() < 2 || argument[0] != '-')
         return where + "unexpected argument \"" + Shortened(argument) + "\"; " + HelpHint(app, command) + " says what it takes";
     std::string option = Shortened(argument.substr(0, argument.find('=')));
-    // An option of another command, given to this one or before the command.
+    // An option of other commands, given to this one or before the command: each
+    // command it belongs to.
+    std::vector<std::string> owners;
     for (const CLI::App* other : app.get_subcommands({}))
         if (other != command && other->get_option_no_throw(option) != nullptr && command->get_option_no_throw(option) == nullptr)
-            return where + "unknown option " + option + "; it belongs to " + kProgram + " " + other->get_name() +
-                   ", after the command's name";
+            owners.push_back(other->get_name());
+    if (!owners.empty()) {
+        std::string last = owners.back();
+        owners.pop_back();
+        return where + "unknown option " + option + "; it belongs to " + kProgram + " " +
+               (owners.empty() ? last : Listed(owners) + " and " + last) + ", after the command's name";
+    }
     if (std::optional<std::string> meant = Meant(option, OptionNames(app, command)))
         return where + "unknown option " + option + "; did you mean " + *meant + "?";
     return where + "unknown option " + option + "; " + HelpHint(app, command) + " lists the options";

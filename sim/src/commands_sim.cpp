@@ -135,7 +135,8 @@ void RunSimCommand(const SimOptions& options, Console& console) {
         }
         if (first.result.saves.empty()) wrote.push_back("--states: the run saved no state");
     }
-    WriteOutputs(outputs, inputs, options.statesDirectory);
+    // The folder only for states to go in: a run that saves none writes nothing there.
+    WriteOutputs(outputs, inputs, first.result.saves.empty() ? "" : options.statesDirectory);
 
     for (const Run& run : runs) {
         if (!run.flown.empty()) console.out += run.flown + "\n";

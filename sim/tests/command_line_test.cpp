@@ -88,6 +88,9 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "--colour"}, "sim: unknown option --colour; torvane help sim lists the options"},
         {{"explain", "OK", "--plot", "DIR/plot.svg"}, "explain: unknown option --plot; it belongs to torvane sim, after the command's name"},
         {{"--plot", "DIR/plot.svg", "sim", "OK"}, "unknown option --plot; it belongs to torvane sim, after the command's name"},
+        {{"sim", "OK", "-o", "DIR/out.json"}, "sim: unknown option -o; it belongs to torvane tune, block, script and replay, after the command's name"},
+        {{"inspect", "OK", "--output", "DIR/out.json"},
+         "inspect: unknown option --output; it belongs to torvane tune, block, script and replay, after the command's name"},
         {{"explain", "OK", "OK", "OK"}, "explain: takes at most 2 files (settings or a scenario in JSON, or a 41-byte settings block; two are set side by side); torvane help explain says what it takes"},
         {{"inspect", "OK", "OK"}, "inspect: unexpected argument \"OK\"; torvane help inspect says what it takes"},
         {{"sim"}, "sim: missing FILE (a scenario in JSON, or settings in JSON or a 41-byte block to fly on the standard test flight; "
@@ -297,6 +300,11 @@ TEST(Outputs, SimAlwaysSummarisesAndSaysWhatItWrote) {
     // A name from the scenario never becomes a path: its separator is replaced.
     EXPECT_TRUE(std::filesystem::exists(directory / "s/a_b-3.state"));
     EXPECT_NE(ran.out.find("the state saved as \"a/b\" before frame 3"), std::string::npos) << ran.out;
+    // A run that saves no state makes no folder for the states.
+    Ran none = Torvane({"sim", scenario, "--frames", "2", "--states", directory / "none"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("--states: the run saved no state\n"), std::string::npos) << none.out;
+    EXPECT_FALSE(std::filesystem::exists(directory / "none"));
 }
 
 // Saves that come to one name, the same file twice in a frame or two names that

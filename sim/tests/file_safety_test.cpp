@@ -107,7 +107,7 @@ std::vector<TargetCase> TargetCases() {
          [](auto& d, auto, auto name) {
              return MakeDeviceNode(d / name, kFullDevice) ? Target{d / name, ""} : Target{};
          }},
-        {"a directory", Outcome::Refused, "a directory, not a file", false,
+        {"a directory", Outcome::Refused, "a directory, not a file; torvane writes only regular files, so nothing was written", false,
          [](auto& d, auto, auto name) {
              fs::create_directory(d / name);
              return Target{d / name, ""};
@@ -172,6 +172,7 @@ TEST(OutputTargets, EveryWritingCommandRefusesWhatWritingWouldDestroyAndWritesTh
                 EXPECT_EQ(ran.status, 1) << ran.err;
                 EXPECT_NE(ran.err.find(target.message), std::string::npos) << ran.err;
                 EXPECT_NE(ran.err.find(made.path), std::string::npos) << ran.err;
+                EXPECT_NE(ran.err.find("nothing was"), std::string::npos) << "a refusal says nothing was written: " << ran.err;
                 if (std::string(target.message).starts_with("the same file")) EXPECT_NE(ran.err.find(in), std::string::npos);
                 if (!made.file.empty()) EXPECT_EQ(Contents(made.file), fileBefore);
                 if (!made.file.empty()) EXPECT_EQ(fs::status(made.file).permissions(), permsBefore);
