@@ -99,7 +99,8 @@ std::string ShapeOf(const Json& json) {
 }
 
 // Text: no byte below the blank but line ends and tabs. A saved state always has
-// some (its small whole numbers are mostly zero bytes), so 104 bytes of text are a note.
+// some (its small whole numbers are mostly zero bytes), and a settings block its
+// version byte 0, so text of a state's or a block's size is a note.
 bool IsText(const std::string& bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) {
         unsigned char byte = static_cast<unsigned char>(c);
@@ -163,7 +164,8 @@ KnownFile ReadKnownFile(const std::string& path) {
     }
     if (bytes.size() == kSettingsBlockSize && static_cast<uint8_t>(bytes[kSettingsBlockVersionByte]) == kSettingsBlockVersion)
         return file;
-    if (bytes.size() == kMotionStateRecordSize && !IsText(bytes)) {
+    if (IsText(bytes)) NoKnownKind(path, TextOrBinary(bytes));
+    if (bytes.size() == kMotionStateRecordSize) {
         file.kind = FileKind::SavedState;
         return file;
     }

@@ -94,6 +94,8 @@ TEST(FileKinds, AFileOfNoKindItCanUseIsNamedForWhatItIs) {
         {R"({"colour": "red", "size": 3})", none + "JSON of another shape: an object with the fields colour, size; settings are "
                                                  "named like thrustPower, a scenario has fields like frames and inputs, goals like halfTurn and climb"},
         {"\x07" + std::string(40, '\0'), "41 bytes, the size of a settings block, but its version byte is 7; the movement reads only version 0"},
+        // Text of a block's size is a note, as text of a state's size is.
+        {"a note of forty-one bytes, plain text..\n\n", none + "text of 41 bytes that is not JSON"},
         {"{\n  \"thrustPower\": 30\n  \"deceleration\": 2\n}",
          "line 3, column 16: not valid JSON: syntax error while parsing object - unexpected string literal; expected '}' (a comma "
          "missing before it?)"},
