@@ -345,7 +345,7 @@ std::string ParseErrorMessage(const CLI::App& app, const CLI::App* command, cons
     std::string name = what.substr(0, what.find(':'));
     const CLI::Option* option = command->get_option_no_throw(name);
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option != nullptr && option->get_positional())
-        return where + "takes at most " + std::to_string(option->get_expected_max()) + " files (" +
+        return where + "takes at most " + Counted(static_cast<size_t>(option->get_expected_max()), "file") + " (" +
                option->get_description() + "); " + HelpHint(app, command) + " says what it takes";
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option != nullptr)
         return where + ShownName(option) + ": expected " + option->get_type_name() + " after it (" + option->get_description() + ")";

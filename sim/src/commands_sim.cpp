@@ -103,11 +103,11 @@ void RunSimCommand(const SimOptions& options, Console& console) {
     const Run& first = runs.front();
     if (!options.tracePath.empty()) {
         outputs.push_back({options.tracePath, TraceText(first.result, *TraceFormatOf(options.tracePath))});
-        wrote.push_back(fmt::format("wrote {}: {} frames", options.tracePath, first.result.trace.size()));
+        wrote.push_back("wrote " + options.tracePath + ": " + Counted(first.result.trace.size(), "frame"));
     }
     if (!options.tablePath.empty()) {
         outputs.push_back({options.tablePath, AuthorTableCsv(first.scenario, first.result)});
-        wrote.push_back(fmt::format("wrote {}: {} frames", options.tablePath, first.result.trace.size()));
+        wrote.push_back("wrote " + options.tablePath + ": " + Counted(first.result.trace.size(), "frame"));
     }
     if (!options.plotPath.empty()) {
         std::vector<PlottedRun> plotted;

@@ -109,8 +109,8 @@ bool IsText(const std::string& bytes) {
 }
 
 std::string TextOrBinary(const std::string& bytes) {
-    if (IsText(bytes)) return "text of " + std::to_string(bytes.size()) + " bytes that is not JSON";
-    return "binary, " + std::to_string(bytes.size()) + " bytes (a settings block has " + std::to_string(kSettingsBlockSize) +
+    if (IsText(bytes)) return "text of " + Counted(bytes.size(), "byte") + " that is not JSON";
+    return "binary, " + Counted(bytes.size(), "byte") + " (a settings block has " + std::to_string(kSettingsBlockSize) +
            ", a saved state " + std::to_string(kMotionStateRecordSize) + ")";
 }
 

@@ -12,11 +12,6 @@ using tuning::kGoalKeys;
 
 std::string Quoted(const std::string& text) { return DescribeJson(Json(text)); }
 
-// "1 value", "2 values".
-std::string Counted(size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 // "; did you mean 1s?" for a value the reader nearly takes, or nothing.
 std::string Suggestion(tuning::Quantity quantity, const std::string& text) {
     char data[128];
@@ -232,10 +227,12 @@ void PreferGoals(const std::string& where, const std::vector<std::string>& keys,
         int32_t count = 0;
         for (int32_t g = 0; g < goals->count; ++g) count += key >= 0 && goals->goal[g].key == key ? 1 : 0;
         if (!placed || (count > 0 && place >= 0)) {
+            // The places there are: "stop[0]" for one goal, "stop[0] to stop[1]" for two.
+            std::string places = name + "[0]" + (count > 1 ? " to " + name + "[" + std::to_string(count - 1) + "]" : "");
+            std::string there = count == 1 ? "there is " + Counted(1, name + " goal") + ", " + places
+                                           : "there are " + Counted(static_cast<size_t>(count), name + " goal") + ", so " + places;
             throw InputError(message + ": a place among goals of one name is NAME[N], counted from 0; " +
-                             (key >= 0 ? "there are " + Counted(static_cast<size_t>(count), name + " goal") + ", so " + name +
-                                             "[0] to " + name + "[" + std::to_string(count - 1) + "]"
-                                       : "NAME is one of " + known));
+                             (key >= 0 ? there : "NAME is one of " + known));
         }
         std::string meant = ClosestName(name, names);
         throw InputError(message + " is not one of the goals asked for (" + known + ")" +

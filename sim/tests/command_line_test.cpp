@@ -300,10 +300,13 @@ TEST(Outputs, SimAlwaysSummarisesAndSaysWhatItWrote) {
     // A name from the scenario never becomes a path: its separator is replaced.
     EXPECT_TRUE(std::filesystem::exists(directory / "s/a_b-3.state"));
     EXPECT_NE(ran.out.find("the state saved as \"a/b\" before frame 3"), std::string::npos) << ran.out;
-    // A run that saves no state makes no folder for the states.
-    Ran none = Torvane({"sim", scenario, "--frames", "2", "--states", directory / "none"});
+    // A run that saves no state makes no folder for the states; one frame is a frame.
+    Ran none = Torvane({"sim", scenario, "--frames", "1", "--states", directory / "none", "--trace", directory / "one.csv", "--table",
+                        directory / "table.csv"});
     ASSERT_EQ(none.status, 0) << none.err;
     EXPECT_NE(none.out.find("--states: the run saved no state\n"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("wrote " + (directory / "one.csv") + ": 1 frame\n"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("wrote " + (directory / "table.csv") + ": 1 frame\n"), std::string::npos) << none.out;
     EXPECT_FALSE(std::filesystem::exists(directory / "none"));
 }
 
@@ -352,6 +355,9 @@ TEST(Outputs, EveryCommandThatWritesSaysWhatItWroteAndTextMayGoToStandardOutput)
     EXPECT_TRUE(script.out.starts_with("wrote " + (directory / "script.json") + ": a host script of ")) << script.out;
     Ran replay = Torvane({"replay", directory / "script.json", "-o", directory / "result.json"});
     EXPECT_EQ(replay.out, "wrote " + (directory / "result.json") + ": the replay result of 4 frames\n");
+    ASSERT_EQ(Torvane({"script", directory.Write("one.json", R"({"frames": 1})"), "-o", directory / "one.script.json"}).status, 0);
+    EXPECT_EQ(Torvane({"replay", directory / "one.script.json", "-o", directory / "one.result.json"}).out,
+              "wrote " + (directory / "one.result.json") + ": the replay result of 1 frame\n");
     // "-o -": the very text the file holds, and nothing else, on standard output.
     EXPECT_EQ(Torvane({"script", scenario, "-o", "-"}).out, TempDirectory::Read(directory / "script.json"));
     EXPECT_EQ(Torvane({"replay", directory / "script.json", "-o", "-"}).out, TempDirectory::Read(directory / "result.json"));

@@ -90,6 +90,8 @@ TEST(FileKinds, AFileOfNoKindItCanUseIsNamedForWhatItIs) {
         {"", none + "it is empty"},
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), none + "binary, 16 bytes (a settings block has 41, a saved state 104)"},
         {"thrustPower = 30\n", none + "text of 17 bytes that is not JSON"},
+        {"x", none + "text of 1 byte that is not JSON"},
+        {"\x01", none + "binary, 1 byte (a settings block has 41, a saved state 104)"},
         {"[1, 2]", none + "JSON of another shape: [1,2], not an object {...}"},
         {R"({"colour": "red", "size": 3})", none + "JSON of another shape: an object with the fields colour, size; settings are "
                                                  "named like thrustPower, a scenario has fields like frames and inputs, goals like halfTurn and climb"},

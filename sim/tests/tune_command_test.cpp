@@ -164,6 +164,8 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
          "torvane: --prefer: \"clim\" is not one of the goals asked for (climb); did you mean climb?"},
         {{"tune", "--stop", "300px/s", "1s", "--stop", "100px/s", "1s", "--prefer", "stop[2]"}, 1,
          "there are 2 stop goals, so stop[0] to stop[1]"},
+        {{"tune", "--stop", "300px/s", "1s", "--prefer", "stop[1]"}, 1, "--prefer: \"stop[1]\": a place among goals of one name is NAME[N], "
+                                                                       "counted from 0; there is 1 stop goal, stop[0]\n"},
         {{"tune", "--gravity-direction", "<=3"}, 1, "--gravity-direction: takes no limit (<= or >=)"},
         {{"tune", "--prefer"}, 1, "--prefer: expected GOAL after it"},
         // A file after --prefer is a file, as after a goal option.

@@ -64,6 +64,10 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+std::string Counted(size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 std::string ElementPath(const std::string& parent, size_t index) {
     return parent + "[" + std::to_string(index) + "]";
 }
@@ -75,7 +79,7 @@ std::string DescribeJson(const Json& value) {
         default: break;
     }
     // Lists and objects are shown as written when short; their size bounds the work.
-    if (value.is_array() && value.size() > 8) return "a list of " + std::to_string(value.size()) + " values";
+    if (value.is_array() && value.size() > 8) return "a list of " + Counted(value.size(), "value");
     if (value.is_object() && value.size() > 8) return "an object";
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     // A text is cut inside its quotes: the closing one still shows where it ends.
