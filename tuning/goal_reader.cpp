@@ -190,6 +190,14 @@ int32_t Length(const char* text) {
     return length;
 }
 
+// Whether a goal's part of this quantity may be a limit; a tolerance's never is.
+bool TakesLimits(Quantity quantity) {
+    for (int32_t k = 0; k < kGoalKeyCount; ++k)
+        for (int32_t i = 0; i < kGoalKeys[k].partCount; ++i)
+            if (kGoalKeys[k].parts[i].quantity == quantity && kGoalKeys[k].parts[i].limit) return true;
+    return false;
+}
+
 ReadResult Fault(ReadStatus status, int32_t part = -1, Quantity quantity = Quantity::Time) {
     ReadResult result;
     result.status = status;
@@ -266,7 +274,11 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
 
 ReadResult ReadTolerance(Goals* goals, const char* text, int32_t length) {
     Value value;
-    if ((length >= 0 && Length(text) != length) || !ParseValue(formats::kToleranceQuantity, text, &value)) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
+    if (length >= 0 && Length(text) != length) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
+    // How far a figure may be from its goal, which is no limit: "<=5%" says so.
+    Parsed parsed = ParseLimitOrValue(formats::kToleranceQuantity, text, false, &value);
+    if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, 0, formats::kToleranceQuantity);
+    if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
     goals->tolerance = value.number / 100;
     return ReadResult{};
 }
@@ -287,6 +299,8 @@ bool SuggestQuantity(Quantity quantity, const char* text, TextBuffer* out) {
     while (IsSpace(*text)) ++text;
     Bound bound = Bound::Target;
     int32_t sign = LimitSign(text, &bound);
+    // A limit's sign is offered back only where a part of the quantity takes one.
+    const bool limits = TakesLimits(quantity);
     const char* p = text + sign;
     while (IsSpace(*p)) ++p;
     const char* number = p;
@@ -307,12 +321,15 @@ bool SuggestQuantity(Quantity quantity, const char* text, TextBuffer* out) {
     if (unit == nullptr) return false;
     char data[64];
     TextBuffer suggestion{data, sizeof data};
-    for (int32_t i = 0; i < sign; ++i) PutCharacter(&suggestion, text[i]);
+    for (int32_t i = 0; i < sign && limits; ++i) PutCharacter(&suggestion, text[i]);
     for (int32_t i = 0; i < numberLength; ++i) PutCharacter(&suggestion, number[i]);
     Put(&suggestion, unit);
-    // Only a suggestion the reader takes: not one out of the quantity's range.
+    // Only a suggestion the reader takes (not one out of the quantity's range),
+    // and never the text as it was written, which nothing else was meant by.
     Value value;
-    if (suggestion.full || ParseLimitOrValue(quantity, data, true, &value) != Parsed::Ok) return false;
+    int32_t asWritten = Length(text);
+    while (asWritten > 0 && IsSpace(text[asWritten - 1])) --asWritten;
+    if (suggestion.full || ParseLimitOrValue(quantity, data, limits, &value) != Parsed::Ok || Spells(text, asWritten, data)) return false;
     Put(out, data);
     return true;
 }

@@ -31,9 +31,10 @@ struct Parsed {
     // Each goal option's values, every time it was given; a flag's count.
     std::vector<std::vector<std::string>> goalValues[tuning::kGoalKeyCount];
     bool goalFlags[tuning::kGoalKeyCount] = {};
-    // --prefer and the goal options are declared for the help only: they are
-    // taken from the command line before it is parsed (goal_arguments.h).
+    // --prefer, --tolerance and the goal options are declared for the help only:
+    // they are taken from the command line before it is parsed (goal_arguments.h).
     std::vector<std::string> preferShown;
+    std::string toleranceShown;
     CLI::App* simCommand;
     CLI::App* tuneCommand;
     CLI::App* explainCommand;
@@ -124,7 +125,7 @@ void DeclareTune(CLI::App& app, Parsed& p) {
     }
     for (const formats::GoalOption* option : {&formats::kToleranceOption, &formats::kPreferOption}) {
         std::string name = std::string("--") + option->key;
-        std::string* single = option == &formats::kToleranceOption ? &p.tune.tolerance : nullptr;
+        std::string* single = option == &formats::kToleranceOption ? &p.toleranceShown : nullptr;
         CLI::Option* added = single != nullptr ? p.tuneCommand->add_option(name, *single, option->help)
                                                : p.tuneCommand->add_option(name, p.preferShown, option->help);
         added->type_name(option->metavar);
@@ -409,6 +410,7 @@ int RunCommandLine(const std::vector<std::string>& args, Console& console) {
         rest = std::move(taken.rest);
         parsed.tune.goals = std::move(taken.goals);
         parsed.tune.prefer = std::move(taken.prefer);
+        parsed.tune.tolerance = std::move(taken.tolerance);
         parsed.tune.faults = std::move(taken.faults);
     }
     std::vector<const char*> argv;

@@ -71,7 +71,7 @@ struct TuneOptions {
     // goals leave alone keep (at most one of each, told apart by content).
     std::vector<std::string> files;
     std::vector<GoalArguments> goals;  // goal options, in the order given
-    std::string tolerance;  // empty: the format's default
+    std::optional<std::string> tolerance;  // none: the format's default
     std::vector<std::string> prefer;
     std::vector<std::string> faults;  // goal options the command line could not take, each a message
     bool strict = false;

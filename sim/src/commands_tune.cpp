@@ -206,7 +206,7 @@ Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
     };
     if (files.goals) reading([&] { ReadGoalsFile(files.goals->path, files.goals->json, &goals, &preferred); });
     for (const GoalArguments& arguments : options.goals) reading([&] { AddGoalArguments(arguments, &goals); });
-    if (!options.tolerance.empty()) reading([&] { ReadToleranceText("--tolerance", options.tolerance, &goals); });
+    if (options.tolerance) reading([&] { ReadToleranceText("--tolerance", *options.tolerance, &goals); });
     if (!faults.empty()) throw InputErrors(faults);
     // No goals: a command line that gave none, or files that hold none.
     const std::string example = "goal options such as --half-turn 1s --climb 15px/s2 (torvane tune --help lists them)";

@@ -60,6 +60,7 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
     TakenGoals taken;
     taken.rest.assign(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(std::min(from, args.size())));
     const std::string preferOption = std::string("--") + formats::kPreferOption.key;
+    const std::string toleranceOption = std::string("--") + formats::kToleranceOption.key;
     for (size_t i = from; i < args.size();) {
         const std::string& argument = args[i];
         if (argument == "--") {
@@ -80,6 +81,25 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
             else if (!inlineValue && i < args.size() && !IsOption(args[i])) value = args[i++], inlineValue = true;
             else if (!inlineValue) taken.faults.push_back(preferOption + ": expected GOAL after it (" + formats::kPreferOption.help + ")");
             if (inlineValue) taken.prefer.push_back(value);
+            continue;
+        }
+        if (name == toleranceOption) {
+            // One value, its unit joined when given apart; a file after it stays a file.
+            const tuning::Quantity quantity = formats::kToleranceQuantity;
+            const std::string form = toleranceOption + " " + formats::kToleranceOption.metavar;
+            if (!inlineValue && i < args.size() && !IsOption(args[i]) && LooksLikeFile(quantity, args[i])) {
+                taken.faults.push_back(form + ": \"" + args[i] + "\" looks like a file, so it is left to be one; the form is " + form);
+                continue;
+            }
+            if (!inlineValue && i < args.size() && !IsOption(args[i])) value = args[i++], inlineValue = true;
+            if (!inlineValue) {
+                taken.faults.push_back(toleranceOption + ": expected " + formats::kToleranceOption.metavar + " after it (" +
+                                       formats::kToleranceOption.help + ")");
+                continue;
+            }
+            if (i < args.size() && IsUnitSpelling(quantity, args[i]) && IsValue(quantity, value + args[i])) value += args[i++];
+            if (taken.tolerance) taken.faults.push_back(toleranceOption + ": given twice; tune takes one tolerance");
+            taken.tolerance = value;
             continue;
         }
         if (key < 0) {

@@ -173,12 +173,13 @@ void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals) {
 
 void ReadToleranceText(const std::string& where, const std::string& text, tuning::Goals* goals) {
     tuning::ReadResult result = tuning::ReadTolerance(goals, text.c_str(), static_cast<int32_t>(text.size()));
-    if (result.status != tuning::ReadStatus::Ok)
-        throw InputError(where + ": " +
-                         Filled(Filled(formats::kGoalBadValueText, "expected",
-                                       tuning::kQuantities[static_cast<int>(result.quantity)].expected),
-                                "value", Quoted(text)) +
-                         Suggestion(result.quantity, text));
+    if (result.status == tuning::ReadStatus::Ok) return;
+    const bool limit = result.status == tuning::ReadStatus::NoLimit;
+    throw InputError(where + ": " +
+                     Filled(Filled(limit ? formats::kGoalTakesNoLimitText : formats::kGoalBadValueText, "expected",
+                                   tuning::kQuantities[static_cast<int>(result.quantity)].expected),
+                            "value", Quoted(text)) +
+                     (limit ? "" : Suggestion(result.quantity, text)));
 }
 
 namespace {

@@ -145,6 +145,7 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
          "a push across gravity of at most 40 px/s²: 38.4 px/s²; met"},
         {{"tune", "--reach", "300px/s", "1.5", "sec", settings}, "reaching 300 px/s across gravity in 1.5 s"},
         {{"tune", "--turn", "90", "deg", "0.5", "s"}, "turning 90° in 0.5 s: 0.5 s (30 frames); met"},
+        {{"tune", "--half-turn", "1s", "--tolerance", "7", "%"}, "(tolerance 7%)"},
     };
     for (const Accepted& c : accepted) {
         SCOPED_TRACE(c.args[1] + " " + c.args.back());
@@ -167,6 +168,13 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
         {{"tune", "--stop", "300px/s", "1s", "--prefer", "stop[1]"}, 1, "--prefer: \"stop[1]\": a place among goals of one name is NAME[N], "
                                                                        "counted from 0; there is 1 stop goal, stop[0]\n"},
         {{"tune", "--gravity-direction", "<=3"}, 1, "--gravity-direction: takes no limit (<= or >=)"},
+        // A tolerance is no limit: said, with the form, never offered back as it was written.
+        {{"tune", "--half-turn", "1s", "--tolerance", "<=5%"}, 1,
+         "torvane: --tolerance: takes no limit (<= or >=), only a share such as 5% (or 5), from 0 to 100; got \"<=5%\"\n"},
+        {{"tune", "--half-turn", "1s", "--tolerance", "5%", "--tolerance", "6%"}, 1, "torvane: --tolerance: given twice; tune takes one tolerance\n"},
+        {{"tune", "--half-turn", "1s", "--tolerance"}, 1, "torvane: --tolerance: expected PERCENT after it"},
+        {{"tune", "--tolerance", goals}, 1,
+         "torvane: --tolerance PERCENT: \"" + goals + "\" looks like a file, so it is left to be one; the form is --tolerance PERCENT"},
         {{"tune", "--prefer"}, 1, "--prefer: expected GOAL after it"},
         // A file after --prefer is a file, as after a goal option.
         {{"tune", "--prefer", goals}, 1,

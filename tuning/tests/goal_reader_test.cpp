@@ -198,6 +198,9 @@ TEST(GoalReader, SuggestionsForNearlyValues) {
         {Quantity::Time, "fast", nullptr},
         {Quantity::Time, "1parsec", nullptr},
         {Quantity::Direction, "5", nullptr},  // no units to suggest
+        {Quantity::Time, "1s", nullptr},      // a value as it is: nothing else was meant
+        {Quantity::Percent, "<=5", "5%"},     // a tolerance is no limit: its sign is not offered back
+        {Quantity::Percent, "<=5%", "5%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -259,6 +262,11 @@ TEST(GoalReader, RepeatsTolerancesAndPreferences) {
     EXPECT_EQ(ReadTolerance(&goals, "2.5").status, ReadStatus::Ok);
     EXPECT_DOUBLE_EQ(goals.tolerance, 0.025);
     EXPECT_EQ(ReadTolerance(&goals, "150%").status, ReadStatus::BadValue);
+    // A tolerance is no limit.
+    EXPECT_EQ(ReadTolerance(&goals, "<=5%").status, ReadStatus::NoLimit);
+    EXPECT_EQ(ReadTolerance(&goals, " >= 5").status, ReadStatus::NoLimit);
+    EXPECT_EQ(ReadTolerance(&goals, "<=lots").status, ReadStatus::BadValue);
+    EXPECT_DOUBLE_EQ(goals.tolerance, 0.025);
 
     for (int i = goals.count; i < kMaxGoals; ++i) AddGoal(&goals, GoalKeyOfName("reach"), reach, 2);
     EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2).status, ReadStatus::TooMany);
