@@ -206,6 +206,16 @@ ReadResult Fault(ReadStatus status, int32_t part = -1, Quantity quantity = Quant
     return result;
 }
 
+// Part `part` of goal `entry` into `value`; a text shorter than its length holds a NUL.
+ReadResult JudgePart(const GoalKey& entry, int32_t part, const char* text, int32_t length, Value* value) {
+    const formats::GoalPart& facts = entry.parts[part];
+    if (length >= 0 && Length(text) != length) return Fault(ReadStatus::BadValue, part, facts.quantity);
+    Parsed parsed = ParseLimitOrValue(facts.quantity, text, facts.limit, value);
+    if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, part, facts.quantity);
+    if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, part, facts.quantity);
+    return ReadResult{};
+}
+
 }  // namespace
 
 bool ReadQuantity(Quantity quantity, const char* text, double* value) {
@@ -239,10 +249,8 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
 
     Value values[formats::kMaxGoalParts];
     for (int32_t i = 0; i < partCount; ++i) {
-        if (lengths != nullptr && Length(parts[i]) != lengths[i]) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
-        Parsed parsed = ParseLimitOrValue(entry.parts[i].quantity, parts[i], entry.parts[i].limit, &values[i]);
-        if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
-        if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, i, entry.parts[i].quantity);
+        ReadResult judged = JudgePart(entry, i, parts[i], lengths != nullptr ? lengths[i] : -1, &values[i]);
+        if (judged.status != ReadStatus::Ok) return judged;
     }
 
     Goal goal;
@@ -270,6 +278,12 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
     }
     goals->goal[goals->count++] = goal;
     return ReadResult{};
+}
+
+ReadResult ReadPart(int32_t key, int32_t part, const char* text, int32_t length) {
+    if (key < 0 || key >= kGoalKeyCount || part < 0 || part >= kGoalKeys[key].partCount) return Fault(ReadStatus::ExtraPart, part);
+    Value value;
+    return JudgePart(kGoalKeys[key], part, text, length, &value);
 }
 
 ReadResult ReadTolerance(Goals* goals, const char* text, int32_t length) {

@@ -187,14 +187,39 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
         EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
     }
 
-    // Every bad goal at once, from the command line and a goals file alike, a line each.
+    // Every bad goal at once, from the command line and a goals file alike, a line
+    // each: each bad part of a goal, a file that cannot be read, a bad --prefer.
     const std::string bad = directory.Write("bad.goals.json", R"({"halfTurn": "1", "climb": "fast", "sideways": "60px/s2"})");
-    Ran ran = Torvane({"tune", bad, "--gravity", "24", "--sink", "0.6sex", "--stop", "300px/s", "1"});
-    EXPECT_EQ(ran.status, 1);
-    for (const char* line : {"bad.goals.json: halfTurn: expected a time", "bad.goals.json: climb: expected an acceleration",
-                             "--sink: expected an acceleration", "--stop TIME-OR-DISTANCE: expected a time"})
-        EXPECT_NE(ran.err.find(line), std::string::npos) << line << "\n" << ran.err;
-    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 4) << ran.err;
+    const std::string parts = directory.Write("parts.goals.json", R"({"reach": {"to": "1"}, "climb": "fast", "prefer": ["sidways"]})");
+    struct AllAtOnce {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // in the messages, each on its own line
+    };
+    const AllAtOnce cases[] = {
+        {{bad, "--gravity", "24", "--sink", "0.6sex", "--stop", "300px/s", "1"},
+         {"bad.goals.json: halfTurn: expected a time", "bad.goals.json: climb: expected an acceleration", "--sink: expected an acceleration",
+          "--stop TIME-OR-DISTANCE: expected a time"}},
+        {{"--half-turn", "1", "--climb", "10", directory / "nofile.json"},
+         {"nofile.json: no such file", "--half-turn: expected a time", "--climb: expected an acceleration"}},
+        {{"--reach", "1", "2", "3"}, {"--reach SPEED: expected a speed", "--reach TIME: expected a time", "--reach HEADING: expected up, sideways or down"}},
+        {{"--turn", "400deg", "1"}, {"--turn ANGLE: expected an angle", "--turn TIME: expected a time"}},
+        {{"--reach", "1"}, {"--reach SPEED: expected a speed", "--reach TIME: missing; expected a time"}},
+        {{"--climb", "fast", "--half-turn", "1", "--prefer", "sideways"},
+         {"--climb: expected an acceleration", "--half-turn: expected a time", "--prefer: \"sideways\" is not one of the goals asked for (halfTurn, climb)"}},
+        {{"--climb", "fast", "--prefer", "climb"}, {"--climb: expected an acceleration"}},  // asked for, though badly written
+        {{parts}, {"parts.goals.json: climb: expected an acceleration", "parts.goals.json: reach.to: expected a speed",
+                   "parts.goals.json: reach.in: missing", "parts.goals.json: prefer: \"sidways\" is not one of the goals asked for"}},
+        {{"--prefer", goals, "--half-turn", "1"}, {"--prefer GOAL: \"" + goals + "\" looks like a file", "--half-turn: expected a time"}},
+    };
+    for (const AllAtOnce& c : cases) {
+        std::vector<std::string> args = {"tune"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(args));
+        Ran ran = Torvane(args);
+        EXPECT_EQ(ran.status, 1);
+        for (const std::string& line : c.lines) EXPECT_NE(ran.err.find(line), std::string::npos) << line << "\n" << ran.err;
+        EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), static_cast<std::ptrdiff_t>(c.lines.size())) << ran.err;
+    }
 }
 
 // One of two goals of a kind wins by its place, and the answer names each by it.
