@@ -4,8 +4,10 @@ every example, every scenario of emu/scenarios/, every case of the malformed
 table (sim/tests/malformed_scenarios.json), a table of bad goals files and the
 table of values the readers take and refuse (formats/values_table.json, which
 sim/tests/values_table_test.cpp holds the readers to), the files read strictly
-as torvane reads them. A few cases are beyond what any schema can say; they are listed below
-with the reason, and the test fails when one of them stops being needed.
+as torvane reads them, the schemas' patterns as ECMA-262 means them (as a JSON
+Schema's are), not as Python's re would. A few cases are beyond what any schema
+can say; they are listed below with the reason, and the test fails when one of
+them stops being needed.
 
     TORVANE_SIM=build/native/sim/torvane TORVANE_SCHEMAS=build/native/generated/formats \\
     /usr/bin/python3 -m unittest formats.test_schemas"""
@@ -13,12 +15,13 @@ with the reason, and the test fails when one of them stops being needed.
 import json
 import math
 import os
+import re
 import subprocess
 import tempfile
 import unittest
 from pathlib import Path
 
-from jsonschema import Draft202012Validator
+from jsonschema import Draft202012Validator, ValidationError, validators
 
 from formats.example_files import goals_files, scenario_files, settings_files
 
@@ -98,10 +101,50 @@ def strict(text):
         return None
 
 
+def ecma_pattern(pattern):
+    """A schema's pattern, an ECMA-262 regular expression, as Python's re reads
+    it alike: its `$` ends the text only, where Python's also matches before a
+    final line break ("1s\n" would pass "^...s$")."""
+    translated, i, in_class = [], 0, False
+    while i < len(pattern):
+        c = pattern[i]
+        if c == "\\":
+            translated.append(pattern[i:i + 2])
+            i += 2
+            continue
+        if in_class:
+            in_class = c != "]"
+        elif c == "[":
+            in_class = True
+        elif c == "$":
+            c = r"\Z"
+        translated.append(c)
+        i += 1
+    return "".join(translated)
+
+
+def pattern_as_ecma(validator, pattern, instance, schema):
+    if validator.is_type(instance, "string") and not re.search(ecma_pattern(pattern), instance):
+        yield ValidationError(f"{instance!r} does not match {pattern!r}")
+
+
+# Draft 2020-12 with its patterns judged as a JSON Schema means them, ECMA-262's way.
+EcmaValidator = validators.extend(Draft202012Validator, {"pattern": pattern_as_ecma})
+
+
 def validator(name):
     schema = json.loads((SCHEMAS / name).read_text())
     Draft202012Validator.check_schema(schema)
-    return Draft202012Validator(schema)
+    return EcmaValidator(schema)
+
+
+class PatternsAsEcmaMeansThem(unittest.TestCase):
+    def test_only_an_anchor_is_translated(self):
+        self.assertEqual(ecma_pattern(r"^a\$[$\]]b$"), r"^a\$[$\]]b\Z")
+        schema = {"type": "string", "pattern": "^[ \t]*1s[ \t]*$"}
+        self.assertEqual([EcmaValidator(schema).is_valid(text) for text in ("1s", " 1s\t", "1s\n", "1s\r")],
+                         [True, True, False, False])
+        self.assertTrue(Draft202012Validator(schema).is_valid("1s\n"), "Python's own $ takes a final line break")
 
 
 class SchemaAgreesWithTorvane(unittest.TestCase):
