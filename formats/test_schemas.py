@@ -238,6 +238,41 @@ class SchemaAgreesWithTorvane(unittest.TestCase):
                 self.assertTrue(row["why"])
                 self.assertTrue(self.goals.is_valid(row["goals"]), f"the schema refuses it now: take it off beyond_schema ({row['why']})")
 
+    def test_the_settings_files_torvane_writes_pass_the_schema(self):
+        """tune's settings file (--settings), from goals alone, from every example
+        goals file and from settings at the ends of their ranges, and what inspect
+        prints of a settings file or a block, which an author drops into a file. (No
+        command writes a goals file.)"""
+        work = Path(self.work.name)
+        extreme = work / "extreme.settings.json"
+        extreme.write_text(json.dumps({"thrustPower": -5, "rotationSpeed": 4294967295, "initialDirections": 4294967295,
+                                       "gravityDirections": [], "player": 4294967295, "thrusterButton": 4294967295,
+                                       "trailingValue": -2147483648}))
+        goal_sets = [["--half-turn", "1s"], ["--climb", "hover", str(extreme)],
+                     ["--gravity", "10", "--climb", "15px/s2", "--sideways", "60px/s2", "--player", "3"]]
+        goal_sets += [[str(file)] for file in goals_files(ROOT / "examples")]
+        written = []
+        for goals in goal_sets:
+            with self.subTest(goals=goals):
+                out = work / "tuned.settings.json"
+                out.unlink(missing_ok=True)
+                done = subprocess.run([str(SIM), "tune", *goals, "--settings", str(out)], capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                written.append(out.read_text())
+        block = work / "extreme.block"
+        done = subprocess.run([str(SIM), "block", str(extreme), "-o", str(block)], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        for source in [extreme, block, *settings_files(ROOT / "examples")]:
+            done = subprocess.run([str(SIM), "inspect", str(source)], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            written.append(done.stdout)
+        self.assertGreater(len(written), 8)
+        for text in written:
+            with self.subTest(settings=text[:80]):
+                errors = [e.message for e in self.settings.iter_errors(strict(text))]
+                self.assertEqual(errors, [])
+                self.assertTrue(self.torvane_accepts("block", text), "torvane reads back what it wrote")
+
     def test_settings_files_agree_too(self):
         """A scenario's bad settings written as a settings file: refused by both
         (but for the schema's name, which a file may give); accepted by both when
