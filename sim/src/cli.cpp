@@ -340,9 +340,17 @@ std::string ParseErrorMessage(const CLI::App& app, const CLI::App* command, cons
                 return where + "missing " + (option->get_positional() ? "" : ShownName(option) + " ") + WhatItTakes(option) +
                        "; " + HelpHint(app, command) + " shows examples";
     }
+    // A value given to a flag (--exact=maybe): CLI11 says "Could not convert: --exact = maybe".
+    std::string what = error.what();
+    const std::string convert = "Could not convert: ", between = " = ";
+    if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr && what.starts_with(convert) &&
+        what.find(between) != std::string::npos) {
+        size_t at = what.find(between);
+        return where + what.substr(convert.size(), at - convert.size()) + ": " + kFlagTakesNoValue + "; got " +
+               DescribeJson(Json(what.substr(at + between.size())));
+    }
     // A message that starts with the option's name: "--trace: 1 required FILE missing",
     // or a validator's "--frames: expected ...".
-    std::string what = error.what();
     std::string name = what.substr(0, what.find(':'));
     const CLI::Option* option = command->get_option_no_throw(name);
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option != nullptr && option->get_positional())

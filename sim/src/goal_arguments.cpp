@@ -109,6 +109,8 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
         const tuning::GoalKey& entry = tuning::kGoalKeys[key];
         GoalArguments goal{key, {}, ""};
         const std::string where = std::string("--") + entry.option;
+        if (entry.partCount == 0 && inlineValue)
+            goal.fault = where + ": " + kFlagTakesNoValue + "; got " + DescribeJson(Json(value));
         for (int32_t part = 0; part < entry.partCount; ++part) {
             tuning::Quantity quantity = entry.parts[part].quantity;
             std::string text;

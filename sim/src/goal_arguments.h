@@ -10,6 +10,9 @@
 
 #include "sim/src/goals_input.h"
 
+// What a flag given a value (--hover-idle=yes) is told, tune's goal and every command's flag alike.
+inline constexpr const char* kFlagTakesNoValue = "a flag, which takes no value";
+
 struct TakenGoals {
     std::vector<std::string> rest;     // the arguments left for the command line's parser
     std::vector<GoalArguments> goals;  // in the goals format's order, each key's in the order given

@@ -102,6 +102,7 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "--frames", std::string(5000, '9')},
          "sim: --frames: expected a whole number of frames from 1 to 100000, got " + std::string(40, '9') + "\u2026"},
         {{"sim", "OK", "--frames"}, "sim: --frames: expected N after it (fly N frames instead of the scenario's; 60 make a second)"},
+        {{"sim", "OK", "--exact=" + std::string(300, 'x')}, "sim: --exact: a flag, which takes no value; got \"" + std::string(40, 'x') + "\u2026\""},
         {{"sim", "OK", "--trace"}, "sim: --trace: expected FILE after it (write one row per frame to FILE.csv or FILE.json, in the module's own units)"},
         {{"sim", "OK", "--plot", "DIR/plot.png"}, "--plot DIR/plot.png: expected a file name ending in .svg (a picture) or .html (a page that plays the flight)"},
         {{"sim", "OK", "--trace", "DIR/trace.txt"}, "--trace DIR/trace.txt: expected a file name ending in .csv or .json"},

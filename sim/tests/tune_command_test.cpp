@@ -176,6 +176,7 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
         {{"tune", "--tolerance", goals}, 1,
          "torvane: --tolerance PERCENT: \"" + goals + "\" looks like a file, so it is left to be one; the form is --tolerance PERCENT"},
         {{"tune", "--prefer"}, 1, "--prefer: expected GOAL after it"},
+        {{"tune", "--hover-idle=maybe"}, 1, "torvane: --hover-idle: a flag, which takes no value; got \"maybe\"\n"},
         // A file after --prefer is a file, as after a goal option.
         {{"tune", "--prefer", goals}, 1,
          "torvane: --prefer GOAL: \"" + goals + "\" looks like a file, so it is left to be one; the form is --prefer GOAL"},
