@@ -52,6 +52,12 @@ bool IsUnitSpelling(tuning::Quantity quantity, const std::string& text) {
     return false;
 }
 
+// The fault of an option whose value is a file's name: `at` names the part
+// ("--reach TIME"), `form` is the option's form.
+std::string LeftToBeAFile(const std::string& at, const std::string& file, const std::string& form) {
+    return at + ": \"" + file + "\" looks like a file, so it is left to be one; the form is " + form;
+}
+
 bool IsOption(const std::string& text) { return text.size() > 1 && text[0] == '-' && !(text[1] >= '0' && text[1] <= '9'); }
 
 }  // namespace
@@ -77,7 +83,7 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
             // One goal a time (again for more); a file after it stays a file.
             const std::string form = preferOption + " " + formats::kPreferOption.metavar;
             if (!inlineValue && i < args.size() && !IsOption(args[i]) && !IsGoalName(args[i]) && NamesAFile(args[i]))
-                taken.faults.push_back(form + ": \"" + args[i] + "\" looks like a file, so it is left to be one; the form is " + form);
+                taken.faults.push_back(LeftToBeAFile(form, args[i], form));
             else if (!inlineValue && i < args.size() && !IsOption(args[i])) value = args[i++], inlineValue = true;
             else if (!inlineValue) taken.faults.push_back(preferOption + ": expected GOAL after it (" + formats::kPreferOption.help + ")");
             if (inlineValue) taken.prefer.push_back(value);
@@ -88,7 +94,7 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
             const tuning::Quantity quantity = formats::kToleranceQuantity;
             const std::string form = toleranceOption + " " + formats::kToleranceOption.metavar;
             if (!inlineValue && i < args.size() && !IsOption(args[i]) && LooksLikeFile(quantity, args[i])) {
-                taken.faults.push_back(form + ": \"" + args[i] + "\" looks like a file, so it is left to be one; the form is " + form);
+                taken.faults.push_back(LeftToBeAFile(form, args[i], form));
                 continue;
             }
             if (!inlineValue && i < args.size() && !IsOption(args[i])) value = args[i++], inlineValue = true;
@@ -120,8 +126,7 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
                 if (i >= args.size() || IsOption(args[i])) break;  // the reader says which part is missing
                 if (LooksLikeFile(quantity, args[i])) {
                     if (entry.parts[part].optional) break;  // left to be a file
-                    goal.fault = where + " " + entry.parts[part].metavar + ": \"" + args[i] +
-                                 "\" looks like a file, so it is left to be one; the form is " + Form(where, entry);
+                    goal.fault = LeftToBeAFile(where + " " + entry.parts[part].metavar, args[i], Form(where, entry));
                     break;
                 }
                 text = args[i++];
