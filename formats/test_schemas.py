@@ -4,8 +4,10 @@ every example, every scenario of emu/scenarios/, every case of the malformed
 table (sim/tests/malformed_scenarios.json), a table of bad goals files and the
 table of values the readers take and refuse (formats/values_table.json, which
 sim/tests/values_table_test.cpp holds the readers to), the files read strictly
-as torvane reads them. A few cases are beyond what any schema can say; they are listed below
-with the reason, and the test fails when one of them stops being needed.
+as torvane reads them, the schemas' patterns as ECMA-262 means them (as a JSON
+Schema's are), not as Python's re would. A few cases are beyond what any schema
+can say; they are listed below with the reason, and the test fails when one of
+them stops being needed.
 
     TORVANE_SIM=build/native/sim/torvane TORVANE_SCHEMAS=build/native/generated/formats \\
     /usr/bin/python3 -m unittest formats.test_schemas"""
@@ -13,12 +15,13 @@ with the reason, and the test fails when one of them stops being needed.
 import json
 import math
 import os
+import re
 import subprocess
 import tempfile
 import unittest
 from pathlib import Path
 
-from jsonschema import Draft202012Validator
+from jsonschema import Draft202012Validator, ValidationError, validators
 
 from formats.example_files import goals_files, scenario_files, settings_files
 
@@ -98,10 +101,50 @@ def strict(text):
         return None
 
 
+def ecma_pattern(pattern):
+    """A schema's pattern, an ECMA-262 regular expression, as Python's re reads
+    it alike: its `$` ends the text only, where Python's also matches before a
+    final line break ("1s\n" would pass "^...s$")."""
+    translated, i, in_class = [], 0, False
+    while i < len(pattern):
+        c = pattern[i]
+        if c == "\\":
+            translated.append(pattern[i:i + 2])
+            i += 2
+            continue
+        if in_class:
+            in_class = c != "]"
+        elif c == "[":
+            in_class = True
+        elif c == "$":
+            c = r"\Z"
+        translated.append(c)
+        i += 1
+    return "".join(translated)
+
+
+def pattern_as_ecma(validator, pattern, instance, schema):
+    if validator.is_type(instance, "string") and not re.search(ecma_pattern(pattern), instance):
+        yield ValidationError(f"{instance!r} does not match {pattern!r}")
+
+
+# Draft 2020-12 with its patterns judged as a JSON Schema means them, ECMA-262's way.
+EcmaValidator = validators.extend(Draft202012Validator, {"pattern": pattern_as_ecma})
+
+
 def validator(name):
     schema = json.loads((SCHEMAS / name).read_text())
     Draft202012Validator.check_schema(schema)
-    return Draft202012Validator(schema)
+    return EcmaValidator(schema)
+
+
+class PatternsAsEcmaMeansThem(unittest.TestCase):
+    def test_only_an_anchor_is_translated(self):
+        self.assertEqual(ecma_pattern(r"^a\$[$\]]b$"), r"^a\$[$\]]b\Z")
+        schema = {"type": "string", "pattern": "^[ \t]*1s[ \t]*$"}
+        self.assertEqual([EcmaValidator(schema).is_valid(text) for text in ("1s", " 1s\t", "1s\n", "1s\r")],
+                         [True, True, False, False])
+        self.assertTrue(Draft202012Validator(schema).is_valid("1s\n"), "Python's own $ takes a final line break")
 
 
 class SchemaAgreesWithTorvane(unittest.TestCase):
@@ -194,6 +237,41 @@ class SchemaAgreesWithTorvane(unittest.TestCase):
             with self.subTest(goals=row["goals"]):
                 self.assertTrue(row["why"])
                 self.assertTrue(self.goals.is_valid(row["goals"]), f"the schema refuses it now: take it off beyond_schema ({row['why']})")
+
+    def test_the_settings_files_torvane_writes_pass_the_schema(self):
+        """tune's settings file (--settings), from goals alone, from every example
+        goals file and from settings at the ends of their ranges, and what inspect
+        prints of a settings file or a block, which an author drops into a file. (No
+        command writes a goals file.)"""
+        work = Path(self.work.name)
+        extreme = work / "extreme.settings.json"
+        extreme.write_text(json.dumps({"thrustPower": -5, "rotationSpeed": 4294967295, "initialDirections": 4294967295,
+                                       "gravityDirections": [], "player": 4294967295, "thrusterButton": 4294967295,
+                                       "trailingValue": -2147483648}))
+        goal_sets = [["--half-turn", "1s"], ["--climb", "hover", str(extreme)],
+                     ["--gravity", "10", "--climb", "15px/s2", "--sideways", "60px/s2", "--player", "3"]]
+        goal_sets += [[str(file)] for file in goals_files(ROOT / "examples")]
+        written = []
+        for goals in goal_sets:
+            with self.subTest(goals=goals):
+                out = work / "tuned.settings.json"
+                out.unlink(missing_ok=True)
+                done = subprocess.run([str(SIM), "tune", *goals, "--settings", str(out)], capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                written.append(out.read_text())
+        block = work / "extreme.block"
+        done = subprocess.run([str(SIM), "block", str(extreme), "-o", str(block)], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        for source in [extreme, block, *settings_files(ROOT / "examples")]:
+            done = subprocess.run([str(SIM), "inspect", str(source)], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            written.append(done.stdout)
+        self.assertGreater(len(written), 8)
+        for text in written:
+            with self.subTest(settings=text[:80]):
+                errors = [e.message for e in self.settings.iter_errors(strict(text))]
+                self.assertEqual(errors, [])
+                self.assertTrue(self.torvane_accepts("block", text), "torvane reads back what it wrote")
 
     def test_settings_files_agree_too(self):
         """A scenario's bad settings written as a settings file: refused by both

@@ -190,12 +190,30 @@ int32_t Length(const char* text) {
     return length;
 }
 
+// Whether a goal's part of this quantity may be a limit; a tolerance's never is.
+bool TakesLimits(Quantity quantity) {
+    for (int32_t k = 0; k < kGoalKeyCount; ++k)
+        for (int32_t i = 0; i < kGoalKeys[k].partCount; ++i)
+            if (kGoalKeys[k].parts[i].quantity == quantity && kGoalKeys[k].parts[i].limit) return true;
+    return false;
+}
+
 ReadResult Fault(ReadStatus status, int32_t part = -1, Quantity quantity = Quantity::Time) {
     ReadResult result;
     result.status = status;
     result.part = part;
     result.quantity = quantity;
     return result;
+}
+
+// Part `part` of goal `entry` into `value`; a text shorter than its length holds a NUL.
+ReadResult JudgePart(const GoalKey& entry, int32_t part, const char* text, int32_t length, Value* value) {
+    const formats::GoalPart& facts = entry.parts[part];
+    if (length >= 0 && Length(text) != length) return Fault(ReadStatus::BadValue, part, facts.quantity);
+    Parsed parsed = ParseLimitOrValue(facts.quantity, text, facts.limit, value);
+    if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, part, facts.quantity);
+    if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, part, facts.quantity);
+    return ReadResult{};
 }
 
 }  // namespace
@@ -231,10 +249,8 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
 
     Value values[formats::kMaxGoalParts];
     for (int32_t i = 0; i < partCount; ++i) {
-        if (lengths != nullptr && Length(parts[i]) != lengths[i]) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
-        Parsed parsed = ParseLimitOrValue(entry.parts[i].quantity, parts[i], entry.parts[i].limit, &values[i]);
-        if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, i, entry.parts[i].quantity);
-        if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, i, entry.parts[i].quantity);
+        ReadResult judged = JudgePart(entry, i, parts[i], lengths != nullptr ? lengths[i] : -1, &values[i]);
+        if (judged.status != ReadStatus::Ok) return judged;
     }
 
     Goal goal;
@@ -264,9 +280,19 @@ ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t 
     return ReadResult{};
 }
 
+ReadResult ReadPart(int32_t key, int32_t part, const char* text, int32_t length) {
+    if (key < 0 || key >= kGoalKeyCount || part < 0 || part >= kGoalKeys[key].partCount) return Fault(ReadStatus::ExtraPart, part);
+    Value value;
+    return JudgePart(kGoalKeys[key], part, text, length, &value);
+}
+
 ReadResult ReadTolerance(Goals* goals, const char* text, int32_t length) {
     Value value;
-    if ((length >= 0 && Length(text) != length) || !ParseValue(formats::kToleranceQuantity, text, &value)) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
+    if (length >= 0 && Length(text) != length) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
+    // How far a figure may be from its goal, which is no limit: "<=5%" says so.
+    Parsed parsed = ParseLimitOrValue(formats::kToleranceQuantity, text, false, &value);
+    if (parsed == Parsed::NoLimit) return Fault(ReadStatus::NoLimit, 0, formats::kToleranceQuantity);
+    if (parsed == Parsed::Bad) return Fault(ReadStatus::BadValue, 0, formats::kToleranceQuantity);
     goals->tolerance = value.number / 100;
     return ReadResult{};
 }
@@ -287,6 +313,8 @@ bool SuggestQuantity(Quantity quantity, const char* text, TextBuffer* out) {
     while (IsSpace(*text)) ++text;
     Bound bound = Bound::Target;
     int32_t sign = LimitSign(text, &bound);
+    // A limit's sign is offered back only where a part of the quantity takes one.
+    const bool limits = TakesLimits(quantity);
     const char* p = text + sign;
     while (IsSpace(*p)) ++p;
     const char* number = p;
@@ -307,12 +335,15 @@ bool SuggestQuantity(Quantity quantity, const char* text, TextBuffer* out) {
     if (unit == nullptr) return false;
     char data[64];
     TextBuffer suggestion{data, sizeof data};
-    for (int32_t i = 0; i < sign; ++i) PutCharacter(&suggestion, text[i]);
+    for (int32_t i = 0; i < sign && limits; ++i) PutCharacter(&suggestion, text[i]);
     for (int32_t i = 0; i < numberLength; ++i) PutCharacter(&suggestion, number[i]);
     Put(&suggestion, unit);
-    // Only a suggestion the reader takes: not one out of the quantity's range.
+    // Only a suggestion the reader takes (not one out of the quantity's range),
+    // and never the text as it was written, which nothing else was meant by.
     Value value;
-    if (suggestion.full || ParseLimitOrValue(quantity, data, true, &value) != Parsed::Ok) return false;
+    int32_t asWritten = Length(text);
+    while (asWritten > 0 && IsSpace(text[asWritten - 1])) --asWritten;
+    if (suggestion.full || ParseLimitOrValue(quantity, data, limits, &value) != Parsed::Ok || Spells(text, asWritten, data)) return false;
     Put(out, data);
     return true;
 }

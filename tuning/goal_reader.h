@@ -44,6 +44,9 @@ int32_t GoalKeyOfOption(const char* option);
 // lengths in bytes: a part with a NUL before its end ("1s\0junk") is no value,
 // though its text as the reader sees it would end at the NUL and read as "1s".
 ReadResult AddGoal(Goals* goals, int32_t key, const char* const* parts, int32_t partCount, const int32_t* lengths = nullptr);
+// Part `part` of goal `key` judged alone, as AddGoal judges it (Ok, BadValue or
+// NoLimit), so that a caller can name every bad part of a goal, not the first only.
+ReadResult ReadPart(int32_t key, int32_t part, const char* text, int32_t length = -1);
 ReadResult ReadTolerance(Goals* goals, const char* text, int32_t length = -1);
 // Marks every goal of key `key` as winning conflicts (goals added later too: call
 // it last); with `which` >= 0 only the one given in that place among the goals

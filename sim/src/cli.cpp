@@ -32,9 +32,10 @@ struct Parsed {
     // Each goal option's values, every time it was given; a flag's count.
     std::vector<std::vector<std::string>> goalValues[tuning::kGoalKeyCount];
     bool goalFlags[tuning::kGoalKeyCount] = {};
-    // --prefer and the goal options are declared for the help only: they are
-    // taken from the command line before it is parsed (goal_arguments.h).
+    // --prefer, --tolerance and the goal options are declared for the help only:
+    // they are taken from the command line before it is parsed (goal_arguments.h).
     std::vector<std::string> preferShown;
+    std::string toleranceShown;
     CLI::App* simCommand;
     CLI::App* tuneCommand;
     CLI::App* explainCommand;
@@ -52,7 +53,7 @@ CLI::Validator FramesValidator() {
         [](const std::string& text) -> std::string {
             const std::string expected = "expected a whole number of frames from 1 to " + std::to_string(kMaxScenarioFrames);
             bool digits = !text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == std::string::npos;
-            if (!digits || std::stol(text) < 1 || std::stol(text) > kMaxScenarioFrames) return expected + ", got " + text;
+            if (!digits || std::stol(text) < 1 || std::stol(text) > kMaxScenarioFrames) return expected + ", got " + Shortened(text);
             return "";
         },
         "");
@@ -112,7 +113,7 @@ void DeclareTune(CLI::App& app, Parsed& p) {
     }
     for (const formats::GoalOption* option : {&formats::kToleranceOption, &formats::kPreferOption}) {
         std::string name = std::string("--") + option->key;
-        std::string* single = option == &formats::kToleranceOption ? &p.tune.tolerance : nullptr;
+        std::string* single = option == &formats::kToleranceOption ? &p.toleranceShown : nullptr;
         CLI::Option* added = single != nullptr ? p.tuneCommand->add_option(name, *single, option->help)
                                                : p.tuneCommand->add_option(name, p.preferShown, option->help);
         added->type_name(option->metavar);
@@ -279,11 +280,18 @@ std::string Unexpected(const CLI::App& app, const CLI::App* command, const std::
     if (argument.size() < 2 || argument[0] != '-')
         return where + "unexpected argument \"" + Shortened(argument) + "\"; " + HelpHint(app, command) + " says what it takes";
     std::string option = Shortened(argument.substr(0, argument.find('=')));
-    // An option of another command, given to this one or before the command.
+    // An option of other commands, given to this one or before the command: each
+    // command it belongs to.
+    std::vector<std::string> owners;
     for (const CLI::App* other : app.get_subcommands({}))
         if (other != command && other->get_option_no_throw(option) != nullptr && command->get_option_no_throw(option) == nullptr)
-            return where + "unknown option " + option + "; it belongs to " + kProgram + " " + other->get_name() +
-                   ", after the command's name";
+            owners.push_back(other->get_name());
+    if (!owners.empty()) {
+        std::string last = owners.back();
+        owners.pop_back();
+        return where + "unknown option " + option + "; it belongs to " + kProgram + " " +
+               (owners.empty() ? last : Listed(owners) + " and " + last) + ", after the command's name";
+    }
     if (std::optional<std::string> meant = Meant(option, OptionNames(app, command)))
         return where + "unknown option " + option + "; did you mean " + *meant + "?";
     return where + "unknown option " + option + "; " + HelpHint(app, command) + " lists the options";
@@ -320,13 +328,21 @@ std::string ParseErrorMessage(const CLI::App& app, const CLI::App* command, cons
                 return where + "missing " + (option->get_positional() ? "" : ShownName(option) + " ") + WhatItTakes(option) +
                        "; " + HelpHint(app, command) + " shows examples";
     }
+    // A value given to a flag (--exact=maybe): CLI11 says "Could not convert: --exact = maybe".
+    std::string what = error.what();
+    const std::string convert = "Could not convert: ", between = " = ";
+    if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr && what.starts_with(convert) &&
+        what.find(between) != std::string::npos) {
+        size_t at = what.find(between);
+        return where + what.substr(convert.size(), at - convert.size()) + ": " + kFlagTakesNoValue + "; got " +
+               DescribeJson(Json(what.substr(at + between.size())));
+    }
     // A message that starts with the option's name: "--trace: 1 required FILE missing",
     // or a validator's "--frames: expected ...".
-    std::string what = error.what();
     std::string name = what.substr(0, what.find(':'));
     const CLI::Option* option = command->get_option_no_throw(name);
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option != nullptr && option->get_positional())
-        return where + "takes at most " + std::to_string(option->get_expected_max()) + " files (" +
+        return where + "takes at most " + Counted(static_cast<size_t>(option->get_expected_max()), "file") + " (" +
                option->get_description() + "); " + HelpHint(app, command) + " says what it takes";
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option != nullptr)
         return where + ShownName(option) + ": expected " + option->get_type_name() + " after it (" + option->get_description() + ")";
@@ -347,7 +363,7 @@ int Dispatch(const CLI::App& app, Parsed& p, Console& console) {
             if (!tuning::ReadQuantity(tuning::Quantity::Speed, text.c_str(), &speed))
                 throw UsageError("explain: --speed: expected " +
                                  std::string(tuning::kQuantities[static_cast<int>(tuning::Quantity::Speed)].expected) +
-                                 ", got " + text);
+                                 ", got " + Shortened(text));
             speeds.push_back(speed);
         }
         console.out += ExplainText(p.explainPaths, speeds);
@@ -390,6 +406,7 @@ int RunCommandLine(const std::vector<std::string>& args, Console& console) {
         rest = std::move(taken.rest);
         parsed.tune.goals = std::move(taken.goals);
         parsed.tune.prefer = std::move(taken.prefer);
+        parsed.tune.tolerance = std::move(taken.tolerance);
         parsed.tune.faults = std::move(taken.faults);
     }
     std::vector<const char*> argv;

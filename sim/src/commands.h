@@ -52,6 +52,16 @@ std::string InspectText(const std::string& path);
 // they wrote, or, given the output "-", the text itself (a block, which is binary,
 // refuses "-").
 inline constexpr const char* kStandardOutput = "-";
+// Elsewhere "-" would be a file of that name, or one text mixed into another on
+// standard output: refused before anything runs, saying why and what to give.
+inline void RefuseStandardOutput(const std::string& option, const std::string& path, const std::string& why,
+                                 const std::string& fix) {
+    if (path == kStandardOutput) throw UsageError(option + " " + path + ": " + why + "; " + fix);
+}
+// Why a settings block never goes to standard output, whichever command writes it.
+inline const std::string kBlockIsBinary =
+    "a settings block is " + std::to_string(kSettingsBlockSize) + " bytes of binary, not text for the terminal";
+inline const std::string kBlockFileFix = "give a file name, such as -o ship.bin";
 std::string RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
 std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
 std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);
@@ -61,7 +71,7 @@ struct TuneOptions {
     // goals leave alone keep (at most one of each, told apart by content).
     std::vector<std::string> files;
     std::vector<GoalArguments> goals;  // goal options, in the order given
-    std::string tolerance;  // empty: the format's default
+    std::optional<std::string> tolerance;  // none: the format's default
     std::vector<std::string> prefer;
     std::vector<std::string> faults;  // goal options the command line could not take, each a message
     bool strict = false;

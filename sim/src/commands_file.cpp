@@ -58,9 +58,7 @@ std::string InspectText(const std::string& path) {
 }
 
 std::string RunBlockCommand(const std::string& settingsPath, const std::string& outputPath) {
-    if (outputPath == kStandardOutput)
-        throw UsageError("-o -: a settings block is " + std::to_string(kSettingsBlockSize) +
-                         " bytes of binary, not text for the terminal; give a file name, such as -o ship.bin");
+    RefuseStandardOutput("-o", outputPath, kBlockIsBinary, kBlockFileFix);
     CheckOutputs({outputPath}, {settingsPath});
     KnownFile file = ReadKnownFile(settingsPath);
     uint8_t block[kSettingsBlockSize];

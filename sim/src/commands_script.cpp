@@ -54,7 +54,7 @@ std::string RunScriptCommand(const std::string& scenarioPath, const std::string&
     std::vector<std::string> inputs = scenario.readPaths;
     inputs.push_back(scenarioPath);
     WriteOutputs({{outputPath, text}}, inputs);
-    return "wrote " + outputPath + ": a host script of " + std::to_string(script.steps.size()) + " steps\n";
+    return "wrote " + outputPath + ": a host script of " + Counted(script.steps.size(), "step") + "\n";
 }
 
 std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath) {
@@ -64,5 +64,5 @@ std::string RunReplayCommand(const std::string& scriptPath, const std::string& o
     std::string text = ReplayResultToJson(result).dump(1) + "\n";
     if (outputPath == kStandardOutput) return text;
     WriteOutputs({{outputPath, text}}, {scriptPath});
-    return "wrote " + outputPath + ": the replay result of " + std::to_string(result.trace.size()) + " frames\n";
+    return "wrote " + outputPath + ": the replay result of " + Counted(result.trace.size(), "frame") + "\n";
 }

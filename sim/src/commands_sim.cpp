@@ -47,6 +47,12 @@ struct Run {
 };
 
 void CheckOutputNames(const SimOptions& options) {
+    const std::string summary = "standard output holds sim's summary";
+    RefuseStandardOutput("--trace", options.tracePath, summary, "give a file name, such as --trace hover.csv");
+    RefuseStandardOutput("--table", options.tablePath, summary, "give a file name, such as --table hover.csv");
+    RefuseStandardOutput("--plot", options.plotPath, summary, "give a file name, such as --plot hover.svg");
+    RefuseStandardOutput("--states", options.statesDirectory, "saved states are binary files in a folder, not text for the terminal",
+                         "give a folder's name, such as --states states");
     if (options.scenarioPaths.size() > 1 && !options.tracePath.empty())
         throw UsageError("--trace writes the trace of one scenario; give one, or compare them with --plot");
     if (options.scenarioPaths.size() > 1 && !options.statesDirectory.empty())
@@ -97,11 +103,11 @@ void RunSimCommand(const SimOptions& options, Console& console) {
     const Run& first = runs.front();
     if (!options.tracePath.empty()) {
         outputs.push_back({options.tracePath, TraceText(first.result, *TraceFormatOf(options.tracePath))});
-        wrote.push_back(fmt::format("wrote {}: {} frames", options.tracePath, first.result.trace.size()));
+        wrote.push_back("wrote " + options.tracePath + ": " + Counted(first.result.trace.size(), "frame"));
     }
     if (!options.tablePath.empty()) {
         outputs.push_back({options.tablePath, AuthorTableCsv(first.scenario, first.result)});
-        wrote.push_back(fmt::format("wrote {}: {} frames", options.tablePath, first.result.trace.size()));
+        wrote.push_back("wrote " + options.tablePath + ": " + Counted(first.result.trace.size(), "frame"));
     }
     if (!options.plotPath.empty()) {
         std::vector<PlottedRun> plotted;
@@ -129,7 +135,8 @@ void RunSimCommand(const SimOptions& options, Console& console) {
         }
         if (first.result.saves.empty()) wrote.push_back("--states: the run saved no state");
     }
-    WriteOutputs(outputs, inputs, options.statesDirectory);
+    // The folder only for states to go in: a run that saves none writes nothing there.
+    WriteOutputs(outputs, inputs, first.result.saves.empty() ? "" : options.statesDirectory);
 
     for (const Run& run : runs) {
         if (!run.flown.empty()) console.out += run.flown + "\n";

@@ -171,43 +171,67 @@ struct TuneFiles {
     uint8_t block[kSettingsBlockSize] = {};  // the settings file's
 };
 
-TuneFiles ReadTuneFiles(const std::vector<std::string>& paths) {
+// Every fault found, so that tune says them all at once: `reading` runs a step
+// and keeps what it throws.
+struct Faults {
+    std::vector<std::string> messages;
+    template <typename Read>
+    void reading(Read read) {
+        try {
+            read();
+        } catch (const InputErrors& errors) {
+            messages.insert(messages.end(), errors.messages().begin(), errors.messages().end());
+        } catch (const InputError& error) {
+            messages.push_back(error.what());
+        }
+    }
+};
+
+// The files that can be read; each one that cannot is a fault. `whole` is false
+// when one could not, whose goals (if it held any) are then unknown.
+TuneFiles ReadTuneFiles(const std::vector<std::string>& paths, Faults& faults, bool* whole) {
     TuneFiles files;
+    *whole = true;
     for (const std::string& path : paths) {
-        KnownFile file = ReadKnownFile(path);
-        bool isGoals = file.kind == FileKind::GoalsFile;
-        std::optional<KnownFile>& slot = isGoals ? files.goals : files.settings;
-        if (slot && isGoals)
-            throw InputError(path + ": a second goals file, after " + slot->path +
-                             "; tune reads one, and goal options add to its goals");
-        if (slot && HoldsSettings(file.kind))
-            throw InputError(path + ": a second file of settings, after " + slot->path +
-                             "; tune starts from one settings file, scenario or block");
-        // The settings, or what else the file is and which command reads it.
-        if (!isGoals) SettingsBlockOf(file, files.block);
-        slot = std::move(file);
+        const size_t before = faults.messages.size();
+        faults.reading([&] {
+            KnownFile file = ReadKnownFile(path);
+            bool isGoals = file.kind == FileKind::GoalsFile;
+            std::optional<KnownFile>& slot = isGoals ? files.goals : files.settings;
+            if (slot && isGoals)
+                throw InputError(path + ": a second goals file, after " + slot->path +
+                                 "; tune reads one, and goal options add to its goals");
+            if (slot && HoldsSettings(file.kind))
+                throw InputError(path + ": a second file of settings, after " + slot->path +
+                                 "; tune starts from one settings file, scenario or block");
+            // The settings, or what else the file is and which command reads it.
+            if (!isGoals) SettingsBlockOf(file, files.block);
+            slot = std::move(file);
+        });
+        *whole = *whole && faults.messages.size() == before;
     }
     return files;
 }
 
-Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
+// The goals of the file and the command line, with every bad one and every bad
+// preference among the faults. Preferences are judged against the goals asked
+// for, read or not, when every file could be read.
+Goals GoalsOf(const TuneOptions& options, const TuneFiles& files, bool filesWhole, Faults& faults) {
     Goals goals;
     std::vector<std::string> preferred;
-    // Every bad goal at once, from the file and the command line alike.
-    std::vector<std::string> faults;
-    auto reading = [&](auto read) {
-        try {
-            read();
-        } catch (const InputErrors& errors) {
-            faults.insert(faults.end(), errors.messages().begin(), errors.messages().end());
-        } catch (const InputError& error) {
-            faults.push_back(error.what());
-        }
-    };
-    if (files.goals) reading([&] { ReadGoalsFile(files.goals->path, files.goals->json, &goals, &preferred); });
-    for (const GoalArguments& arguments : options.goals) reading([&] { AddGoalArguments(arguments, &goals); });
-    if (!options.tolerance.empty()) reading([&] { ReadToleranceText("--tolerance", options.tolerance, &goals); });
-    if (!faults.empty()) throw InputErrors(faults);
+    GoalsAsWritten file;
+    if (files.goals) faults.reading([&] { ReadGoalsFile(files.goals->path, files.goals->json, &goals, &preferred, &file); });
+    std::vector<int32_t> asked = file.asked;
+    for (const GoalArguments& arguments : options.goals) {
+        asked.push_back(arguments.key);
+        if (arguments.fault.empty()) faults.reading([&] { AddGoalArguments(arguments, &goals); });  // else said already
+    }
+    if (options.tolerance) faults.reading([&] { ReadToleranceText("--tolerance", *options.tolerance, &goals); });
+    if (filesWhole && !asked.empty()) {
+        if (files.goals) faults.reading([&] { PreferGoals(files.goals->path + ": prefer", preferred, &goals, &asked); });
+        faults.reading([&] { PreferGoals("--prefer", options.prefer, &goals, &asked); });
+    }
+    if (!faults.messages.empty()) throw InputErrors(faults.messages);
     // No goals: a command line that gave none, or files that hold none.
     const std::string example = "goal options such as --half-turn 1s --climb 15px/s2 (torvane tune --help lists them)";
     if (goals.count == 0 && files.goals)
@@ -215,9 +239,6 @@ Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
     if (goals.count == 0 && files.settings)
         throw InputError(files.settings->path + ": settings to start from, but no goals; give a goals file or " + example);
     if (goals.count == 0) throw UsageError("tune: no goals; give a goals file or " + example);
-    if (files.goals) reading([&] { PreferGoals(files.goals->path + ": prefer", preferred, &goals); });
-    reading([&] { PreferGoals("--prefer", options.prefer, &goals); });
-    if (!faults.empty()) throw InputErrors(faults);
     if (files.settings) ReadSettingsBlock(&goals.start, files.block, kSettingsBlockSize);  // a block from SettingsBlockOf always loads
     return goals;
 }
@@ -225,22 +246,27 @@ Goals GoalsOf(const TuneOptions& options, const TuneFiles& files) {
 }  // namespace
 
 bool RunTuneCommand(const TuneOptions& options, Console& console) {
-    // What the command line could not take as goals comes first: it may explain a
-    // file missing (a value taken for one).
-    std::vector<std::string> faults = options.faults;
+    RefuseStandardOutput("-o", options.blockPath, kBlockIsBinary, kBlockFileFix);
+    RefuseStandardOutput("--settings", options.settingsPath, "standard output holds tune's answer, which ends with the settings file",
+                         "give a file name, such as --settings ship.settings.json");
+    // Every fault at once. What the command line could not take as goals comes
+    // first: it may explain a file missing (a value taken for one).
+    Faults faults{options.faults};
     for (const GoalArguments& arguments : options.goals)
-        if (!arguments.fault.empty()) faults.push_back(arguments.fault);
-    if (!faults.empty()) throw InputErrors(faults);
+        if (!arguments.fault.empty()) faults.messages.push_back(arguments.fault);
     std::vector<std::string> named;
     for (const std::string* path : {&options.blockPath, &options.settingsPath})
         if (!path->empty()) named.push_back(*path);
-    CheckOutputs(named, options.files);
-    TuneFiles files = ReadTuneFiles(options.files);
+    const size_t beforeOutputs = faults.messages.size();
+    faults.reading([&] { CheckOutputs(named, options.files); });
+    const bool outputsFine = faults.messages.size() == beforeOutputs;
+    bool filesWhole = true;
+    TuneFiles files = ReadTuneFiles(options.files, faults, &filesWhole);
     std::vector<std::string> inputs;
     for (const std::optional<KnownFile>* file : {&files.goals, &files.settings})
         if (*file) for (const std::string& path : FilesRead(**file)) inputs.push_back(path);
-    CheckOutputs(named, inputs);
-    Goals goals = GoalsOf(options, files);
+    if (outputsFine) faults.reading([&] { CheckOutputs(named, inputs); });
+    Goals goals = GoalsOf(options, files, filesWhole, faults);
     tuning::Answer answer;
     tuning::AnswerGoals(goals, &answer);
     const Settings& settings = answer.solution.settings;

@@ -53,9 +53,9 @@ std::string TurningText(const DerivedFigures& f) {
                            "turns {} steps, {} net; it spins wildly",
                            f.rotationSpeed, static_cast<uint32_t>(f.rotationSpeed), f.negativeFirstFrameSteps,
                            Wrapped(f.negativeFirstFrameSteps));
-    return fmt::format("rotationSpeed {}: a step ({} degrees) every {} frames of a held arrow, {} degrees/s; "
+    return fmt::format("rotationSpeed {}: a step ({} degrees) every {} frame{} of a held arrow, {} degrees/s; "
                        "the first step on frame {}, half a turn ({} steps) on frame {} ({})",
-                       f.rotationSpeed, Figure(units::DegreesOfDirection(1)), Figure(*f.framesPerStep),
+                       f.rotationSpeed, Figure(units::DegreesOfDirection(1)), Figure(*f.framesPerStep), Figure(*f.framesPerStep) == "1" ? "" : "s",
                        Figure(f.degreesPerSecond), *f.firstStepFrame, kHalfTurn, *f.halfTurnFrame,
                        Seconds(static_cast<double>(*f.halfTurnFrame)));
 }

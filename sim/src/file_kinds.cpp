@@ -99,7 +99,8 @@ std::string ShapeOf(const Json& json) {
 }
 
 // Text: no byte below the blank but line ends and tabs. A saved state always has
-// some (its small whole numbers are mostly zero bytes), so 104 bytes of text are a note.
+// some (its small whole numbers are mostly zero bytes), and a settings block its
+// version byte 0, so text of a state's or a block's size is a note.
 bool IsText(const std::string& bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) {
         unsigned char byte = static_cast<unsigned char>(c);
@@ -108,8 +109,8 @@ bool IsText(const std::string& bytes) {
 }
 
 std::string TextOrBinary(const std::string& bytes) {
-    if (IsText(bytes)) return "text of " + std::to_string(bytes.size()) + " bytes that is not JSON";
-    return "binary, " + std::to_string(bytes.size()) + " bytes (a settings block has " + std::to_string(kSettingsBlockSize) +
+    if (IsText(bytes)) return "text of " + Counted(bytes.size(), "byte") + " that is not JSON";
+    return "binary, " + Counted(bytes.size(), "byte") + " (a settings block has " + std::to_string(kSettingsBlockSize) +
            ", a saved state " + std::to_string(kMotionStateRecordSize) + ")";
 }
 
@@ -163,7 +164,8 @@ KnownFile ReadKnownFile(const std::string& path) {
     }
     if (bytes.size() == kSettingsBlockSize && static_cast<uint8_t>(bytes[kSettingsBlockVersionByte]) == kSettingsBlockVersion)
         return file;
-    if (bytes.size() == kMotionStateRecordSize && !IsText(bytes)) {
+    if (IsText(bytes)) NoKnownKind(path, TextOrBinary(bytes));
+    if (bytes.size() == kMotionStateRecordSize) {
         file.kind = FileKind::SavedState;
         return file;
     }

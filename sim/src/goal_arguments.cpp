@@ -28,14 +28,21 @@ bool IsValue(tuning::Quantity quantity, const std::string& text) {
     return false;
 }
 
-// A file rather than a value: no value of the part, and a file's ending or a
-// file that is there.
-bool LooksLikeFile(tuning::Quantity quantity, const std::string& text) {
-    if (IsValue(quantity, text)) return false;
+// A file's ending, or a file that is there.
+bool NamesAFile(const std::string& text) {
     for (const char* ending : kFileEndings)
         if (EndsWith(text, ending)) return true;
     std::error_code error;
     return std::filesystem::exists(std::filesystem::u8path(text), error);
+}
+
+// A file rather than a value: no value of the part, and a file's name.
+bool LooksLikeFile(tuning::Quantity quantity, const std::string& text) { return !IsValue(quantity, text) && NamesAFile(text); }
+
+// A goal's name as --prefer takes it, "climb" or "stop[1]", which is never a file.
+bool IsGoalName(const std::string& text) {
+    std::string name = text.substr(0, text.find('['));
+    return tuning::GoalKeyOfName(name.c_str()) >= 0 || tuning::GoalKeyOfOption(name.c_str()) >= 0;
 }
 
 bool IsUnitSpelling(tuning::Quantity quantity, const std::string& text) {
@@ -43,6 +50,12 @@ bool IsUnitSpelling(tuning::Quantity quantity, const std::string& text) {
     for (int u = 0; u < facts.unitCount; ++u)
         if (text == facts.units[u].text) return true;
     return false;
+}
+
+// The fault of an option whose value is a file's name: `at` names the part
+// ("--reach TIME"), `form` is the option's form.
+std::string LeftToBeAFile(const std::string& at, const std::string& file, const std::string& form) {
+    return at + ": \"" + file + "\" looks like a file, so it is left to be one; the form is " + form;
 }
 
 bool IsOption(const std::string& text) { return text.size() > 1 && text[0] == '-' && !(text[1] >= '0' && text[1] <= '9'); }
@@ -53,6 +66,7 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
     TakenGoals taken;
     taken.rest.assign(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(std::min(from, args.size())));
     const std::string preferOption = std::string("--") + formats::kPreferOption.key;
+    const std::string toleranceOption = std::string("--") + formats::kToleranceOption.key;
     for (size_t i = from; i < args.size();) {
         const std::string& argument = args[i];
         if (argument == "--") {
@@ -67,9 +81,31 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
         ++i;
         if (name == preferOption) {
             // One goal a time (again for more); a file after it stays a file.
+            const std::string form = preferOption + " " + formats::kPreferOption.metavar;
+            if (!inlineValue && i < args.size() && !IsOption(args[i]) && !IsGoalName(args[i]) && NamesAFile(args[i]))
+                taken.faults.push_back(LeftToBeAFile(form, args[i], form));
+            else if (!inlineValue && i < args.size() && !IsOption(args[i])) value = args[i++], inlineValue = true;
+            else if (!inlineValue) taken.faults.push_back(preferOption + ": expected GOAL after it (" + formats::kPreferOption.help + ")");
+            if (inlineValue) taken.prefer.push_back(value);
+            continue;
+        }
+        if (name == toleranceOption) {
+            // One value, its unit joined when given apart; a file after it stays a file.
+            const tuning::Quantity quantity = formats::kToleranceQuantity;
+            const std::string form = toleranceOption + " " + formats::kToleranceOption.metavar;
+            if (!inlineValue && i < args.size() && !IsOption(args[i]) && LooksLikeFile(quantity, args[i])) {
+                taken.faults.push_back(LeftToBeAFile(form, args[i], form));
+                continue;
+            }
             if (!inlineValue && i < args.size() && !IsOption(args[i])) value = args[i++], inlineValue = true;
-            if (!inlineValue) taken.faults.push_back(preferOption + ": expected GOAL after it (" + formats::kPreferOption.help + ")");
-            else taken.prefer.push_back(value);
+            if (!inlineValue) {
+                taken.faults.push_back(toleranceOption + ": expected " + formats::kToleranceOption.metavar + " after it (" +
+                                       formats::kToleranceOption.help + ")");
+                continue;
+            }
+            if (i < args.size() && IsUnitSpelling(quantity, args[i]) && IsValue(quantity, value + args[i])) value += args[i++];
+            if (taken.tolerance) taken.faults.push_back(toleranceOption + ": given twice; tune takes one tolerance");
+            taken.tolerance = value;
             continue;
         }
         if (key < 0) {
@@ -79,6 +115,8 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
         const tuning::GoalKey& entry = tuning::kGoalKeys[key];
         GoalArguments goal{key, {}, ""};
         const std::string where = std::string("--") + entry.option;
+        if (entry.partCount == 0 && inlineValue)
+            goal.fault = where + ": " + kFlagTakesNoValue + "; got " + DescribeJson(Json(value));
         for (int32_t part = 0; part < entry.partCount; ++part) {
             tuning::Quantity quantity = entry.parts[part].quantity;
             std::string text;
@@ -88,8 +126,7 @@ TakenGoals TakeGoalArguments(const std::vector<std::string>& args, size_t from) 
                 if (i >= args.size() || IsOption(args[i])) break;  // the reader says which part is missing
                 if (LooksLikeFile(quantity, args[i])) {
                     if (entry.parts[part].optional) break;  // left to be a file
-                    goal.fault = where + " " + entry.parts[part].metavar + ": \"" + args[i] +
-                                 "\" looks like a file, so it is left to be one; the form is " + Form(where, entry);
+                    goal.fault = LeftToBeAFile(where + " " + entry.parts[part].metavar, args[i], Form(where, entry));
                     break;
                 }
                 text = args[i++];

@@ -17,10 +17,12 @@ struct GoalArguments {
 };
 
 // A goals file's goals as written: each goal read, with the texts of its parts,
-// and the tolerance's text ('' when the file gives none).
+// the tolerance's text ('' when the file gives none), and the key of every goal
+// the file asks for, read or not.
 struct GoalsAsWritten {
     std::vector<GoalArguments> goals;
     std::string tolerance;
+    std::vector<int32_t> asked;
 };
 
 // A goals file's goals (its parsed JSON), in the format's order, then its
@@ -34,5 +36,9 @@ void AddGoalArguments(const GoalArguments& arguments, tuning::Goals* goals);
 // A goal option's form for messages: "--reach SPEED TIME [HEADING]".
 std::string Form(const std::string& where, const tuning::GoalKey& entry);
 void ReadToleranceText(const std::string& where, const std::string& text, tuning::Goals* goals);
-// Marks the goals of each key as winning; a name that is no goal key is an error.
-void PreferGoals(const std::string& where, const std::vector<std::string>& keys, tuning::Goals* goals);
+// Marks the goals of each key as winning; a name that is no goal asked for is an
+// error, each one's message at once. `asked`, when given, holds the key of every
+// goal asked for, read or not (a goal badly written is still asked for), else
+// the goals read are.
+void PreferGoals(const std::string& where, const std::vector<std::string>& keys, tuning::Goals* goals,
+                 const std::vector<int32_t>* asked = nullptr);

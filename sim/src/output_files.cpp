@@ -36,7 +36,7 @@ fs::path ThroughLinks(const std::string& path) {
         std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
         fs::path target = fs::read_symlink(at, error);
-        if (error) throw InputError(path + ": cannot follow the link (" + error.message() + ")");
+        if (error) throw InputError(path + ": cannot follow the link (" + error.message() + "), so nothing was written");
         at = target.is_absolute() ? target : at.parent_path() / target;
     }
     throw InputError(path + ": links that lead to each other in a loop, never to a file; nothing was written");
@@ -70,12 +70,12 @@ bool ReadOnly(const fs::path& file) {
 
 // The file a target resolves to, once it is known to be one torvane may replace.
 fs::path CheckedTarget(const std::string& path) {
-    if (fs::path(path).filename().empty()) throw InputError(path + ": expected a file name, not a directory");
+    if (fs::path(path).filename().empty())
+        throw InputError(path + ": expected a file name, not a directory, so nothing was written");
     fs::path target = ThroughLinks(path);
     std::error_code error;
     fs::file_status status = fs::status(target, error);
     std::string what = NotAFile(status.type());
-    if (status.type() == fs::file_type::directory) throw InputError(path + ": a directory, not a file");
     if (!what.empty())
         throw InputError(path + ": " + what + ", not a file; torvane writes only regular files, so nothing was written");
     if (status.type() == fs::file_type::regular && ReadOnly(target))
@@ -83,7 +83,7 @@ fs::path CheckedTarget(const std::string& path) {
                                 "writable, or write to another file)");
     fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     if (!fs::is_directory(directory, error))
-        throw InputError(path + ": cannot write there (the directory " + directory.string() + " does not exist)");
+        throw InputError(path + ": cannot write there (the directory " + directory.string() + " does not exist), so nothing was written");
     return target;
 }
 
@@ -165,7 +165,7 @@ void CheckOutputs(const std::vector<std::string>& outputs, const std::vector<std
         for (size_t earlier = 0; earlier < targets.size(); ++earlier)
             if (targets[earlier] == target)
                 throw InputError(output + ": given as two outputs (" + outputs[earlier] + " and " + output +
-                                 "); give each its own file");
+                                 "), so nothing was written; give each its own file");
         targets.push_back(target);
     }
 }

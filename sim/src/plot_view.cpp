@@ -71,11 +71,15 @@ size_t WellFormedAt(const std::string& text, size_t i, char32_t& code) {
     return length;
 }
 
-// Characters XML does not allow in a document: control characters other than
-// tab and line ends, and the non-characters U+FFFE and U+FFFF.
+// Characters a drawn text does not hold: control characters other than tab and
+// line ends (those XML refuses, and DEL and U+0080 to U+009F, which it only
+// discourages), and the non-characters, U+FDD0 to U+FDEF and the last two of
+// every plane (U+FFFE, U+1FFFF, ...).
 bool AllowedInXml(char32_t code) {
     if (code < 0x20) return code == '\t' || code == '\n' || code == '\r';
-    return code != 0xFFFE && code != 0xFFFF;
+    if (code >= 0x7F && code <= 0x9F) return false;
+    if (code >= 0xFDD0 && code <= 0xFDEF) return false;
+    return (code & 0xFFFE) != 0xFFFE;
 }
 
 }  // namespace

@@ -70,6 +70,6 @@ double NiceStep(double span, int lines, double smallest = 1);
 std::vector<double> Ticks(double min, double max, double step);
 
 // Text for SVG: & < > " escaped, and whatever would make the document invalid
-// XML (bytes that are not UTF-8, control characters, U+FFFE and U+FFFF) shown as
-// the replacement character.
+// XML or draw no character (bytes that are not UTF-8, control characters, the
+// non-characters) shown as the replacement character.
 std::string Escaped(const std::string& text);

@@ -45,7 +45,7 @@ void ReadSettingsFile(const Json& value, const ScenarioFiles& files, Scenario& s
     Settings probe;
     if (ReadSettingsBlock(&probe, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())) != 1)
         throw InputError("settings: " + path + " is not a settings block (expected " + std::to_string(kSettingsBlockSize) +
-                         " bytes with version byte 0, got " + std::to_string(bytes.size()) + " bytes)");
+                         " bytes with version byte 0, got " + Counted(bytes.size(), "byte") + ")");
     std::memcpy(scenario.settingsBlock, bytes.data(), kSettingsBlockSize);
     scenario.readPaths.push_back(path);
 }
@@ -170,7 +170,7 @@ std::string PreloadStateFile(const Json& op, const std::string& path, const Scen
         throw InputError(where + ": " + error.what());
     }
     if (bytes.size() != kMotionStateRecordSize)
-        throw InputError(where + ": " + written + " is " + std::to_string(bytes.size()) + " bytes; a saved state is " +
+        throw InputError(where + ": " + written + " is " + Counted(bytes.size(), "byte") + "; a saved state is " +
                          std::to_string(kMotionStateRecordSize));
     std::string name = std::string(kStateFilePrefix) + written;
     bool known = false;

@@ -88,6 +88,9 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "--colour"}, "sim: unknown option --colour; torvane help sim lists the options"},
         {{"explain", "OK", "--plot", "DIR/plot.svg"}, "explain: unknown option --plot; it belongs to torvane sim, after the command's name"},
         {{"--plot", "DIR/plot.svg", "sim", "OK"}, "unknown option --plot; it belongs to torvane sim, after the command's name"},
+        {{"sim", "OK", "-o", "DIR/out.json"}, "sim: unknown option -o; it belongs to torvane tune, block, script and replay, after the command's name"},
+        {{"inspect", "OK", "--output", "DIR/out.json"},
+         "inspect: unknown option --output; it belongs to torvane tune, block, script and replay, after the command's name"},
         {{"explain", "OK", "OK", "OK"}, "explain: takes at most 2 files (settings or a scenario in JSON, or a 41-byte settings block; two are set side by side); torvane help explain says what it takes"},
         {{"inspect", "OK", "OK"}, "inspect: unexpected argument \"OK\"; torvane help inspect says what it takes"},
         {{"sim"}, "sim: missing FILE (a scenario in JSON, or settings in JSON or a 41-byte block to fly on the standard test flight; "
@@ -96,7 +99,10 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "--frames", "0"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 0"},
         {{"sim", "OK", "--frames", "100001"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 100001"},
         {{"sim", "OK", "--frames", "2.5"}, "sim: --frames: expected a whole number of frames from 1 to 100000, got 2.5"},
+        {{"sim", "OK", "--frames", std::string(5000, '9')},
+         "sim: --frames: expected a whole number of frames from 1 to 100000, got " + std::string(40, '9') + "\u2026"},
         {{"sim", "OK", "--frames"}, "sim: --frames: expected N after it (fly N frames instead of the scenario's; 60 make a second)"},
+        {{"sim", "OK", "--exact=" + std::string(300, 'x')}, "sim: --exact: a flag, which takes no value; got \"" + std::string(40, 'x') + "\u2026\""},
         {{"sim", "OK", "--trace"}, "sim: --trace: expected FILE after it (write one row per frame to FILE.csv or FILE.json, in the module's own units)"},
         {{"sim", "OK", "--plot", "DIR/plot.png"}, "--plot DIR/plot.png: expected a file name ending in .svg (a picture) or .html (a page that plays the flight)"},
         {{"sim", "OK", "--trace", "DIR/trace.txt"}, "--trace DIR/trace.txt: expected a file name ending in .csv or .json"},
@@ -104,6 +110,14 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "OK", "--states", "DIR/states"}, "--states writes the saved states of one scenario; give one"},
         {{"block", "SETTINGS"}, "block: missing -o FILE (the block file to write); torvane help block shows examples"},
         {{"block", "SETTINGS", "-o", "-"}, "-o -: a settings block is 41 bytes of binary, not text for the terminal; give a file name, such as -o ship.bin"},
+        // "-" is standard output only where the file is all a command prints (script, replay).
+        {{"tune", "--half-turn", "1s", "-o", "-"}, "-o -: a settings block is 41 bytes of binary, not text for the terminal; give a file name, such as -o ship.bin"},
+        {{"tune", "--half-turn", "1s", "--settings", "-"},
+         "--settings -: standard output holds tune's answer, which ends with the settings file; give a file name, such as --settings ship.settings.json"},
+        {{"sim", "OK", "--trace", "-"}, "--trace -: standard output holds sim's summary; give a file name, such as --trace hover.csv"},
+        {{"sim", "OK", "--table", "-"}, "--table -: standard output holds sim's summary; give a file name, such as --table hover.csv"},
+        {{"sim", "OK", "--plot", "-"}, "--plot -: standard output holds sim's summary; give a file name, such as --plot hover.svg"},
+        {{"sim", "OK", "--states", "-"}, "--states -: saved states are binary files in a folder, not text for the terminal; give a folder's name, such as --states states"},
         {{"script", "OK", "-o"}, "script: -o: expected FILE after it (the host script to write; - for standard output)"},
     };
     for (const WrongUse& wrong : cases) {
@@ -125,6 +139,7 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         EXPECT_EQ(ran.out, "");
     }
     EXPECT_EQ(FilesIn(directory / ""), 2u) << "a wrong command line wrote a file";
+    EXPECT_FALSE(std::filesystem::exists("-")) << "a file named - in the current directory";
 }
 
 // On Windows too an argument that starts with '/' is a path (the current drive's
@@ -290,6 +305,14 @@ TEST(Outputs, SimAlwaysSummarisesAndSaysWhatItWrote) {
     // A name from the scenario never becomes a path: its separator is replaced.
     EXPECT_TRUE(std::filesystem::exists(directory / "s/a_b-3.state"));
     EXPECT_NE(ran.out.find("the state saved as \"a/b\" before frame 3"), std::string::npos) << ran.out;
+    // A run that saves no state makes no folder for the states; one frame is a frame.
+    Ran none = Torvane({"sim", scenario, "--frames", "1", "--states", directory / "none", "--trace", directory / "one.csv", "--table",
+                        directory / "table.csv"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("--states: the run saved no state\n"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("wrote " + (directory / "one.csv") + ": 1 frame\n"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("wrote " + (directory / "table.csv") + ": 1 frame\n"), std::string::npos) << none.out;
+    EXPECT_FALSE(std::filesystem::exists(directory / "none"));
 }
 
 // Saves that come to one name, the same file twice in a frame or two names that
@@ -337,6 +360,9 @@ TEST(Outputs, EveryCommandThatWritesSaysWhatItWroteAndTextMayGoToStandardOutput)
     EXPECT_TRUE(script.out.starts_with("wrote " + (directory / "script.json") + ": a host script of ")) << script.out;
     Ran replay = Torvane({"replay", directory / "script.json", "-o", directory / "result.json"});
     EXPECT_EQ(replay.out, "wrote " + (directory / "result.json") + ": the replay result of 4 frames\n");
+    ASSERT_EQ(Torvane({"script", directory.Write("one.json", R"({"frames": 1})"), "-o", directory / "one.script.json"}).status, 0);
+    EXPECT_EQ(Torvane({"replay", directory / "one.script.json", "-o", directory / "one.result.json"}).out,
+              "wrote " + (directory / "one.result.json") + ": the replay result of 1 frame\n");
     // "-o -": the very text the file holds, and nothing else, on standard output.
     EXPECT_EQ(Torvane({"script", scenario, "-o", "-"}).out, TempDirectory::Read(directory / "script.json"));
     EXPECT_EQ(Torvane({"replay", directory / "script.json", "-o", "-"}).out, TempDirectory::Read(directory / "result.json"));

@@ -252,6 +252,8 @@ TEST(ExplainCommand, ReadsBlocksSettingsAndScenariosAlike) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("a step (11.25 degrees) every 12.5 frames"), std::string::npos) << text;
+    std::string fast = Unwrapped(Torvane({"explain", directory.Write("fast.json", R"({"rotationSpeed": 100})")}).out);
+    EXPECT_NE(fast.find("a step (11.25 degrees) every 1 frame of a held arrow"), std::string::npos) << fast;
 }
 
 }  // namespace

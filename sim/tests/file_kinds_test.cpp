@@ -90,10 +90,14 @@ TEST(FileKinds, AFileOfNoKindItCanUseIsNamedForWhatItIs) {
         {"", none + "it is empty"},
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), none + "binary, 16 bytes (a settings block has 41, a saved state 104)"},
         {"thrustPower = 30\n", none + "text of 17 bytes that is not JSON"},
+        {"x", none + "text of 1 byte that is not JSON"},
+        {"\x01", none + "binary, 1 byte (a settings block has 41, a saved state 104)"},
         {"[1, 2]", none + "JSON of another shape: [1,2], not an object {...}"},
         {R"({"colour": "red", "size": 3})", none + "JSON of another shape: an object with the fields colour, size; settings are "
                                                  "named like thrustPower, a scenario has fields like frames and inputs, goals like halfTurn and climb"},
         {"\x07" + std::string(40, '\0'), "41 bytes, the size of a settings block, but its version byte is 7; the movement reads only version 0"},
+        // Text of a block's size is a note, as text of a state's size is.
+        {"a note of forty-one bytes, plain text..\n\n", none + "text of 41 bytes that is not JSON"},
         {"{\n  \"thrustPower\": 30\n  \"deceleration\": 2\n}",
          "line 3, column 16: not valid JSON: syntax error while parsing object - unexpected string literal; expected '}' (a comma "
          "missing before it?)"},

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -18,6 +21,7 @@
 #include "sim/tests/temp_directory.h"
 #include "sim/tests/well_formed_xml.h"
 #include "tests/device_nodes.h"
+#include "tools/json/json_input.h"
 
 namespace fs = std::filesystem;
 
@@ -34,31 +38,60 @@ struct WritingCommand {
     const char* extension;  // of the file it writes, which its option requires
     std::function<std::string(const TempDirectory&, const std::string& name)> input;  // named so
     std::function<std::vector<std::string>(const std::string& in, const std::string& out)> args;
+    bool text = false;  // "-" is standard output, where it writes the file's text
 };
+
+// A saved state at d/name, as sim --states writes one.
+std::string SavedState(const TempDirectory& d, const std::string& name) {
+    Ran saved = Torvane({"sim", d.Write("saver.json", R"({"frames": 2, "operations": [{"frame": 1, "do": "save", "file": "s"}]})"),
+                         "--states", d / "saved"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    fs::rename(d / "saved/s-1.state", d / name);
+    fs::remove(d / "saved");
+    return d / name;
+}
+
+// sim --states writes NAME-3.state for a save of NAME before frame 3: a flight
+// that loads IN (so that it is an input) and saves under OUT's name, into OUT's
+// folder. Its scenario lives apart, outside the folder the test watches.
+std::vector<std::string> StatesArgs(const std::string& in, const std::string& out) {
+    static TempDirectory scenarios;
+    const std::string ending = "-3.state", name = fs::path(out).filename().string();
+    Json scenario = {{"frames", 4},
+                     {"operations", {{{"frame", 2}, {"do", "load"}, {"path", in}},
+                                     {{"frame", 3}, {"do", "save"}, {"file", name.substr(0, name.size() - ending.size())}}}}};
+    const std::string folder = out == "-" ? out : fs::path(out).parent_path().string();
+    return {"sim", scenarios.Write("states.json", scenario.dump()), "--states", folder};
+}
 
 std::vector<WritingCommand> WritingCommands() {
     auto scenario = [](const TempDirectory& d, const std::string& name) { return d.Write(name, kScenario); };
     return {
         {"sim --trace", ".json", scenario, [](auto in, auto out) { return std::vector<std::string>{"sim", in, "--trace", out}; }},
+        {"sim --table", ".csv", scenario, [](auto in, auto out) { return std::vector<std::string>{"sim", in, "--table", out}; }},
         {"sim --plot", ".svg", scenario, [](auto in, auto out) { return std::vector<std::string>{"sim", in, "--plot", out}; }},
+        {"sim --plot (a page)", ".html", scenario, [](auto in, auto out) { return std::vector<std::string>{"sim", in, "--plot", out}; }},
+        {"sim --states", "-3.state", SavedState, StatesArgs},
         {"tune -o", ".block", [](const TempDirectory& d, const std::string& name) { return d.Write(name, kGoals); },
          [](auto in, auto out) { return std::vector<std::string>{"tune", in, "-o", out}; }},
         {"tune --settings", ".json", [](const TempDirectory& d, const std::string& name) { return d.Write(name, kGoals); },
          [](auto in, auto out) { return std::vector<std::string>{"tune", in, "--settings", out}; }},
         {"block", ".bin", [](const TempDirectory& d, const std::string& name) { return d.Write(name, kSettings); },
          [](auto in, auto out) { return std::vector<std::string>{"block", in, "-o", out}; }},
-        {"script", ".json", scenario, [](auto in, auto out) { return std::vector<std::string>{"script", in, "-o", out}; }},
+        {"script", ".json", scenario, [](auto in, auto out) { return std::vector<std::string>{"script", in, "-o", out}; }, true},
         {"replay", ".json",
          [](const TempDirectory& d, const std::string& name) {
              Ran made = Torvane({"script", d.Write("scenario.json", kScenario), "-o", d / name});
              EXPECT_EQ(made.status, 0) << made.err;
              return d / name;
          },
-         [](auto in, auto out) { return std::vector<std::string>{"replay", in, "-o", out}; }},
+         [](auto in, auto out) { return std::vector<std::string>{"replay", in, "-o", out}; }, true},
     };
 }
 
-enum class Outcome { Refused, WrittenThrough };
+// Refused before anything is written; written through a link; "-", standard
+// output for a text, else refused as a wrong command line.
+enum class Outcome { Refused, WrittenThrough, StandardOutput };
 
 // A target the test makes: its path, and the file whose content must stay (a
 // refusal) or change (a write through a link).
@@ -107,7 +140,20 @@ std::vector<TargetCase> TargetCases() {
          [](auto& d, auto, auto name) {
              return MakeDeviceNode(d / name, kFullDevice) ? Target{d / name, ""} : Target{};
          }},
-        {"a directory", Outcome::Refused, "a directory, not a file", false,
+        {"a socket", Outcome::Refused, "a socket, not a file; torvane writes only regular files, so nothing was written", false,
+         [](auto& d, auto, auto name) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const std::string path = d / name;
+             EXPECT_LT(path.size(), sizeof address.sun_path);
+             std::memcpy(address.sun_path, path.c_str(), std::min(path.size() + 1, sizeof address.sun_path));
+             int socketHandle = socket(AF_UNIX, SOCK_STREAM, 0);
+             EXPECT_EQ(bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+             close(socketHandle);
+             return Target{path, ""};
+         }},
+        {"standard output's name, -", Outcome::StandardOutput, "; give a", false, [](auto&, auto, auto) { return Target{"-", ""}; }},
+        {"a directory", Outcome::Refused, "a directory, not a file; torvane writes only regular files, so nothing was written", false,
          [](auto& d, auto, auto name) {
              fs::create_directory(d / name);
              return Target{d / name, ""};
@@ -164,14 +210,27 @@ TEST(OutputTargets, EveryWritingCommandRefusesWhatWritingWouldDestroyAndWritesTh
             const fs::perms permsBefore = made.file.empty() ? fs::perms::none : fs::status(made.file).permissions();
             const std::set<std::string> listing = Listing(d);
 
+            // "-" is run in the test's folder, where a file of that name would show.
+            const fs::path before = fs::current_path();
+            if (target.outcome == Outcome::StandardOutput) fs::current_path(d / "");
             Ran ran = Torvane(command.args(in, made.path));
+            fs::current_path(before);
 
             EXPECT_EQ(Contents(in), inputBefore);
+            if (target.outcome == Outcome::StandardOutput) {
+                EXPECT_EQ(Listing(d), listing);
+                EXPECT_EQ(ran.status, command.text ? 0 : 2) << ran.err;
+                if (command.text) EXPECT_TRUE(ran.out.starts_with("{")) << ran.out;
+                if (!command.text) EXPECT_NE(ran.err.find(std::string(" -: ")), std::string::npos) << ran.err;
+                if (!command.text) EXPECT_NE(ran.err.find(target.message), std::string::npos) << ran.err;
+                continue;
+            }
             EXPECT_EQ(fs::symlink_status(made.path).type(), kindBefore.type());  // a link stays a link, a FIFO a FIFO
             if (target.outcome == Outcome::Refused) {
                 EXPECT_EQ(ran.status, 1) << ran.err;
                 EXPECT_NE(ran.err.find(target.message), std::string::npos) << ran.err;
                 EXPECT_NE(ran.err.find(made.path), std::string::npos) << ran.err;
+                EXPECT_NE(ran.err.find("nothing was"), std::string::npos) << "a refusal says nothing was written: " << ran.err;
                 if (std::string(target.message).starts_with("the same file")) EXPECT_NE(ran.err.find(in), std::string::npos);
                 if (!made.file.empty()) EXPECT_EQ(Contents(made.file), fileBefore);
                 if (!made.file.empty()) EXPECT_EQ(fs::status(made.file).permissions(), permsBefore);

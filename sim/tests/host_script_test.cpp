@@ -89,6 +89,8 @@ TEST(HostScript, BadScriptsNameTheField) {
         {R"({"steps": [{"do": "jump"}]})", "steps[0].do: expected step, input, timeScaling, setObject, call or control"},
         {R"({"steps": [{"do": "call", "slot": 4, "args": []}]})", "steps[0].slot: expected an integer from 5 to 25, got 4"},
         {R"({"steps": [{"do": "call", "slot": 5, "args": [1]}]})", "steps[0].args: expected 2 integers (x, y) for slot 5"},
+        {R"({"steps": [{"do": "call", "slot": 12, "args": []}]})", "steps[0].args: expected 1 integer (value) for slot 12, got []"},
+        {R"({"steps": [{"do": "call", "slot": 10, "args": [1]}]})", "steps[0].args: expected 0 integers for slot 10, got [1]"},
         {R"({"steps": [{"do": "control", "code": 4114, "file": "a"}]})", "steps[0].code: expected 4112 (save) or 4113 (load)"},
         {R"({"steps": [{"do": "timeScaling", "on": true, "coefficient": "1.5"}]})",
          "steps[0].coefficient: expected 16 hex digits (the bits of a double)"},

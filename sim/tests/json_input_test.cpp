@@ -59,7 +59,28 @@ TEST(StrictJson, NestingStopsAtSixtyFourLevels) {
 TEST(StrictJson, MessagesShowShortListsAsWritten) {
     EXPECT_EQ(DescribeJson(Json::parse("[1]")), "[1]");
     EXPECT_EQ(DescribeJson(Json::parse("[1, 2, 3, 4, 5, 6, 7, 8, 9]")), "a list of 9 values");
-    EXPECT_EQ(DescribeJson(Json::parse(R"("a very long text that goes on and on and on")")), "\"a very long text that goes on and on an\u2026");
+    // A text cut keeps its closing quote, after the "…".
+    EXPECT_EQ(DescribeJson(Json::parse(R"("a very long text that goes on and on and on")")),
+              "\"a very long text that goes on and on and\u2026\"");
+}
+
+// Whatever the file holds, a message echoes at most 40 bytes of a number, a text
+// or a token, cut with "…" inside its quotes: a number of 10 MB of digits or a
+// text never closed gives a message of a line.
+TEST(StrictJson, EchoesAreCut) {
+    const std::string digits = "1" + std::string(100000, '0'), open = std::string(100000, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"thrustPower": )" + digits + "}",
+         "thrustPower: the number '1" + std::string(39, '0') + "\u2026' is too large; numbers here are doubles, at most about 1.8e308"},
+        {R"({"a": [)" + digits + "]}", "a[0]: the number '1" + std::string(39, '0') + "\u2026' is too large"},
+        {R"({"thrustPower": ")" + open,
+         "line 1, column 100018: not valid JSON: syntax error while parsing value - invalid string: missing closing quote; "
+         "last read: '\"" + std::string(39, 'x') + "\u2026'"},
+        {R"({"a": )" + digits + "e}", "line 1, column 100009: not valid JSON: syntax error while parsing value - invalid number; "
+                                     "expected '+', '-', or digit after exponent; last read: '1" + std::string(39, '0') + "\u2026'"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf(text).substr(0, message.size()), message);
+    for (const auto& [text, message] : cases) EXPECT_LT(ErrorOf(text).size(), 200u);
 }
 
 // The table the page's helper is held to as well (web/tests/scenario.test.mjs).

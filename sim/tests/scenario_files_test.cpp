@@ -23,14 +23,16 @@ TEST(ScenarioFiles, ASettingsBlockIsReadRelativeToTheScenario) {
     Scenario scenario = LoadScenario(directory.Write("good.json", R"({"frames": 1, "settings": "ship.bin"})"));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(scenario.settingsBlock), 41), block);
 
-    directory.Write("short.bin", std::string(40, '\0'));
-    try {
-        LoadScenario(directory.Write("short.json", R"({"settings": "short.bin"})"));
-        ADD_FAILURE() << "a 40-byte block was accepted";
-    } catch (const InputError& error) {
-        EXPECT_NE(std::string(error.what()).find("is not a settings block (expected 41 bytes with version byte 0, got 40 bytes)"),
-                  std::string::npos)
-            << error.what();
+    for (const auto& [size, got] : {std::pair<size_t, const char*>{40, "got 40 bytes)"}, {1, "got 1 byte)"}}) {
+        directory.Write("short.bin", std::string(size, '\0'));
+        try {
+            LoadScenario(directory.Write("short.json", R"({"settings": "short.bin"})"));
+            ADD_FAILURE() << "a block of " << size << " bytes was accepted";
+        } catch (const InputError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("is not a settings block (expected 41 bytes with version byte 0, ") + got),
+                      std::string::npos)
+                << error.what();
+        }
     }
 }
 
@@ -74,10 +76,12 @@ TEST(ScenarioFiles, ASavedStateLoadsByPathAndTheFlightGoesOn) {
 
 TEST(ScenarioFiles, AStateFileOfTheWrongSizeIsRefused) {
     TempDirectory directory;
-    directory.Write("short.state", std::string(100, '\0'));
-    Ran ran = Torvane({"sim", directory.Write("s.json", R"({"operations": [{"frame": 1, "do": "load", "path": "short.state"}]})")});
-    EXPECT_EQ(ran.status, 1);
-    EXPECT_NE(ran.err.find("operations[0].path: short.state is 100 bytes; a saved state is 104"), std::string::npos) << ran.err;
+    for (const auto& [size, is] : {std::pair<size_t, const char*>{100, "is 100 bytes"}, {1, "is 1 byte"}}) {
+        directory.Write("short.state", std::string(size, '\0'));
+        Ran ran = Torvane({"sim", directory.Write("s.json", R"({"operations": [{"frame": 1, "do": "load", "path": "short.state"}]})")});
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_NE(ran.err.find(std::string("operations[0].path: short.state ") + is + "; a saved state is 104"), std::string::npos) << ran.err;
+    }
 }
 
 }  // namespace

@@ -262,10 +262,13 @@ TEST(SvgPlot, RunsOnTheSamePathAreNamedTogether) {
 }
 
 // Whatever a title or a save's name holds, the picture stays well-formed XML:
-// bytes that are not UTF-8, control characters and the non-characters U+FFFE and
-// U+FFFF are drawn as U+FFFD.
+// bytes that are not UTF-8, control characters (DEL and U+0080 to U+009F too) and
+// the non-characters (U+FDD0 to U+FDEF, and U+FFFE and U+FFFF of every plane) are
+// drawn as U+FFFD.
 TEST(SvgPlot, TextsThatXmlCannotHoldAreReplaced) {
-    std::vector<std::string> hostile = {"\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"};
+    std::vector<std::string> hostile = {"\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82",
+                                        "\x7F", "\xC2\x80", "\xC2\x9F", "\xEF\xB7\x90", "\xEF\xB7\xAF", "\xF0\x9F\xBF\xBE",
+                                        "\xF0\x9F\xBF\xBF", "\xF4\x8F\xBF\xBE", "\xF4\x8F\xBF\xBF"};
     for (char c = 1; c < 0x20; ++c)
         if (c != '\t' && c != '\n' && c != '\r') hostile.push_back(std::string(1, c));
     for (const std::string& text : hostile) {
@@ -279,6 +282,14 @@ TEST(SvgPlot, TextsThatXmlCannotHoldAreReplaced) {
         EXPECT_NE(svg.find("ship \uFFFD"), std::string::npos);
         EXPECT_NE(svg.find("\uFFFD one"), std::string::npos);
         EXPECT_NE(svg.find("\uFFFDt"), std::string::npos);
+        EXPECT_EQ(svg.find("s" + text + "t"), std::string::npos);
+    }
+    // Their neighbours are drawn as they are.
+    for (const char* kept : {"\xC2\xA0", "\xEF\xB7\x8F", "\xEF\xB7\xB0", "\xEF\xBF\xBD", "\xF0\x9F\xBF\xBD", "\xF4\x8F\xBF\xBD"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(kept)));
+        Ran ran = RunOf(R"({"frames": 5})");
+        EXPECT_NE(PlotSvg({{&ran.script, &ran.result, std::string("ship ") + kept + " one", "off"}}).find(std::string("ship ") + kept + " one"),
+                  std::string::npos);
     }
 }
 

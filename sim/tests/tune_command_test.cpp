@@ -108,6 +108,8 @@ TEST(TuneCommand, RefusalsNameTheOptionAndWhatItTakes) {
         {{"tune", directory.Write("list.json", R"({"reach": [{"to": "300px/s"}]})")}, 1, "list.json: reach[0].in: missing"},
         {{"tune", directory.Write("flag.json", R"({"hoverIdle": "yes"})")}, 1, "flag.json: hoverIdle: expected true or false"},
         {{"tune", directory / "none.json"}, 1, "none.json: no such file"},
+        {{"tune", directory.Write("huge.json", R"({"halfTurn": 1)" + std::string(100000, '0') + "}")}, 1,
+         "huge.json: halfTurn: the number '1" + std::string(39, '0') + "\u2026' is too large"},
         // A NUL inside a value is no end of it: "1s\u0000junk" is not 1s.
         {{"tune", directory.Write("nul.json", R"({"halfTurn": "1s\u0000junk"})")}, 1,
          "nul.json: halfTurn: expected a time such as 1s, 500ms or 60f (frames), got \"1s\\u0000junk\""},
@@ -143,6 +145,7 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
          "a push across gravity of at most 40 px/s²: 38.4 px/s²; met"},
         {{"tune", "--reach", "300px/s", "1.5", "sec", settings}, "reaching 300 px/s across gravity in 1.5 s"},
         {{"tune", "--turn", "90", "deg", "0.5", "s"}, "turning 90° in 0.5 s: 0.5 s (30 frames); met"},
+        {{"tune", "--half-turn", "1s", "--tolerance", "7", "%"}, "(tolerance 7%)"},
     };
     for (const Accepted& c : accepted) {
         SCOPED_TRACE(c.args[1] + " " + c.args.back());
@@ -155,13 +158,28 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
         {{"tune", "--reach", "300px/s", settings}, 1,
          "torvane: --reach TIME: \"" + settings + "\" looks like a file, so it is left to be one; the form is --reach SPEED TIME [HEADING]"},
         {{"tune", "--half-turn", "1"}, 1, "got \"1\"; did you mean 1s?"},
+        // A value cut for the message keeps its closing quote.
+        {{"tune", "--half-turn", "1" + std::string(80, 's')}, 1, "got \"1" + std::string(39, 's') + "\u2026\"; did you mean 1s?"},
         {{"tune", "--turn", "90", "1s"}, 1, "torvane: --turn ANGLE: expected an angle such as 90deg"},
         {{"tune", "--climb", "15px/s2", "--prefer", "clim"}, 1,
          "torvane: --prefer: \"clim\" is not one of the goals asked for (climb); did you mean climb?"},
         {{"tune", "--stop", "300px/s", "1s", "--stop", "100px/s", "1s", "--prefer", "stop[2]"}, 1,
          "there are 2 stop goals, so stop[0] to stop[1]"},
+        {{"tune", "--stop", "300px/s", "1s", "--prefer", "stop[1]"}, 1, "--prefer: \"stop[1]\": a place among goals of one name is NAME[N], "
+                                                                       "counted from 0; there is 1 stop goal, stop[0]\n"},
         {{"tune", "--gravity-direction", "<=3"}, 1, "--gravity-direction: takes no limit (<= or >=)"},
+        // A tolerance is no limit: said, with the form, never offered back as it was written.
+        {{"tune", "--half-turn", "1s", "--tolerance", "<=5%"}, 1,
+         "torvane: --tolerance: takes no limit (<= or >=), only a share such as 5% (or 5), from 0 to 100; got \"<=5%\"\n"},
+        {{"tune", "--half-turn", "1s", "--tolerance", "5%", "--tolerance", "6%"}, 1, "torvane: --tolerance: given twice; tune takes one tolerance\n"},
+        {{"tune", "--half-turn", "1s", "--tolerance"}, 1, "torvane: --tolerance: expected PERCENT after it"},
+        {{"tune", "--tolerance", goals}, 1,
+         "torvane: --tolerance PERCENT: \"" + goals + "\" looks like a file, so it is left to be one; the form is --tolerance PERCENT"},
         {{"tune", "--prefer"}, 1, "--prefer: expected GOAL after it"},
+        {{"tune", "--hover-idle=maybe"}, 1, "torvane: --hover-idle: a flag, which takes no value; got \"maybe\"\n"},
+        // A file after --prefer is a file, as after a goal option.
+        {{"tune", "--prefer", goals}, 1,
+         "torvane: --prefer GOAL: \"" + goals + "\" looks like a file, so it is left to be one; the form is --prefer GOAL"},
     };
     for (const Refusal& c : refused) {
         SCOPED_TRACE(c.args.back());
@@ -170,14 +188,39 @@ TEST(TuneCommand, ArgumentsAsTheAuthorMeantThem) {
         EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
     }
 
-    // Every bad goal at once, from the command line and a goals file alike, a line each.
+    // Every bad goal at once, from the command line and a goals file alike, a line
+    // each: each bad part of a goal, a file that cannot be read, a bad --prefer.
     const std::string bad = directory.Write("bad.goals.json", R"({"halfTurn": "1", "climb": "fast", "sideways": "60px/s2"})");
-    Ran ran = Torvane({"tune", bad, "--gravity", "24", "--sink", "0.6sex", "--stop", "300px/s", "1"});
-    EXPECT_EQ(ran.status, 1);
-    for (const char* line : {"bad.goals.json: halfTurn: expected a time", "bad.goals.json: climb: expected an acceleration",
-                             "--sink: expected an acceleration", "--stop TIME-OR-DISTANCE: expected a time"})
-        EXPECT_NE(ran.err.find(line), std::string::npos) << line << "\n" << ran.err;
-    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 4) << ran.err;
+    const std::string parts = directory.Write("parts.goals.json", R"({"reach": {"to": "1"}, "climb": "fast", "prefer": ["sidways"]})");
+    struct AllAtOnce {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // in the messages, each on its own line
+    };
+    const AllAtOnce cases[] = {
+        {{bad, "--gravity", "24", "--sink", "0.6sex", "--stop", "300px/s", "1"},
+         {"bad.goals.json: halfTurn: expected a time", "bad.goals.json: climb: expected an acceleration", "--sink: expected an acceleration",
+          "--stop TIME-OR-DISTANCE: expected a time"}},
+        {{"--half-turn", "1", "--climb", "10", directory / "nofile.json"},
+         {"nofile.json: no such file", "--half-turn: expected a time", "--climb: expected an acceleration"}},
+        {{"--reach", "1", "2", "3"}, {"--reach SPEED: expected a speed", "--reach TIME: expected a time", "--reach HEADING: expected up, sideways or down"}},
+        {{"--turn", "400deg", "1"}, {"--turn ANGLE: expected an angle", "--turn TIME: expected a time"}},
+        {{"--reach", "1"}, {"--reach SPEED: expected a speed", "--reach TIME: missing; expected a time"}},
+        {{"--climb", "fast", "--half-turn", "1", "--prefer", "sideways"},
+         {"--climb: expected an acceleration", "--half-turn: expected a time", "--prefer: \"sideways\" is not one of the goals asked for (halfTurn, climb)"}},
+        {{"--climb", "fast", "--prefer", "climb"}, {"--climb: expected an acceleration"}},  // asked for, though badly written
+        {{parts}, {"parts.goals.json: climb: expected an acceleration", "parts.goals.json: reach.to: expected a speed",
+                   "parts.goals.json: reach.in: missing", "parts.goals.json: prefer: \"sidways\" is not one of the goals asked for"}},
+        {{"--prefer", goals, "--half-turn", "1"}, {"--prefer GOAL: \"" + goals + "\" looks like a file", "--half-turn: expected a time"}},
+    };
+    for (const AllAtOnce& c : cases) {
+        std::vector<std::string> args = {"tune"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(args));
+        Ran ran = Torvane(args);
+        EXPECT_EQ(ran.status, 1);
+        for (const std::string& line : c.lines) EXPECT_NE(ran.err.find(line), std::string::npos) << line << "\n" << ran.err;
+        EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), static_cast<std::ptrdiff_t>(c.lines.size())) << ran.err;
+    }
 }
 
 // One of two goals of a kind wins by its place, and the answer names each by it.

@@ -107,7 +107,8 @@ ScriptStep StepFromJson(const Json& json, const std::string& path) {
             CheckArray(args, fieldPath("args"), "a list of integers");
             if (args.size() != static_cast<size_t>(operation->argumentCount))
                 FailField(fieldPath("args"),
-                          std::to_string(operation->argumentCount) + " integers (" + operation->parameters + ") for slot " +
+                          Counted(static_cast<size_t>(operation->argumentCount), "integer") +
+                              (*operation->parameters != '\0' ? std::string(" (") + operation->parameters + ")" : "") + " for slot " +
                               std::to_string(step.slot),
                           args);
             for (size_t i = 0; i < args.size(); ++i)

@@ -24,12 +24,26 @@ std::string Shortened(std::string_view text, size_t most) {
     return std::string(text.substr(0, cut)) + "\u2026";
 }
 
+namespace {
+
+// The text between the first `opening` and the last `closing` cut as Shortened
+// cuts, so that what follows (a closing quote) stays.
+std::string CutBetween(const std::string& text, std::string_view opening, char closing) {
+    size_t start = text.find(opening);
+    size_t end = text.rfind(closing);
+    if (start == std::string::npos || end == std::string::npos || end < start + opening.size()) return text;
+    start += opening.size();
+    return text.substr(0, start) + Shortened(std::string_view(text).substr(start, end - start)) + text.substr(end);
+}
+
+}  // namespace
+
 std::string FieldPath(const std::string& parent, const std::string& key) {
     // A key that would not read plainly in a path (empty, control characters,
     // separators) is shown as JSON writes it, in quotes with escapes.
     bool plain = !key.empty();
     for (unsigned char c : key) plain = plain && c >= 0x20 && c != 0x7f && c != '.' && c != '[' && c != '"';
-    std::string shown = plain ? Shortened(key) : Shortened(Json(key).dump(-1, ' ', false, Json::error_handler_t::replace));
+    std::string shown = plain ? Shortened(key) : DescribeJson(Json(key));
     return parent.empty() ? shown : parent + "." + shown;
 }
 
@@ -50,6 +64,10 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+std::string Counted(size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 std::string ElementPath(const std::string& parent, size_t index) {
     return parent + "[" + std::to_string(index) + "]";
 }
@@ -61,10 +79,11 @@ std::string DescribeJson(const Json& value) {
         default: break;
     }
     // Lists and objects are shown as written when short; their size bounds the work.
-    if (value.is_array() && value.size() > 8) return "a list of " + std::to_string(value.size()) + " values";
+    if (value.is_array() && value.size() > 8) return "a list of " + Counted(value.size(), "value");
     if (value.is_object() && value.size() > 8) return "an object";
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return Shortened(text);
+    // A text is cut inside its quotes: the closing one still shows where it ends.
+    return value.is_string() ? CutBetween(text, "\"", '"') : Shortened(text);
 }
 
 void FailField(const std::string& path, const std::string& expected, const Json& got) {
@@ -191,7 +210,8 @@ std::string SyntaxErrorMessage(const std::string& text, const Json::parse_error&
     size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(lineStart), '\n'));
     std::string what = Readable(error.what());
     size_t colon = what.find(": ");
-    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    // The token last read may be a whole text never closed: cut, as every echo is.
+    std::string reason = CutBetween(colon == std::string::npos ? what : what.substr(colon + 2), "last read: '", '\'');
     // A value where a ',' or the end of the object or list belongs.
     bool valueAfterValue = reason.find("unexpected end of input") == std::string::npos &&
                            (reason.ends_with("expected '}'") || reason.ends_with("expected ']'"));
@@ -236,7 +256,7 @@ Json ParseJsonText(const std::string& text) {
         std::string where = PathOf(levels);
         std::string what = Readable(error.what());
         size_t quote = what.find('\'');
-        std::string number = quote == std::string::npos ? what : what.substr(quote);
+        std::string number = quote == std::string::npos ? what : CutBetween(what.substr(quote), "'", '\'');
         throw InputError((where.empty() ? "" : where + ": ") + "the number " + number +
                          " is too large; numbers here are doubles, at most about 1.8e308");
     } catch (const Json::parse_error& error) {

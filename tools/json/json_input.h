@@ -48,6 +48,9 @@ std::string OneLine(const std::string& text);
 inline constexpr size_t kMostEchoed = 40;
 std::string Shortened(std::string_view text, size_t most = kMostEchoed);
 
+// "1 frame", "2 frames": a count and its noun, which agree (a noun whose plural adds an s).
+std::string Counted(size_t count, std::string_view noun);
+
 // A short, quoted description of a value for messages ("\"fast\"", "a list", ...).
 std::string DescribeJson(const Json& value);
 

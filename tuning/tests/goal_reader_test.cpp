@@ -137,7 +137,27 @@ TEST(GoalReader, RefusalsNameThePartAtFault) {
         ReadOne(c.key, c.parts, &result);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.part, c.part);
+        // The part at fault judged alone is refused alike.
+        if (c.status == ReadStatus::BadValue) EXPECT_EQ(ReadPart(GoalKeyOfName(c.key), c.part, c.parts[c.part]).status, c.status);
     }
+}
+
+// Each part judged alone, so that every bad part of a goal can be named: those
+// after the first bad one too.
+TEST(GoalReader, EachPartJudgedAlone) {
+    const int32_t reach = GoalKeyOfName("reach"), turn = GoalKeyOfName("turn");
+    EXPECT_EQ(ReadPart(reach, 0, "1").status, ReadStatus::BadValue);
+    EXPECT_EQ(ReadPart(reach, 1, "2").status, ReadStatus::BadValue);
+    ReadResult heading = ReadPart(reach, 2, "3");
+    EXPECT_EQ(heading.status, ReadStatus::BadValue);
+    EXPECT_EQ(heading.part, 2);
+    EXPECT_EQ(heading.quantity, Quantity::Heading);
+    EXPECT_EQ(ReadPart(turn, 0, "400deg").status, ReadStatus::BadValue);
+    EXPECT_EQ(ReadPart(turn, 1, "<=1s").status, ReadStatus::Ok);
+    EXPECT_EQ(ReadPart(turn, 0, ">=90deg").status, ReadStatus::NoLimit);
+    EXPECT_EQ(ReadPart(reach, 1, "1s\0x", 4).status, ReadStatus::BadValue);
+    EXPECT_NE(ReadPart(reach, 3, "1s").status, ReadStatus::Ok);  // no such part
+    EXPECT_NE(ReadPart(-1, 0, "1s").status, ReadStatus::Ok);
 }
 
 // A limit: the part a goal is measured by, a number with its unit after <= or >=.
@@ -198,6 +218,9 @@ TEST(GoalReader, SuggestionsForNearlyValues) {
         {Quantity::Time, "fast", nullptr},
         {Quantity::Time, "1parsec", nullptr},
         {Quantity::Direction, "5", nullptr},  // no units to suggest
+        {Quantity::Time, "1s", nullptr},      // a value as it is: nothing else was meant
+        {Quantity::Percent, "<=5", "5%"},     // a tolerance is no limit: its sign is not offered back
+        {Quantity::Percent, "<=5%", "5%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -259,6 +282,11 @@ TEST(GoalReader, RepeatsTolerancesAndPreferences) {
     EXPECT_EQ(ReadTolerance(&goals, "2.5").status, ReadStatus::Ok);
     EXPECT_DOUBLE_EQ(goals.tolerance, 0.025);
     EXPECT_EQ(ReadTolerance(&goals, "150%").status, ReadStatus::BadValue);
+    // A tolerance is no limit.
+    EXPECT_EQ(ReadTolerance(&goals, "<=5%").status, ReadStatus::NoLimit);
+    EXPECT_EQ(ReadTolerance(&goals, " >= 5").status, ReadStatus::NoLimit);
+    EXPECT_EQ(ReadTolerance(&goals, "<=lots").status, ReadStatus::BadValue);
+    EXPECT_DOUBLE_EQ(goals.tolerance, 0.025);
 
     for (int i = goals.count; i < kMaxGoals; ++i) AddGoal(&goals, GoalKeyOfName("reach"), reach, 2);
     EXPECT_EQ(AddGoal(&goals, GoalKeyOfName("reach"), reach, 2).status, ReadStatus::TooMany);

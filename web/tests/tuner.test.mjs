@@ -38,6 +38,8 @@ test('goals in, settings and words out; a bad value named with what it takes', a
   const refused = tuner.answer({ goals: [{ key: 'reach', parts: ['300px/s', 'soon'] }] });
   assert.deepEqual(refused.error, { key: 'reach', message: 'in: expected a time such as 1s, 500ms or 60f (frames), got "soon"' });
   assert.match(tuner.answer({ goals: [{ key: 'climb', parts: ['hover'] }], tolerance: 'lots' }).error.message, /^expected a share such as 5%/);
+  assert.equal(tuner.answer({ goals: [{ key: 'climb', parts: ['hover'] }], tolerance: '<=5%' }).error.message,
+    'takes no limit (<= or >=), only a share such as 5% (or 5), from 0 to 100; got "<=5%"');
 });
 
 test('goals that pull every way at once: the answer says where the bound on its work stopped it, as torvane tune does', async () => {

@@ -51,7 +51,13 @@ export class Tuner {
     if (tolerance.trim() !== '') {
       const tooLong = this.#writeParts([tolerance]);
       if (tooLong) errors.push({ key: 'tolerance', message: tooLong });
-      else if (x.GoalsSetTolerance() !== 0) errors.push({ key: 'tolerance', message: this.#expected(x.GoalsFaultQuantity(), tolerance) });
+      else {
+        // A tolerance is no limit: "<=5%" is told so, as torvane tune tells it.
+        const status = x.GoalsSetTolerance();
+        const message = REFUSALS[status] === 'no limit' ? this.#filled(TEXTS.goalTakesNoLimit, x.GoalsFaultQuantity(), tolerance)
+                                                          : this.#expected(x.GoalsFaultQuantity(), tolerance);
+        if (status !== 0) errors.push({ key: 'tolerance', message });
+      }
     }
     if (errors.length) return { error: errors[0], errors };
     for (const key of prefer) {
