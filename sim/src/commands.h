@@ -61,7 +61,7 @@ inline void RefuseStandardOutput(const std::string& option, const std::string& p
 // Why a settings block never goes to standard output, whichever command writes it.
 inline const std::string kBlockIsBinary =
     "a settings block is " + std::to_string(kSettingsBlockSize) + " bytes of binary, not text for the terminal";
-inline const std::string kBlockFileFix = "give a file name, such as -o ship.bin";
+inline const std::string kBlockFileFix = "give a file name, such as -o ship.block";
 std::string RunBlockCommand(const std::string& settingsPath, const std::string& outputPath);
 std::string RunScriptCommand(const std::string& scenarioPath, const std::string& outputPath);
 std::string RunReplayCommand(const std::string& scriptPath, const std::string& outputPath);

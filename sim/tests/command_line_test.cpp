@@ -109,9 +109,9 @@ TEST(CommandLine, WrongUseSaysTheFixExitsTwoAndWritesNothing) {
         {{"sim", "OK", "OK", "--trace", "DIR/t.csv"}, "--trace writes the trace of one scenario; give one, or compare them with --plot"},
         {{"sim", "OK", "OK", "--states", "DIR/states"}, "--states writes the saved states of one scenario; give one"},
         {{"block", "SETTINGS"}, "block: missing -o FILE (the block file to write); torvane help block shows examples"},
-        {{"block", "SETTINGS", "-o", "-"}, "-o -: a settings block is 41 bytes of binary, not text for the terminal; give a file name, such as -o ship.bin"},
+        {{"block", "SETTINGS", "-o", "-"}, "-o -: a settings block is 41 bytes of binary, not text for the terminal; give a file name, such as -o ship.block"},
         // "-" is standard output only where the file is all a command prints (script, replay).
-        {{"tune", "--half-turn", "1s", "-o", "-"}, "-o -: a settings block is 41 bytes of binary, not text for the terminal; give a file name, such as -o ship.bin"},
+        {{"tune", "--half-turn", "1s", "-o", "-"}, "-o -: a settings block is 41 bytes of binary, not text for the terminal; give a file name, such as -o ship.block"},
         {{"tune", "--half-turn", "1s", "--settings", "-"},
          "--settings -: standard output holds tune's answer, which ends with the settings file; give a file name, such as --settings ship.settings.json"},
         {{"sim", "OK", "--trace", "-"}, "--trace -: standard output holds sim's summary; give a file name, such as --trace hover.csv"},
