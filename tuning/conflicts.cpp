@@ -75,8 +75,9 @@ public:
                 answer_->explanationsStopped = true;
                 break;
             }
-            Solution alone;
-            if (!Settled(Only(Bit(i)), &alone)) continue;
+            // A goal asked alone was searched alone already.
+            Solution alone = answer_->solution;
+            if ((goals_.count > 1 || answer_->searchStopped) && !Settled(Only(Bit(i)), &alone)) continue;
             if (!Met(alone.outcome[i])) {
                 AddLone(i, alone);
                 continue;

@@ -147,6 +147,10 @@ TEST(Solver, GoalSetsAreMetOnTheSimulatorsFlights) {
         {"a hover", {{"gravity", "20"}, {"climb", "hover"}}},
         {"a climb that holds still when idle", {{"gravity", "10"}, {"climb", "15px/s2"}, {"hoverIdle"}}},
         {"a push across with little sinking", {{"gravity", "10"}, {"sideways", "60px/s2"}, {"sink", "10px/s2"}}},
+        // Thrust and deceleration together, along no line a move of the walk follows.
+        {"sinking slower than gravity pulls", {{"sink", "10px/s2"}}},
+        {"sinking at a tenth of gravity's pull", {{"sink", "5px/s2"}}},
+        {"sinking at 20 px/s²", {{"sink", "20px/s2"}}},
         {"the start and the controls",
          {{"initialSpeed", "120px/s"}, {"initialDirection", "right"}, {"thrusterButton", "fire1"}, {"player", "2"}}},
         {"gravity pulling up, a climb down", {{"gravity", "24px/s2"}, {"gravityDirection", "up"}, {"climb", "10px/s2"}}},
