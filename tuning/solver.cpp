@@ -36,7 +36,7 @@ constexpr int kMovesPerStep = 400;  // a bound: a search step is never walked fu
 struct Score {
     double worst[2] = {0, 0};  // [0] preferred goals, [1] the others
     double sum[2] = {0, 0};
-    double closeness = 0;      // with a trace of the settings' size, so that equals prefer the smaller
+    double closeness = 0;      // with a trace of the settings' size (SizeOf), so that equals prefer the smaller
 };
 
 // The misses are counted on a grain of a thousandth of what an author notices
@@ -71,6 +71,15 @@ bool Better(const Score& a, const Score& b) {
     return false;
 }
 
+// The settings the search may change, and how each counts in the settings'
+// size (SizeOf): its measure in an author's unit, and the lever that moves it.
+enum : int { kSizedThrust, kSizedDeceleration, kSizedGravity, kSizedRotation, kSizedSpeed, kSizedSettings };
+constexpr int32_t kSizedFields[kSizedSettings] = {contract::setting::thrustPower, contract::setting::deceleration,
+                                                  contract::setting::gravityStrength, contract::setting::rotationSpeed,
+                                                  contract::setting::initialSpeed};
+constexpr uint8_t kSizedLevers[kSizedSettings] = {kLeverThrust, kLeverDeceleration, kLeverGravity, kLeverRotation,
+                                                  kLeverSpeed};
+
 struct Problem {
     const Goals* goals;
     Selection selection;
@@ -78,6 +87,10 @@ struct Problem {
     Settings base;
     bool searched[kMotionSettings];
     SettingRange range[kMotionSettings];
+    // Where each setting's size counts from: 0, or, for a setting that only
+    // limits move, its starting value (sizedFromStart).
+    int64_t sizedFrom[kSizedSettings];
+    bool sizedFromStart[kSizedSettings];
 };
 
 bool Has(uint32_t bits, int i) { return i < 32 && (bits >> i & 1u) != 0; }
@@ -88,18 +101,30 @@ bool IsStated(const Problem& p, int i) { return p.goals->goal[i].isSetting && !H
 enum class Judge { Model, Measure };
 
 // A millionth of a miss squared per px/s² of settings: among settings equal in
-// every miss, the smaller.
+// every miss, the smaller. A setting that only limits move counts from where
+// it starts instead: a limit met anywhere on its side keeps the starting value
+// where that meets it, and otherwise takes the nearest value that does, where
+// counting from 0 would pull it to nothing.
 constexpr double kSizeWeight = 1e-6;
 
-double Size(const Settings& settings) {
-    return units::PxPerSecond2OfPower(static_cast<double>(settings.thrustPower)) +
-           units::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration)) +
-           units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength))) + settings.rotationSpeed;
+double SizeOf(const Problem& p, const Settings& settings) {
+    double size = 0;
+    for (int s = 0; s < kSizedSettings; ++s) {
+        // The initial speed counts only from its start: a target's two whole
+        // speeds around it are told apart by their misses alone.
+        if (s == kSizedSpeed && !p.sizedFromStart[s]) continue;
+        double away = Abs(static_cast<double>(FieldNumber(settings, kSizedFields[s]) - p.sizedFrom[s]));
+        size += s == kSizedThrust || s == kSizedGravity ? units::PxPerSecond2OfPower(away)
+                : s == kSizedDeceleration               ? units::PxPerSecond2OfDeceleration(away)
+                : s == kSizedSpeed                      ? units::PxPerSecondOfSpeed(away)
+                                                        : away;
+    }
+    return size;
 }
 
 bool Counts(const Problem& p, int i, uint8_t levers) {
-    GoalKind kind = p.goals->goal[i].kind;
-    return IsActive(p, i) && MovedLevers(kind) != 0 && (LeversOf(kind) & levers) != 0;
+    const Goal& goal = p.goals->goal[i];
+    return IsActive(p, i) && MovedLevers(goal) != 0 && (LeversOf(goal.kind) & levers) != 0;
 }
 
 // The goals one measured score measures.
@@ -135,7 +160,7 @@ Score ScoreOf(const Problem& p, const Settings& settings, uint8_t levers, Judge 
         score.sum[tier] += beyond * beyond;
         score.closeness += miss * miss;
     }
-    score.closeness += kSizeWeight * Size(settings);
+    score.closeness += kSizeWeight * SizeOf(p, settings);
     return score;
 }
 
@@ -437,8 +462,8 @@ void SolveMotion(Problem& p, Settings* settings) {
     uint8_t moved = 0, stated = 0;
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
-        if (IsActive(p, i) && !goal.isSetting) moved |= MovedLevers(goal.kind);
-        if (IsStated(p, i)) stated |= MovedLevers(goal.kind);
+        if (IsActive(p, i) && !goal.isSetting) moved |= MovedLevers(goal);
+        if (IsStated(p, i)) stated |= MovedLevers(goal);
     }
     moved &= static_cast<uint8_t>(~stated);
     const uint8_t leverOf[kMotionSettings] = {kLeverThrust, kLeverDeceleration, kLeverGravity};
@@ -516,7 +541,8 @@ void SolveRotation(const Problem& p, Settings* settings) {
     settings->rotationSpeed = static_cast<int32_t>(best);
 }
 
-// The initial speed: the whole speed units on either side of the goal's px/s.
+// The initial speed: the whole speed units on either side of the goal's px/s,
+// and for a limit the speed it starts with, kept where that meets it.
 void SolveInitialSpeed(const Problem& p, Settings* settings) {
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
@@ -524,13 +550,20 @@ void SolveInitialSpeed(const Problem& p, Settings* settings) {
         // The whole speed units on either side, each brought into the setting's range.
         double units = units::SpeedOfPxPerSecond(goal.target);
         const SettingRange range = RangeOf(contract::setting::initialSpeed, *settings);
-        Settings low = *settings, high = *settings;
-        low.initialSpeed = static_cast<int32_t>(ClampedWhole(Floor(units), range));
-        high.initialSpeed = static_cast<int32_t>(ClampedWhole(Ceil(units), range));
-        Score highScore, lowScore;
-        if (!Scored(p, high, kLeverSpeed, Judge::Measure, &highScore) || !Scored(p, low, kLeverSpeed, Judge::Measure, &lowScore))
-            return;
-        *settings = Better(highScore, lowScore) ? high : low;
+        Settings candidate[3] = {*settings, *settings, *settings};
+        candidate[0].initialSpeed = static_cast<int32_t>(ClampedWhole(Floor(units), range));
+        candidate[1].initialSpeed = static_cast<int32_t>(ClampedWhole(Ceil(units), range));
+        const int candidates = IsLimit(goal) ? 3 : 2;  // [2]: as it starts
+        int best = 0;
+        Score bestScore;
+        for (int c = 0; c < candidates; ++c) {
+            Score score;
+            if (!Scored(p, candidate[c], kLeverSpeed, Judge::Measure, &score)) return;
+            if (c > 0 && !Better(score, bestScore)) continue;
+            best = c;
+            bestScore = score;
+        }
+        *settings = candidate[best];
     }
 }
 
@@ -562,13 +595,29 @@ Settings DirectSettings(const Problem& p) {
     return settings;
 }
 
+// Which settings only limits move, and so count their size from where they start.
+void SizeFromStart(Problem* p) {
+    uint8_t byTargets = 0, byLimits = 0;
+    for (int i = 0; i < p->goals->count; ++i) {
+        const Goal& goal = p->goals->goal[i];
+        if (!IsActive(*p, i) || goal.isSetting) continue;
+        (IsLimit(goal) ? byLimits : byTargets) |= MovedLevers(goal);
+    }
+    for (int s = 0; s < kSizedSettings; ++s) {
+        p->sizedFromStart[s] = (byLimits & kSizedLevers[s]) != 0 && (byTargets & kSizedLevers[s]) == 0;
+        int32_t field = kSizedFields[s];
+        p->sizedFrom[s] = p->sizedFromStart[s] ? Clamped(FieldNumber(p->base, field), RangeOf(field, p->base)) : 0;
+    }
+}
+
 }  // namespace
 
 void Solve(const Goals& goals, const Selection& selection, Solution* solution, Work* work) {
     bool stoppedBefore = work->stopped;
     work->stopped = false;
-    Problem p{&goals, selection, work, {}, {}, {}};
+    Problem p{&goals, selection, work, {}, {}, {}, {}, {}};
     p.base = DirectSettings(p);
+    SizeFromStart(&p);
     Settings settings = p.base;
     SolveMotion(p, &settings);
     SolveRotation(p, &settings);
