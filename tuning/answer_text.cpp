@@ -259,10 +259,9 @@ void WriteCompromise(TextBuffer* out, const Goals& goals, const Answer& answer, 
     Fill(out, formats::answer_texts::conflicts::compromise, slots, 1);
 }
 
-// Whether a figure differs from another past the doubles' rounding.
-bool Changed(double a, double b) { return Abs(a - b) > 1e-9 * Max(1, Max(Abs(a), Abs(b))); }
-
 void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict, int32_t winner) {
+    const Alternative alternative = conflict.alternative[winner];
+    if (alternative == Alternative::Same) return;  // the answer itself, said already
     Piece name, won;
     PutNameOf(&name.buffer, goals, conflict.goal[winner]);
     PutOutcomes(&won.buffer, goals, conflict, conflict.ifWins[winner]);
@@ -271,7 +270,7 @@ void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, cons
         bool member = false;
         for (int32_t m = 0; m < conflict.goalCount; ++m) member = member || conflict.goal[m] == g;
         double there = conflict.ifWinsAll[winner][g];
-        if (member || !Changed(there, answer.solution.outcome[g].measured)) continue;
+        if (member || !FigureChanged(there, answer.solution.outcome[g].measured)) continue;
         Piece other, value;
         PutNameOf(&other.buffer, goals, g);
         PutGoalValue(&value.buffer, goals.goal[g], there, true);
@@ -280,7 +279,11 @@ void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, cons
         Fill(&won.buffer, formats::answer_texts::conflicts::outcome, slots, 2);
     }
     const Slot slots[] = {{"outcomes", won.text}, {"goal", name.text}};
-    Fill(out, formats::answer_texts::conflicts::wins, slots, 2);
+    Fill(out,
+         alternative == Alternative::WinsToo   ? formats::answer_texts::conflicts::winsToo
+         : alternative == Alternative::WinsNot ? formats::answer_texts::conflicts::winsNot
+                                               : formats::answer_texts::conflicts::wins,
+         slots, 2);
 }
 
 void WriteShare(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict) {

@@ -95,7 +95,9 @@ struct Problem {
 
 bool Has(uint32_t bits, int i) { return i < 32 && (bits >> i & 1u) != 0; }
 bool IsActive(const Problem& p, int i) { return Has(p.selection.active, i); }
-bool IsPreferred(const Problem& p, int i) { return p.goals->goal[i].preferred || Has(p.selection.preferred, i); }
+bool IsPreferred(const Problem& p, int i) {
+    return (p.goals->goal[i].preferred && !Has(p.selection.unpreferred, i)) || Has(p.selection.preferred, i);
+}
 bool IsStated(const Problem& p, int i) { return p.goals->goal[i].isSetting && !Has(p.selection.unstated, i); }
 
 enum class Judge { Model, Measure };
