@@ -83,9 +83,18 @@ void PutValue(TextBuffer* out, Unit unit, double value, bool measured, bool with
     }
 }
 
+// A measured figure, or its difference from the goal, as an author reads it:
+// within a ten-thousandth of the least difference the goal counts it is the
+// doubles' rounding (thrust 0 across gravity pushes -2.6e-7 px/s²), and 0.
+constexpr double kNoiseShare = 1e-4;
+
+double Shown(const Goal& goal, double value) {
+    return Abs(value) < kNoiseShare * NoticedDifference(goal) ? 0 : value;
+}
+
 void PutGoalValue(TextBuffer* out, const Goal& goal, double value, bool measured) {
     if (goal.isSetting) return PutFigure(out, value);
-    PutValue(out, UnitOf(goal.kind), value, measured);
+    PutValue(out, UnitOf(goal.kind), measured ? Shown(goal, value) : value, measured);
 }
 
 // The goal's own value as the author asked: "40 px/s²", or "at most 40 px/s²".
@@ -217,7 +226,7 @@ void WriteVerdict(TextBuffer* out, const Goal& goal, const Outcome& outcome) {
     if (!outcome.happens && !outcome.estimated) return Put(out, formats::answer_texts::verdicts::never);
     Piece measured, difference, share;
     PutGoalValue(&measured.buffer, goal, outcome.measured, true);
-    double off = outcome.measured - goal.target;
+    double off = Shown(goal, Shown(goal, outcome.measured) - goal.target);
     Unit unit = UnitOf(goal.kind);
     PutValue(&difference.buffer, unit, off, false, true);
     bool hasShare = goal.target != 0;
@@ -230,7 +239,7 @@ void WriteVerdict(TextBuffer* out, const Goal& goal, const Outcome& outcome) {
     const Slot slots[] = {{"measured", measured.text}, {"difference", difference.text}, {"share", share.text},
                           {"step", step.text}};
     const char* pattern;
-    if (!outcome.happens) pattern = formats::answer_texts::verdicts::estimated;
+    if (!outcome.happens) pattern = Met(outcome) ? formats::answer_texts::verdicts::estimatedMet : formats::answer_texts::verdicts::estimated;
     else if (Abs(off) <= 1e-9 * Max(1, Abs(goal.target))) pattern = formats::answer_texts::verdicts::met;  // the doubles' rounding
     else if (IsLimit(goal) && Met(outcome)) pattern = formats::answer_texts::verdicts::met;  // anywhere on its side
     else if (Met(outcome) && hasShare && outcome.pastShare) pattern = formats::answer_texts::verdicts::closeWithinLeast;
@@ -250,10 +259,9 @@ void WriteCompromise(TextBuffer* out, const Goals& goals, const Answer& answer, 
     Fill(out, formats::answer_texts::conflicts::compromise, slots, 1);
 }
 
-// Whether a figure differs from another past the doubles' rounding.
-bool Changed(double a, double b) { return Abs(a - b) > 1e-9 * Max(1, Max(Abs(a), Abs(b))); }
-
 void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict, int32_t winner) {
+    const Alternative alternative = conflict.alternative[winner];
+    if (alternative == Alternative::Same) return;  // the answer itself, said already
     Piece name, won;
     PutNameOf(&name.buffer, goals, conflict.goal[winner]);
     PutOutcomes(&won.buffer, goals, conflict, conflict.ifWins[winner]);
@@ -262,7 +270,7 @@ void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, cons
         bool member = false;
         for (int32_t m = 0; m < conflict.goalCount; ++m) member = member || conflict.goal[m] == g;
         double there = conflict.ifWinsAll[winner][g];
-        if (member || !Changed(there, answer.solution.outcome[g].measured)) continue;
+        if (member || !FigureChanged(there, answer.solution.outcome[g].measured)) continue;
         Piece other, value;
         PutNameOf(&other.buffer, goals, g);
         PutGoalValue(&value.buffer, goals.goal[g], there, true);
@@ -271,7 +279,11 @@ void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, cons
         Fill(&won.buffer, formats::answer_texts::conflicts::outcome, slots, 2);
     }
     const Slot slots[] = {{"outcomes", won.text}, {"goal", name.text}};
-    Fill(out, formats::answer_texts::conflicts::wins, slots, 2);
+    Fill(out,
+         alternative == Alternative::WinsToo   ? formats::answer_texts::conflicts::winsToo
+         : alternative == Alternative::WinsNot ? formats::answer_texts::conflicts::winsNot
+                                               : formats::answer_texts::conflicts::wins,
+         slots, 2);
 }
 
 void WriteShare(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict) {
@@ -292,7 +304,7 @@ void WriteShare(TextBuffer* out, const Goals& goals, const Answer& answer, const
             Put(&shares.buffer, formats::answer_texts::verdicts::met);
             continue;
         }
-        double off = outcome.measured - goal.target;
+        double off = Shown(goal, Shown(goal, outcome.measured) - goal.target);
         PutValue(&shares.buffer, UnitOf(goal.kind), off, false, true);
         if (goal.target != 0) {
             Put(&shares.buffer, " (");

@@ -25,8 +25,9 @@ void WriteCompromise(TextBuffer* out, const Goals& goals, const Answer& answer, 
 // ... how that compromise shares the miss, so the author sees what --prefer
 // would change ...
 void WriteShare(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict);
-// ... and what each would give if goal `winner` (0 .. goalCount - 1) won: its
-// goals, and every other goal whose figure that changes.
+// ... and what goal `winner` (0 .. goalCount - 1) winning would give, as one
+// change to the winners asked for (conflicts.h's Alternative): its goals, and
+// every other goal whose figure that changes; nothing where no figure changes.
 void WriteIfWins(TextBuffer* out, const Goals& goals, const Answer& answer, const Conflict& conflict, int32_t winner);
 
 // Where the bound on the answer's work stopped it, in one line; nothing when it did not.

@@ -75,8 +75,9 @@ public:
                 answer_->explanationsStopped = true;
                 break;
             }
-            Solution alone;
-            if (!Settled(Only(Bit(i)), &alone)) continue;
+            // A goal asked alone was searched alone already.
+            Solution alone = answer_->solution;
+            if ((goals_.count > 1 || answer_->searchStopped) && !Settled(Only(Bit(i)), &alone)) continue;
             if (!Met(alone.outcome[i])) {
                 AddLone(i, alone);
                 continue;
@@ -271,13 +272,24 @@ private:
         Conflict* conflict = Add(RelationOf(group, size), i);
         if (conflict == nullptr) return;
         for (int m = 1; m < size; ++m) conflict->goal[conflict->goalCount++] = group[m];
+        bool anyPreferred = false;
+        for (int g = 0; g < goals_.count; ++g) anyPreferred = anyPreferred || goals_.goal[g].preferred;
         for (int w = 0; w < size; ++w) {
+            // One change to the winners the author named: this goal wins, too,
+            // or no longer.
             Selection winning;
-            winning.preferred = Bit(group[w]);
+            bool preferred = goals_.goal[group[w]].preferred;
+            (preferred ? winning.unpreferred : winning.preferred) = Bit(group[w]);
+            conflict->alternative[w] = preferred ? Alternative::WinsNot : anyPreferred ? Alternative::WinsToo : Alternative::Wins;
             Solution won;
             Settled(winning, &won);  // a search stopped short still gives its figures, and the answer says so
+            bool changes = false;
             for (int m = 0; m < size; ++m) conflict->ifWins[w][m] = won.outcome[group[m]].measured;
-            for (int g = 0; g < goals_.count; ++g) conflict->ifWinsAll[w][g] = won.outcome[g].measured;
+            for (int g = 0; g < goals_.count; ++g) {
+                conflict->ifWinsAll[w][g] = won.outcome[g].measured;
+                changes = changes || FigureChanged(won.outcome[g].measured, answer_->solution.outcome[g].measured);
+            }
+            if (!changes) conflict->alternative[w] = Alternative::Same;
         }
         if (conflict->relation == Relation::PushIsClimbPlusGravity) Numbers(group, size, conflict);
     }
@@ -387,6 +399,8 @@ private:
 };
 
 }  // namespace
+
+bool FigureChanged(double a, double b) { return Abs(a - b) > 1e-9 * Max(1, Max(Abs(a), Abs(b))); }
 
 void AnswerGoals(const Goals& goals, Answer* answer) {
     answer->conflictCount = 0;

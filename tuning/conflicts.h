@@ -30,13 +30,20 @@ constexpr int kRelationCount = static_cast<int>(Relation::Shared) + 1;
 constexpr int kMaxConflictGoals = 4;
 constexpr int kMaxConflicts = 8;
 
+// What a group's alternative for one of its goals is, as one change to the
+// goals' own winners (groups only): with none preferred, that goal wins; with
+// others preferred, it wins too; preferred itself, it no longer does. Same: the
+// change gives every figure the answer gives, and there is nothing to say.
+enum class Alternative : uint8_t { Wins, WinsToo, WinsNot, Same };
+
 struct Conflict {
     Relation relation = Relation::Shared;
     int32_t goalCount = 0;
     int32_t goal[kMaxConflictGoals] = {};  // indices into Goals
-    // ifWins[w][m]: goal m's measured figure when goal w is preferred (groups
+    // ifWins[w][m]: goal m's measured figure under goal w's alternative (groups
     // only); ifWinsAll[w][i] the same for every goal i of Goals, so that an
     // alternative names every goal whose figure it changes.
+    Alternative alternative[kMaxConflictGoals] = {};
     double ifWins[kMaxConflictGoals][kMaxConflictGoals] = {};
     double ifWinsAll[kMaxConflictGoals][kMaxGoals] = {};
     // WholeNumbers and TurnFrames: the setting (an index into the contract's
@@ -84,5 +91,8 @@ constexpr int64_t kMostAnswerFrames =
     kAnswerFrames + ((kMaxConflictGoals + 1) * kMaxGoals + 3 + kMaxConflicts) * kMostGoalFrames;
 
 void AnswerGoals(const Goals& goals, Answer* answer);
+
+// Whether a figure differs from another past the doubles' rounding.
+bool FigureChanged(double a, double b);
 
 }  // namespace tuning

@@ -16,6 +16,9 @@ namespace {
 constexpr int32_t kTurnFrames = 10 * kFramesPerSecond;
 // "hover" and "hover when idle" hold tightly: no climb, no fall, to a hundredth of a px/s².
 constexpr double kHoldTolerance = 0.01;
+// A push below a millionth of a px/s² is the doubles' rounding of none: thrust 0
+// across gravity measures -2.6e-7 px/s² from the fall's turning alone.
+constexpr double kStill = 1e-6;
 
 struct KindFacts {
     double floor;    // the smallest tolerance, in the goal's unit; 0: exact
@@ -114,11 +117,13 @@ double Measured(const Goal& goal, const Settings& settings) {
             return stop.frames < 0 ? -1 : stop.pixels;
         }
         case GoalKind::TopSpeed: {
-            // The host's speed after a minute of thrust across gravity: the cap, or what it got to.
-            int32_t frames = FramesToCap(settings, Heading::Sideways);
-            if (frames >= 0) return units::PxPerSecondOfSpeed(kSpeedCap);
+            // What thrust held across gravity gets the host's speed to in a minute:
+            // the cap, or what it got to. Thrust that does not get it going across
+            // gives none, though gravity may carry it as fast as falling does.
             double push = MeasurePush(settings, Heading::Sideways).along;
-            return push > 0 ? push * units::SecondsOfFrames(kMeasureFrames) : 0;
+            if (!(push > kStill)) return 0;
+            if (FramesToCap(settings, Heading::Sideways) >= 0) return units::PxPerSecondOfSpeed(kSpeedCap);
+            return push * units::SecondsOfFrames(kMeasureFrames);
         }
         case GoalKind::InitialSpeed: return units::PxPerSecondOfSpeed(settings.initialSpeed);
         case GoalKind::InitialDirection: return LowestDirection(settings.initialDirections);
@@ -161,6 +166,9 @@ double ToleranceOf(const Goal& goal, double share) {
 
 uint8_t LeversOf(GoalKind kind) { return FactsOf(kind).depends; }
 uint8_t MovedLevers(GoalKind kind) { return FactsOf(kind).moves; }
+uint8_t MovedLevers(const Goal& goal) {
+    return goal.kind == GoalKind::TopSpeed && IsLimit(goal) ? kLeverThrust : MovedLevers(goal.kind);
+}
 
 Outcome MeasureGoal(const Goal& goal, const Settings& settings, double share) {
     if (goal.isSetting) return Judged(goal, share, SettingValue(goal, settings));

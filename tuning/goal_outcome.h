@@ -40,10 +40,12 @@ Outcome ModelGoal(const Goal& goal, const torvane::Settings& settings, double sh
 // change to meet it. A setting no goal may change keeps its starting value (the
 // module's default, Goals::start, or the value a goal states): gravity changes
 // only for a gravity goal, deceleration only for goals about braking, holding
-// still or sinking. The top speed changes nothing: there is none to set, and
-// the answer says so.
+// still or sinking. A top speed changes nothing: there is none to set, and
+// the answer says so; a limit on it moves thrust, as thrust that gets it going
+// across gravity reaches the host's cap and thrust that does not never gets going.
 enum Lever : uint8_t { kLeverThrust = 1, kLeverDeceleration = 2, kLeverGravity = 4, kLeverRotation = 8, kLeverSpeed = 16 };
 uint8_t LeversOf(GoalKind kind);
 uint8_t MovedLevers(GoalKind kind);
+uint8_t MovedLevers(const Goal& goal);
 
 }  // namespace tuning

@@ -36,7 +36,7 @@ constexpr int kMovesPerStep = 400;  // a bound: a search step is never walked fu
 struct Score {
     double worst[2] = {0, 0};  // [0] preferred goals, [1] the others
     double sum[2] = {0, 0};
-    double closeness = 0;      // with a trace of the settings' size, so that equals prefer the smaller
+    double closeness = 0;      // with a trace of the settings' size (SizeOf), so that equals prefer the smaller
 };
 
 // The misses are counted on a grain of a thousandth of what an author notices
@@ -47,8 +47,12 @@ struct Score {
 // within a margin for the doubles' rounding.
 constexpr double kGrainShare = 1e-3;
 
+double GrainOf(const Goal& goal, const Outcome& outcome) {
+    return outcome.tolerance > 0 ? kGrainShare * NoticedDifference(goal) / outcome.tolerance : 0;
+}
+
 double OnGrain(double miss, const Goal& goal, const Outcome& outcome) {
-    double grain = outcome.tolerance > 0 ? kGrainShare * NoticedDifference(goal) / outcome.tolerance : 0;
+    double grain = GrainOf(goal, outcome);
     return grain > 0 ? Round(miss / grain) * grain : miss;
 }
 
@@ -67,6 +71,15 @@ bool Better(const Score& a, const Score& b) {
     return false;
 }
 
+// The settings the search may change, and how each counts in the settings'
+// size (SizeOf): its measure in an author's unit, and the lever that moves it.
+enum : int { kSizedThrust, kSizedDeceleration, kSizedGravity, kSizedRotation, kSizedSpeed, kSizedSettings };
+constexpr int32_t kSizedFields[kSizedSettings] = {contract::setting::thrustPower, contract::setting::deceleration,
+                                                  contract::setting::gravityStrength, contract::setting::rotationSpeed,
+                                                  contract::setting::initialSpeed};
+constexpr uint8_t kSizedLevers[kSizedSettings] = {kLeverThrust, kLeverDeceleration, kLeverGravity, kLeverRotation,
+                                                  kLeverSpeed};
+
 struct Problem {
     const Goals* goals;
     Selection selection;
@@ -74,28 +87,46 @@ struct Problem {
     Settings base;
     bool searched[kMotionSettings];
     SettingRange range[kMotionSettings];
+    // Where each setting's size counts from: 0, or, for a setting that only
+    // limits move, its starting value (sizedFromStart).
+    int64_t sizedFrom[kSizedSettings];
+    bool sizedFromStart[kSizedSettings];
 };
 
 bool Has(uint32_t bits, int i) { return i < 32 && (bits >> i & 1u) != 0; }
 bool IsActive(const Problem& p, int i) { return Has(p.selection.active, i); }
-bool IsPreferred(const Problem& p, int i) { return p.goals->goal[i].preferred || Has(p.selection.preferred, i); }
+bool IsPreferred(const Problem& p, int i) {
+    return (p.goals->goal[i].preferred && !Has(p.selection.unpreferred, i)) || Has(p.selection.preferred, i);
+}
 bool IsStated(const Problem& p, int i) { return p.goals->goal[i].isSetting && !Has(p.selection.unstated, i); }
 
 enum class Judge { Model, Measure };
 
 // A millionth of a miss squared per px/s² of settings: among settings equal in
-// every miss, the smaller.
+// every miss, the smaller. A setting that only limits move counts from where
+// it starts instead: a limit met anywhere on its side keeps the starting value
+// where that meets it, and otherwise takes the nearest value that does, where
+// counting from 0 would pull it to nothing.
 constexpr double kSizeWeight = 1e-6;
 
-double Size(const Settings& settings) {
-    return units::PxPerSecond2OfPower(static_cast<double>(settings.thrustPower)) +
-           units::PxPerSecond2OfDeceleration(static_cast<double>(settings.deceleration)) +
-           units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength))) + settings.rotationSpeed;
+double SizeOf(const Problem& p, const Settings& settings) {
+    double size = 0;
+    for (int s = 0; s < kSizedSettings; ++s) {
+        // The initial speed counts only from its start: a target's two whole
+        // speeds around it are told apart by their misses alone.
+        if (s == kSizedSpeed && !p.sizedFromStart[s]) continue;
+        double away = Abs(static_cast<double>(FieldNumber(settings, kSizedFields[s]) - p.sizedFrom[s]));
+        size += s == kSizedThrust || s == kSizedGravity ? units::PxPerSecond2OfPower(away)
+                : s == kSizedDeceleration               ? units::PxPerSecond2OfDeceleration(away)
+                : s == kSizedSpeed                      ? units::PxPerSecondOfSpeed(away)
+                                                        : away;
+    }
+    return size;
 }
 
 bool Counts(const Problem& p, int i, uint8_t levers) {
-    GoalKind kind = p.goals->goal[i].kind;
-    return IsActive(p, i) && MovedLevers(kind) != 0 && (LeversOf(kind) & levers) != 0;
+    const Goal& goal = p.goals->goal[i];
+    return IsActive(p, i) && MovedLevers(goal) != 0 && (LeversOf(goal.kind) & levers) != 0;
 }
 
 // The goals one measured score measures.
@@ -124,11 +155,14 @@ Score ScoreOf(const Problem& p, const Settings& settings, uint8_t levers, Judge 
         // allow, not merely within its tolerance; the others count only what
         // lies beyond theirs.
         double beyond = tier == 0 ? onGrain : Max(onGrain - 1, 0);
+        // Past the tolerance by less than the grain is still past it: a walk
+        // that prefers smaller settings would otherwise stop just outside.
+        if (tier == 1 && beyond == 0 && !Met(outcome)) beyond = GrainOf(goal, outcome);
         score.worst[tier] = Max(score.worst[tier], beyond);
         score.sum[tier] += beyond * beyond;
         score.closeness += miss * miss;
     }
-    score.closeness += kSizeWeight * Size(settings);
+    score.closeness += kSizeWeight * SizeOf(p, settings);
     return score;
 }
 
@@ -254,11 +288,15 @@ void WindowSearch(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo)
 }
 
 // Where a goal alone still misses, a closer figure may lie where the walks do
-// not look: play's rounding bends a figure away from the model's at large
-// settings (thrust in the hundreds of millions sinks faster than gravity
-// pulls). Each searched setting is tried across its whole range, at its ends
-// and at every power of two and halfway between, and the measured walk goes on
-// from the best, in steps a quarter of its distance from zero.
+// not look: the model's walk follows its lines to settings in the billions,
+// where play's rounding bends a figure away from the model's (thrust in the
+// hundreds of millions sinks faster than gravity pulls), and a sinking goal
+// asks thrust and deceleration to move together along a line no move
+// follows. The searched settings are tried together across their whole
+// ranges, at their ends, at every power of two and halfway between, where the
+// walks stopped and where the settings started, and the measured walk goes on
+// from the best, in steps of at most an eighth of its largest setting, then
+// close around it (SweepNear).
 bool MissesAlone(const Problem& p, const int64_t x[kMotionSettings], ScoreMemo* memo) {
     int searched = 0;
     for (int i = 0; i < p.goals->count; ++i) searched += Counts(p, i, kMotionLevers) && !p.goals->goal[i].isSetting ? 1 : 0;
@@ -267,47 +305,167 @@ bool MissesAlone(const Problem& p, const int64_t x[kMotionSettings], ScoreMemo* 
     return score.worst[0] > 0 || score.worst[1] > 0;
 }
 
+constexpr int kPowers = 33;  // 2^32 is past every range
+constexpr int kMostSamples = 4 * kPowers + 4;
+
+struct Samples {
+    int64_t value[kMostSamples];
+    int count = 0;
+
+    void Add(int64_t v, SettingRange range) {
+        if (v != Clamped(v, range)) return;
+        for (int i = 0; i < count; ++i)
+            if (value[i] == v) return;
+        value[count++] = v;
+    }
+};
+
+Samples SamplesOf(const Problem& p, const int64_t x[kMotionSettings], int s) {
+    Samples samples;
+    const SettingRange range = p.range[s];
+    samples.Add(range.least, range);
+    samples.Add(range.most, range);
+    samples.Add(x[s], range);
+    samples.Add(Clamped(FieldNumber(p.base, kMotionFields[s]), range), range);
+    for (int k = 0; k < kPowers; ++k) {
+        int64_t power = int64_t{1} << k, between = power + power / 2;
+        const int64_t values[] = {power, -power, between, -between};
+        for (int64_t v : values) samples.Add(v, range);
+    }
+    return samples;
+}
+
+// Far out in the ranges play's rounding makes a figure jump from one whole
+// setting to the next, where no walk can follow it: the searched settings are
+// tried together close around the best, at 1 and 2 either side and at each
+// halving of it, from there again while that finds a better one.
+constexpr int kNearRounds = 8;
+
+Samples NearOf(const Problem& p, const int64_t x[kMotionSettings], int s) {
+    Samples samples;
+    const SettingRange range = p.range[s];
+    const int64_t near = x[s];
+    const int64_t close[] = {near, near - 1, near + 1, near - 2, near + 2};
+    for (int64_t v : close) samples.Add(v, range);
+    for (int j = 1; j < 16; ++j) {
+        samples.Add(near + near / (int64_t{1} << j), range);
+        samples.Add(near - near / (int64_t{1} << j), range);
+    }
+    return samples;
+}
+
+void SweepNear(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo, const int* axes, int axisCount) {
+    if (axisCount < 1 || axisCount > 2) return;
+    Score best;
+    if (!MotionScored(p, x, Judge::Measure, memo, &best)) return;
+    for (int round = 0; round < kNearRounds; ++round) {
+        Samples first = NearOf(p, x, axes[0]);
+        Samples second = axisCount == 2 ? NearOf(p, x, axes[1]) : Samples{};
+        if (axisCount == 1) second.value[second.count++] = x[axes[0]];  // a single pass over the first
+        int64_t found[kMotionSettings] = {x[0], x[1], x[2]};
+        bool moved = false;
+        for (int i = 0; i < first.count; ++i)
+            for (int j = 0; j < second.count; ++j) {
+                int64_t y[kMotionSettings] = {x[0], x[1], x[2]};
+                y[axes[0]] = first.value[i];
+                if (axisCount == 2) y[axes[1]] = second.value[j];
+                Score score;
+                if (!MotionScored(p, y, Judge::Measure, memo, &score)) return;
+                if (!Better(score, best)) continue;
+                best = score;
+                for (int s = 0; s < kMotionSettings; ++s) found[s] = y[s];
+                moved = true;
+            }
+        if (!moved) return;
+        for (int s = 0; s < kMotionSettings; ++s) x[s] = found[s];
+    }
+}
+
 void SweepRanges(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) {
     Score best;
     if (!MotionScored(p, x, Judge::Measure, memo, &best)) return;
-    int64_t found[kMotionSettings] = {x[0], x[1], x[2]};
-    int moved = -1;
-    for (int s = 0; s < kMotionSettings; ++s) {
-        if (!p.searched[s]) continue;
-        constexpr int kPowers = 33;  // 2^32 is past every range
-        int64_t samples[4 * kPowers + 2] = {p.range[s].least, p.range[s].most};
-        int count = 2;
-        for (int k = 0; k < kPowers; ++k) {
-            int64_t power = int64_t{1} << k, between = power + power / 2;  // 1 and 1: once
-            const int64_t values[] = {power, -power, between, -between};
-            for (int v = 0; v < (k == 0 ? 2 : 4); ++v)
-                if (values[v] == Clamped(values[v], p.range[s])) samples[count++] = values[v];
+    int axes[kMotionSettings], axisCount = 0;
+    Samples samples[kMotionSettings];
+    for (int s = 0; s < kMotionSettings; ++s)
+        if (p.searched[s]) {
+            samples[axisCount] = SamplesOf(p, x, s);
+            axes[axisCount++] = s;
         }
-        for (int i = 0; i < count; ++i) {
-            int64_t y[kMotionSettings] = {x[0], x[1], x[2]};
-            y[s] = samples[i];
-            Score score;
-            if (!MotionScored(p, y, Judge::Measure, memo, &score)) return;
-            if (!Better(score, best)) continue;
-            best = score;
-            for (int t = 0; t < kMotionSettings; ++t) found[t] = y[t];
-            moved = s;
-        }
+    // Two settings together, every pair of their samples; three (never one
+    // goal's), each alone.
+    const bool together = axisCount <= 2;
+    int64_t tries = 0;
+    if (together) {
+        tries = 1;
+        for (int a = 0; a < axisCount; ++a) tries *= samples[a].count;
+    } else {
+        for (int a = 0; a < axisCount; ++a) tries += samples[a].count;
     }
-    if (moved < 0) return;
-    for (int t = 0; t < kMotionSettings; ++t) x[t] = found[t];
-    int64_t step = 1;
-    while (step * 8 <= Abs(static_cast<double>(x[moved]))) step *= 2;
-    PatternSearch(p, x, step, Judge::Measure, memo);
-    WindowSearch(p, x, memo);
+    int64_t found[kMotionSettings] = {x[0], x[1], x[2]};
+    bool moved = false;
+    for (int64_t t = 0; t < tries; ++t) {
+        int64_t y[kMotionSettings] = {x[0], x[1], x[2]};
+        int64_t rest = t;
+        for (int a = 0; a < axisCount; ++a) {
+            if (together) {
+                y[axes[a]] = samples[a].value[rest % samples[a].count];
+                rest /= samples[a].count;
+            } else if (rest < samples[a].count) {
+                y[axes[a]] = samples[a].value[rest];
+                break;
+            } else {
+                rest -= samples[a].count;
+            }
+        }
+        Score score;
+        if (!MotionScored(p, y, Judge::Measure, memo, &score)) return;
+        if (!Better(score, best)) continue;
+        best = score;
+        for (int s = 0; s < kMotionSettings; ++s) found[s] = y[s];
+        moved = true;
+    }
+    if (moved) {
+        for (int s = 0; s < kMotionSettings; ++s) x[s] = found[s];
+        double largest = 0;
+        for (int a = 0; a < axisCount; ++a) largest = Max(largest, Abs(static_cast<double>(x[axes[a]])));
+        int64_t step = 1;
+        while (static_cast<double>(step) * 8 <= largest) step *= 2;
+        PatternSearch(p, x, step, Judge::Measure, memo);
+        WindowSearch(p, x, memo);
+    }
+    SweepNear(p, x, memo, axes, axisCount);
+}
+
+// The model's first walk takes steps as large as half a range, and where a
+// goal's settings may grow together without end (a sinking goal: thrust and
+// deceleration in proportion) it follows them to where play no longer gives
+// the model's figures. A walk from the start in steps no larger than its own
+// settings finds the answer near them, where the model holds; the better of
+// the two is kept.
+void WalkFromTheStart(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) {
+    int64_t y[kMotionSettings];
+    int64_t largest = 1;
+    for (int s = 0; s < kMotionSettings; ++s) {
+        y[s] = p.searched[s] ? Clamped(FieldNumber(p.base, kMotionFields[s]), p.range[s]) : x[s];
+        while (p.searched[s] && largest < kLargestModelStep && static_cast<double>(largest) < Abs(static_cast<double>(y[s])))
+            largest *= 2;
+    }
+    PatternSearch(p, y, largest, Judge::Model, memo);
+    WindowSearch(p, y, memo);
+    PatternSearch(p, y, kLargestMeasuredStep, Judge::Measure, memo);
+    WindowSearch(p, y, memo);
+    Score walked, found;
+    if (!MotionScored(p, x, Judge::Measure, memo, &walked) || !MotionScored(p, y, Judge::Measure, memo, &found)) return;
+    if (!Better(found, walked)) return;
+    for (int s = 0; s < kMotionSettings; ++s) x[s] = y[s];
 }
 
 void SolveMotion(Problem& p, Settings* settings) {
     uint8_t moved = 0, stated = 0;
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
-        if (IsActive(p, i) && !goal.isSetting) moved |= MovedLevers(goal.kind);
-        if (IsStated(p, i)) stated |= MovedLevers(goal.kind);
+        if (IsActive(p, i) && !goal.isSetting) moved |= MovedLevers(goal);
+        if (IsStated(p, i)) stated |= MovedLevers(goal);
     }
     moved &= static_cast<uint8_t>(~stated);
     const uint8_t leverOf[kMotionSettings] = {kLeverThrust, kLeverDeceleration, kLeverGravity};
@@ -331,6 +489,7 @@ void SolveMotion(Problem& p, Settings* settings) {
     WindowSearch(p, x, &memo);
     PatternSearch(p, x, kLargestMeasuredStep, Judge::Measure, &memo);
     WindowSearch(p, x, &memo);
+    if (MissesAlone(p, x, &memo)) WalkFromTheStart(p, x, &memo);
     if (MissesAlone(p, x, &memo)) SweepRanges(p, x, &memo);
     *settings = WithMotion(*settings, x);
 }
@@ -384,7 +543,8 @@ void SolveRotation(const Problem& p, Settings* settings) {
     settings->rotationSpeed = static_cast<int32_t>(best);
 }
 
-// The initial speed: the whole speed units on either side of the goal's px/s.
+// The initial speed: the whole speed units on either side of the goal's px/s,
+// and for a limit the speed it starts with, kept where that meets it.
 void SolveInitialSpeed(const Problem& p, Settings* settings) {
     for (int i = 0; i < p.goals->count; ++i) {
         const Goal& goal = p.goals->goal[i];
@@ -392,13 +552,20 @@ void SolveInitialSpeed(const Problem& p, Settings* settings) {
         // The whole speed units on either side, each brought into the setting's range.
         double units = units::SpeedOfPxPerSecond(goal.target);
         const SettingRange range = RangeOf(contract::setting::initialSpeed, *settings);
-        Settings low = *settings, high = *settings;
-        low.initialSpeed = static_cast<int32_t>(ClampedWhole(Floor(units), range));
-        high.initialSpeed = static_cast<int32_t>(ClampedWhole(Ceil(units), range));
-        Score highScore, lowScore;
-        if (!Scored(p, high, kLeverSpeed, Judge::Measure, &highScore) || !Scored(p, low, kLeverSpeed, Judge::Measure, &lowScore))
-            return;
-        *settings = Better(highScore, lowScore) ? high : low;
+        Settings candidate[3] = {*settings, *settings, *settings};
+        candidate[0].initialSpeed = static_cast<int32_t>(ClampedWhole(Floor(units), range));
+        candidate[1].initialSpeed = static_cast<int32_t>(ClampedWhole(Ceil(units), range));
+        const int candidates = IsLimit(goal) ? 3 : 2;  // [2]: as it starts
+        int best = 0;
+        Score bestScore;
+        for (int c = 0; c < candidates; ++c) {
+            Score score;
+            if (!Scored(p, candidate[c], kLeverSpeed, Judge::Measure, &score)) return;
+            if (c > 0 && !Better(score, bestScore)) continue;
+            best = c;
+            bestScore = score;
+        }
+        *settings = candidate[best];
     }
 }
 
@@ -430,13 +597,29 @@ Settings DirectSettings(const Problem& p) {
     return settings;
 }
 
+// Which settings only limits move, and so count their size from where they start.
+void SizeFromStart(Problem* p) {
+    uint8_t byTargets = 0, byLimits = 0;
+    for (int i = 0; i < p->goals->count; ++i) {
+        const Goal& goal = p->goals->goal[i];
+        if (!IsActive(*p, i) || goal.isSetting) continue;
+        (IsLimit(goal) ? byLimits : byTargets) |= MovedLevers(goal);
+    }
+    for (int s = 0; s < kSizedSettings; ++s) {
+        p->sizedFromStart[s] = (byLimits & kSizedLevers[s]) != 0 && (byTargets & kSizedLevers[s]) == 0;
+        int32_t field = kSizedFields[s];
+        p->sizedFrom[s] = p->sizedFromStart[s] ? Clamped(FieldNumber(p->base, field), RangeOf(field, p->base)) : 0;
+    }
+}
+
 }  // namespace
 
 void Solve(const Goals& goals, const Selection& selection, Solution* solution, Work* work) {
     bool stoppedBefore = work->stopped;
     work->stopped = false;
-    Problem p{&goals, selection, work, {}, {}, {}};
+    Problem p{&goals, selection, work, {}, {}, {}, {}, {}};
     p.base = DirectSettings(p);
+    SizeFromStart(&p);
     Settings settings = p.base;
     SolveMotion(p, &settings);
     SolveRotation(p, &settings);

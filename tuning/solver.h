@@ -28,11 +28,13 @@ constexpr uint32_t kAllGoals = 0xFFFFFFFFu;
 
 // Which goals count, as bits (bit i for goal i): `active`, the goals the search
 // answers; `preferred`, those that win over the others, besides the goals' own
-// `preferred`; `unstated`, goals stating a setting whose value is set aside, so
-// that the search may change that setting.
+// `preferred`, and `unpreferred`, goals whose own `preferred` is set aside;
+// `unstated`, goals stating a setting whose value is set aside, so that the
+// search may change that setting.
 struct Selection {
     uint32_t active = kAllGoals;
     uint32_t preferred = 0;
+    uint32_t unpreferred = 0;
     uint32_t unstated = 0;
 };
 

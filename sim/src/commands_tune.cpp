@@ -105,7 +105,13 @@ std::string ConflictText(const Goals& goals, const tuning::Answer& answer, const
     }));
     for (int32_t w = 0; w < conflict.goalCount; ++w) {
         std::string line = Written([&](tuning::TextBuffer* out) { tuning::WriteIfWins(out, goals, answer, conflict, w); });
-        std::string option = " (--prefer " + PreferName(goals, conflict.goal[w]) + ")";
+        if (line.empty()) continue;  // no figure would change
+        // The winners that give it, as the options that name them: this goal's
+        // preference changed, the others' kept.
+        std::string option;
+        for (int32_t g = 0; g < goals.count; ++g)
+            if (goals.goal[g].preferred != (g == conflict.goal[w])) option += " --prefer " + PreferName(goals, g);
+        option = option.empty() ? " (without --prefer)" : " (" + option.substr(1) + ")";
         line.insert(line.find(':'), option);
         text += WrappedLines("    ", "      ", line);
     }

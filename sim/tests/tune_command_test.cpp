@@ -43,10 +43,13 @@ TEST(TuneCommand, TheNewAuthorsTaskInOneCommand) {
     EXPECT_NE(back.find("up against gravity (the climb) 19.2 px/s², across 43.2 px/s²"), std::string::npos) << back;
     EXPECT_NE(back.find("43.2 = 19.2 + 24 px/s²"), std::string::npos) << back;
 
-    // Preferring the climb meets it.
+    // Preferring the climb meets it, and each alternative names the winners it needs.
     args.insert(args.end(), {"--prefer", "climb"});
-    EXPECT_NE(Flattened(Torvane(args).out).find("climbing 15 px/s² with thrust held against gravity: 14.4 px/s²; met"),
-              std::string::npos);
+    std::string preferred = Flattened(Torvane(args).out);
+    for (const char* line : {"climbing 15 px/s² with thrust held against gravity: 14.4 px/s²; met",
+                             "If push across wins too (--prefer climb --prefer sideways): push across 43.2 px/s², climb 19.2 px/s²",
+                             "If climb does not win (without --prefer): push across 43.2 px/s², climb 19.2 px/s²"})
+        EXPECT_NE(preferred.find(line), std::string::npos) << line << "\n" << preferred;
 }
 
 TEST(TuneCommand, StrictFailsOnlyWhereAGoalMisses) {
@@ -230,7 +233,8 @@ TEST(TuneCommand, OneOfTwoGoalsOfAKindWins) {
     std::string text = Flattened(ran.out);
     EXPECT_NE(text.find("stopping from 300 px/s in 3 s: 3 s (180 frames); met"), std::string::npos) << text;
     EXPECT_NE(text.find("Preferred: stop[1]"), std::string::npos) << text;
-    EXPECT_NE(text.find("If stop[0] wins (--prefer 'stop[0]')"), std::string::npos) << text;
+    EXPECT_NE(text.find("If stop[0] wins too (--prefer 'stop[0]' --prefer 'stop[1]'): stop[0] 1.5 s"), std::string::npos) << text;
+    EXPECT_NE(text.find("If stop[1] does not win (without --prefer): stop[0] 1.5 s"), std::string::npos) << text;
 }
 
 // The settings file tune writes names its schema; one rewritten in place keeps its

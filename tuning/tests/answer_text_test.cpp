@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tuning/answer_text.h"
+#include "tuning/conflicts.h"
 #include "tuning/goal_reader.h"
 
 namespace {
@@ -76,6 +77,10 @@ TEST(AnswerText, Verdicts) {
     EXPECT_EQ(Verdict("climb", "3px/s2", 2.4), "met within the least difference counted, 1 px/s²: -0.6 px/s² (20%)");
     EXPECT_EQ(Verdict("climb", "hover", 0.5), "misses: +0.5 px/s²");
     EXPECT_EQ(Verdict("gravity", "10", 10), "as stated");
+    // The doubles' rounding is no difference: a push across of 60 px/s² measured
+    // as 59.99999986.
+    EXPECT_EQ(Verdict("sideways", "60px/s2", 60 - 1.314e-7), "met");
+    EXPECT_EQ(Verdict("climb", "hover", 3e-9), "met");
     EXPECT_EQ(Verdict("reach", "300px/s", 0, false), "never, within a minute of play");
     // An estimate at the first second's rate names its time, unless a push of next
     // to nothing carries it past an hour of play.
@@ -108,6 +113,61 @@ TEST(AnswerText, AConflictOfFourGoalsIsWrittenWhole) {
         TextBuffer wins{data, sizeof data};
         WriteIfWins(&wins, goals, answer, conflict, w);
         EXPECT_TRUE(std::string(data).ends_with("holds still when idle 23460 px/s²")) << data;
+    }
+}
+
+// What settings give is shown as an author reads it: a figure within the
+// doubles' rounding of 0 is 0 (thrust 0 across gravity pushes -2.6e-7 px/s²).
+TEST(AnswerText, NoiseReadsAsZero) {
+    const struct {
+        std::vector<const char*> goal;
+        double measured;
+        const char* text;
+    } cases[] = {
+        {{"sideways", "<=40px/s2"}, -2.629e-7, "0 px/s²"},
+        {{"climb", "hover"}, 4e-9, "0 px/s²"},
+        {{"initialSpeed", "100px/s"}, 1e-6, "0 px/s"},
+        {{"sideways", "60px/s2"}, 0.001766, "0.001766 px/s²"},  // a real difference stays
+        {{"climb", "hover"}, 0.0005, "0.0005 px/s²"},
+    };
+    for (const auto& c : cases) {
+        Goals goals;
+        ASSERT_EQ(AddGoal(&goals, GoalKeyOfName(c.goal[0]), c.goal.data() + 1, static_cast<int32_t>(c.goal.size() - 1)).status,
+                  ReadStatus::Ok);
+        Outcome outcome;
+        outcome.measured = c.measured;
+        char data[64];
+        TextBuffer out{data, sizeof data};
+        WriteMeasured(&out, goals.goal[0], outcome);
+        EXPECT_STREQ(data, c.text) << c.measured;
+    }
+}
+
+// The verdict's words and the flag the page reads agree: "met" exactly where
+// the goal is met, a goal estimated beyond a minute of play too.
+TEST(AnswerText, TheVerdictSaysMetWhereTheGoalIsMet) {
+    const std::vector<std::vector<std::vector<const char*>>> sets = {
+        {{"stop", "300px/s", ">=2s"}},
+        {{"stop", "300px/s", "<=2s"}},
+        {{"reach", "3000px/s", ">=100s"}},
+        {{"reach", "100000px/s", "100s"}},
+        {{"gravity", "10"}, {"stop", "300px/s", "100s"}},
+        {{"sideways", "<=40px/s2"}, {"topSpeed", ">=300px/s"}},
+    };
+    for (const auto& set : sets) {
+        Goals goals;
+        for (const auto& words : set)
+            ASSERT_EQ(AddGoal(&goals, GoalKeyOfName(words[0]), words.data() + 1, static_cast<int32_t>(words.size() - 1)).status,
+                      ReadStatus::Ok);
+        Answer answer;
+        AnswerGoals(goals, &answer);
+        for (int32_t g = 0; g < goals.count; ++g) {
+            if (goals.goal[g].isSetting) continue;  // "as stated"
+            char data[256];
+            TextBuffer out{data, sizeof data};
+            WriteVerdict(&out, goals.goal[g], answer.solution.outcome[g]);
+            EXPECT_EQ(std::string(data).rfind("met", 0) == 0, Met(answer.solution.outcome[g])) << set[0][0] << " " << g << ": " << data;
+        }
     }
 }
 

@@ -155,26 +155,67 @@ TEST(Conflicts, AWinnerIsMetAsCloselyAsTheSettingsAllow) {
     EXPECT_LE(std::abs(answer.solution.outcome[1].measured - 50), 1.2 + 1e-9);
 }
 
-TEST(Conflicts, EachAlternativeNamesEveryGoalItChanges) {
-    // No winner, one, and two: in every alternative line, each goal whose figure
-    // differs from the answer's is named.
-    for (std::vector<int> preferred : std::vector<std::vector<int>>{{}, {0}, {1, 2}}) {
-        Goals goals = GoalsOf(kPushBelowClimb);
-        for (int g : preferred) goals.goal[g].preferred = true;
+// Each alternative is one change to the winners the author named: with none,
+// a goal wins; with others, it wins too; a winner no longer wins. Its figures
+// are what that change gives, it names every goal whose figure differs from
+// the answer's, two goals of one name apart, and it says nothing where no
+// figure would change.
+TEST(Conflicts, EachAlternativeIsOneChangeOfTheWinners) {
+    struct AlternativeCase {
+        const char* name;
+        std::vector<std::vector<const char*>> goals;
+        std::vector<int> preferred;
+    };
+    const std::vector<std::vector<const char*>> twoStops = {{"stop", "300px/s", "1s"}, {"stop", "300px/s", "3s"}};
+    const AlternativeCase cases[] = {
+        {"no winner", kPushBelowClimb, {}},
+        {"gravity wins", kPushBelowClimb, {0}},
+        {"the climb and the push across win", kPushBelowClimb, {1, 2}},
+        {"the second stop wins", twoStops, {1}},
+        {"both stops win", twoStops, {0, 1}},
+    };
+    for (const AlternativeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Goals goals = GoalsOf(c.goals);
+        for (int g : c.preferred) goals.goal[g].preferred = true;
         Answer answer;
         AnswerGoals(goals, &answer);
         ASSERT_GE(answer.conflictCount, 1);
         const Conflict& conflict = answer.conflict[0];
+        std::vector<std::string> lines;
         for (int32_t w = 0; w < conflict.goalCount; ++w) {
             std::string line = IfWinsLine(goals, answer, conflict, w);
+            SCOPED_TRACE(line);
+            // What the change gives, searched on its own.
+            Goals changed = goals;
+            bool wins = changed.goal[conflict.goal[w]].preferred;
+            changed.goal[conflict.goal[w]].preferred = !wins;
+            Solution alternative;
+            Solve(changed, &alternative);
+            bool differs = false;
             for (int32_t g = 0; g < goals.count; ++g) {
                 double there = conflict.ifWinsAll[w][g], now = answer.solution.outcome[g].measured;
-                if (std::abs(there - now) <= 1e-9 * std::max(1.0, std::abs(now))) continue;
+                EXPECT_NEAR(there, alternative.outcome[g].measured, 1e-9 * std::max(1.0, std::abs(there))) << "goal " << g;
+                if (std::abs(there - now) <= 1e-9 * std::max(1.0, std::max(std::abs(there), std::abs(now)))) continue;
+                differs = true;
                 char name[64];
                 TextBuffer out{name, sizeof name};
                 WriteGoalName(&out, goals.goal[g]);
-                EXPECT_NE(line.find(name), std::string::npos) << line << " should name " << name;
+                EXPECT_NE(line.find(name), std::string::npos) << "should name " << name;
             }
+            if (!differs) {
+                EXPECT_EQ(line, "") << "the answer itself";
+                continue;
+            }
+            const char* says = wins ? " does not win: " : c.preferred.empty() ? " wins: " : " wins too: ";
+            EXPECT_NE(line.find(says), std::string::npos);
+            for (const std::string& before : lines) EXPECT_NE(line, before) << "two alternatives in the same words";
+            lines.push_back(line);
+        }
+        if (c.goals == twoStops) {
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].rfind("If stop[0] ", 0), 0u) << lines[0];
+            EXPECT_EQ(lines[1].rfind("If stop[1] ", 0), 0u) << lines[1];
         }
     }
 }

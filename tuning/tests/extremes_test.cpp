@@ -1,7 +1,9 @@
 // Goals at the ends of what an author may write (1e-17 and 1e14 in each unit,
-// the integer edges), from starting settings at the ends of what a setting
-// holds: every setting an answer writes lies in its range, and every claim a
-// conflict makes about a setting holds against a sweep of that setting.
+// the integer edges, the tolerance's ends), from starting settings at the ends
+// of what a setting holds: every setting an answer writes lies in its range,
+// every figure a conflict states is what play gives, and every closest value
+// it names holds against a sweep of every setting the search may change for
+// the goal, together.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +40,21 @@ const GoalWords kExtremeGoals[] = {
     {"initialSpeed", E_MINUS_17 "px/s"}, {"initialSpeed", E_14 "px/s"}, {"initialSpeed", "12884901888px/s"},
     {"initialSpeed", "2147483647"}, {"deceleration", E_MINUS_17 "px/s2"}, {"deceleration", E_14 "px/s2"},
     {"deceleration", "2147483647"}, {"topSpeed", E_14 "px/s"},
+    {"halfTurn", E_14 "ms"},       {"halfTurn", E_MINUS_17 "f"},  {"turn", "90deg", E_MINUS_17 "s"},
+    {"turn", "0.25turn", E_14 "s"}, {"turn", "1/4", "0.5s"},      {"turn", "1turn", "1s"},
+    {"sink", "10px/s2"},           {"stop", "300px/s", ">=2s"},
+    {"topSpeed", ">=" E_14 "px/s"}, {"sideways", "<=" E_MINUS_17 "px/s2"},
+};
+
+// Goals at the ends of the tolerance: none, next to none, all of the target.
+struct TolerantGoal {
+    GoalWords words;
+    const char* tolerance;
+};
+const TolerantGoal kToleranceEnds[] = {
+    {{"climb", "15.6px/s2"}, "0%"},        {{"gravity", "30px/s2"}, "0%"},       {{"halfTurn", "1s"}, E_MINUS_17 "%"},
+    {{"stop", "300px/s", "1s"}, "0%"},     {{"turnRate", "70deg/s"}, "100%"},    {{"sink", E_14 "px/s2"}, "100%"},
+    {{"reach", "300px/s", E_MINUS_17 "s"}, "100%"},
 };
 
 // The settings the tuning searches, each set to `value` in a starting file.
@@ -51,10 +68,11 @@ Settings StartingAt(int64_t value) {
     return settings;
 }
 
-Goals GoalsOf(const GoalWords& words, const Settings& start) {
+Goals GoalsOf(const GoalWords& words, const Settings& start, const char* tolerance = "5%") {
     Goals goals;
     ReadResult read = AddGoal(&goals, GoalKeyOfName(words[0]), words.data() + 1, static_cast<int32_t>(words.size() - 1));
     EXPECT_EQ(read.status, ReadStatus::Ok) << words[0] << " " << words[1];
+    EXPECT_EQ(ReadTolerance(&goals, tolerance).status, ReadStatus::Ok) << tolerance;
     goals.start = start;
     return goals;
 }
@@ -93,44 +111,145 @@ std::vector<int64_t> SweepOf(SettingRange range, int64_t near) {
     return inside;
 }
 
+// Values across a range for a sweep of two settings at once: its ends, and
+// five quarters of each power of two (and their negatives), values the
+// search's own sweep of powers and halves does not try.
+std::vector<int64_t> CoarseSweepOf(SettingRange range) {
+    std::vector<int64_t> values = {range.least, range.most, 0, 1};
+    for (int k = 1; k < 33; ++k) {
+        int64_t v = (int64_t{5} << k) / 4;
+        values.push_back(v);
+        values.push_back(-v);
+    }
+    std::vector<int64_t> inside;
+    for (int64_t v : values)
+        if (v == Clamped(v, range)) inside.push_back(v);
+    return inside;
+}
+
+// Values closing in on `near` from either side, within the range.
+std::vector<int64_t> NearOf(SettingRange range, int64_t near) {
+    std::vector<int64_t> values = {near, near - 2, near - 1, near + 1, near + 2};
+    for (int j = 1; j < 16; ++j) {
+        values.push_back(near + near / (int64_t{1} << j));
+        values.push_back(near - near / (int64_t{1} << j));
+    }
+    std::vector<int64_t> inside;
+    for (int64_t v : values)
+        if (v == Clamped(v, range)) inside.push_back(v);
+    return inside;
+}
+
 Outcome MeasuredAt(const Goals& goals, Settings settings, int32_t field, int64_t value) {
     SetFieldNumber(&settings, field, value);
     return MeasureGoal(goals.goal[0], settings, goals.tolerance);
 }
 
-// A conflict of a lone goal, held against the settings of the answer.
+// The settings the search may change for a goal, as settings fields.
+std::vector<int32_t> MovedFields(const Goal& goal) {
+    const std::pair<uint8_t, int32_t> levers[] = {
+        {kLeverThrust, contract::setting::thrustPower},     {kLeverDeceleration, contract::setting::deceleration},
+        {kLeverGravity, contract::setting::gravityStrength}, {kLeverRotation, contract::setting::rotationSpeed},
+        {kLeverSpeed, contract::setting::initialSpeed},
+    };
+    std::vector<int32_t> fields;
+    for (const auto& [lever, field] : levers)
+        if ((MovedLevers(goal.kind) & lever) != 0) fields.push_back(field);
+    return fields;
+}
+
+// No settings of the sweep come closer than the claim, by more than the
+// solver's grain, a thousandth of what an author notices: one setting across
+// its range and closing in on the claim; two together on a coarse grid, and
+// on a fine one around the claim.
+void HoldClosest(const Goals& goals, const Settings& settings, const Outcome& claimed) {
+    const Goal& goal = goals.goal[0];
+    double closest = Distance(goal, claimed);
+    double slack = 2e-3 * NoticedDifference(goal) + 1e-12 * std::abs(goal.target);
+    std::vector<int32_t> fields = MovedFields(goal);
+    ASSERT_FALSE(fields.empty());
+    ASSERT_LE(fields.size(), 2u);
+    auto hold = [&](const Settings& trial) {
+        Outcome there = MeasureGoal(goal, trial, goals.tolerance);
+        EXPECT_GE(Distance(goal, there), closest - slack)
+            << contract::kSettingsFields[fields[0]].name << " " << FieldNumber(trial, fields[0]) << ", "
+            << contract::kSettingsFields[fields.back()].name << " " << FieldNumber(trial, fields.back()) << ": "
+            << there.measured << ", closer than " << claimed.measured;
+    };
+    if (fields.size() == 1) {
+        SettingRange range = RangeOf(fields[0], settings);
+        for (int64_t value : SweepOf(range, FieldNumber(settings, fields[0]))) {
+            Settings trial = settings;
+            SetFieldNumber(&trial, fields[0], value);
+            hold(trial);
+        }
+        return;
+    }
+    SettingRange first = RangeOf(fields[0], settings), second = RangeOf(fields[1], settings);
+    const std::pair<std::vector<int64_t>, std::vector<int64_t>> grids[] = {
+        {CoarseSweepOf(first), CoarseSweepOf(second)},
+        {NearOf(first, FieldNumber(settings, fields[0])), NearOf(second, FieldNumber(settings, fields[1]))},
+    };
+    for (const auto& [across, along] : grids)
+        for (int64_t a : across)
+            for (int64_t b : along) {
+                Settings trial = settings;
+                SetFieldNumber(&trial, fields[0], a);
+                SetFieldNumber(&trial, fields[1], b);
+                hold(trial);
+            }
+}
+
+// A conflict of a lone goal, held against the settings of the answer: each
+// figure it states is what play gives there, and each closest value is so.
 void HoldClaim(const Goals& goals, const Answer& answer, const Conflict& conflict) {
     const Goal& goal = goals.goal[0];
     const Settings& settings = answer.solution.settings;
     SCOPED_TRACE(Reason(goals, conflict));
-    if (conflict.relation == Relation::WholeNumbers || conflict.relation == Relation::TurnFrames) {
-        SettingRange range = RangeOf(conflict.field, settings);
-        EXPECT_EQ(conflict.high, conflict.low + 1);
-        EXPECT_EQ(conflict.low, Clamped(conflict.low, range));
-        EXPECT_EQ(conflict.high, Clamped(conflict.high, range));
-        double low = MeasuredAt(goals, settings, conflict.field, conflict.low).measured;
-        double high = MeasuredAt(goals, settings, conflict.field, conflict.high).measured;
-        EXPECT_EQ(low, conflict.lowMeasured);
-        EXPECT_EQ(high, conflict.highMeasured);
-        EXPECT_LE((low - goal.target) * (high - goal.target), 0) << "the target lies between";
-        return;
-    }
-    if (conflict.relation != Relation::OutOfReach) return;
-    SettingRange range = RangeOf(conflict.field, goals.start);
-    EXPECT_EQ(conflict.low, Clamped(conflict.low, range));
-    if (conflict.end > 0) EXPECT_EQ(conflict.low, range.most);
-    if (conflict.end < 0) EXPECT_EQ(conflict.low, range.least);
-    Outcome claimed = MeasuredAt(goals, settings, conflict.field, conflict.low);
-    EXPECT_EQ(claimed.measured, conflict.lowMeasured);
-    EXPECT_FALSE(Met(claimed)) << "out of reach, yet met";
-    // No value is closer by more than the solver's grain, a thousandth of what
-    // an author notices.
-    double closest = Distance(goal, claimed);
-    double slack = 2e-3 * NoticedDifference(goal) + 1e-12 * std::abs(goal.target);
-    for (int64_t value : SweepOf(range, conflict.low)) {
-        Outcome there = MeasuredAt(goals, settings, conflict.field, value);
-        EXPECT_GE(Distance(goal, there), closest - slack)
-            << "at " << value << ": " << there.measured << ", closer than " << claimed.measured;
+    switch (conflict.relation) {
+        case Relation::WholeNumbers:
+        case Relation::TurnFrames: {
+            SettingRange range = RangeOf(conflict.field, settings);
+            EXPECT_EQ(conflict.high, conflict.low + 1);
+            EXPECT_EQ(conflict.low, Clamped(conflict.low, range));
+            EXPECT_EQ(conflict.high, Clamped(conflict.high, range));
+            double low = MeasuredAt(goals, settings, conflict.field, conflict.low).measured;
+            double high = MeasuredAt(goals, settings, conflict.field, conflict.high).measured;
+            EXPECT_EQ(low, conflict.lowMeasured);
+            EXPECT_EQ(high, conflict.highMeasured);
+            EXPECT_LE((low - goal.target) * (high - goal.target), 0) << "the target lies between";
+            return;
+        }
+        case Relation::OutOfReach: {
+            SettingRange range = RangeOf(conflict.field, goals.start);
+            EXPECT_EQ(conflict.low, Clamped(conflict.low, range));
+            if (conflict.end > 0) EXPECT_EQ(conflict.low, range.most);
+            if (conflict.end < 0) EXPECT_EQ(conflict.low, range.least);
+            EXPECT_EQ(conflict.low, FieldNumber(settings, conflict.field)) << "the answer's own setting";
+            Outcome claimed = MeasuredAt(goals, settings, conflict.field, conflict.low);
+            EXPECT_EQ(claimed.measured, conflict.lowMeasured);
+            EXPECT_FALSE(Met(claimed)) << "out of reach, yet met";
+            HoldClosest(goals, settings, claimed);
+            return;
+        }
+        case Relation::NeverStops: {
+            // The hold is the least deceleration that keeps it still against gravity.
+            Settings held = settings;
+            held.deceleration = static_cast<uint32_t>(conflict.number[1]);
+            EXPECT_EQ(MeasureIdleFall(held), 0) << "deceleration " << conflict.number[1] << " holds it";
+            held.deceleration -= 1;
+            EXPECT_GT(MeasureIdleFall(held), 0) << "one less does not";
+            return;
+        }
+        case Relation::StatedSetting:
+            EXPECT_EQ(MeasuredAt(goals, settings, conflict.field, conflict.low).measured, conflict.lowMeasured);
+            EXPECT_EQ(MeasuredAt(goals, settings, conflict.field, conflict.high).measured, conflict.highMeasured);
+            return;
+        case Relation::NoTopSpeed:
+            EXPECT_EQ(conflict.number[0], FramesToCap(settings, Heading::Sideways));
+            EXPECT_EQ(conflict.number[1], MeasurePush(settings, Heading::Sideways).along);
+            return;
+        default: ADD_FAILURE() << "a lone goal's conflict names one goal's reason";
     }
 }
 
@@ -145,12 +264,17 @@ TEST(Extremes, EverySettingInRangeAndEveryClaimHeldToASweep) {
         {"settings of 30000", StartingAt(30000)},
         {"settings of 2147483647", StartingAt(2147483647)},
         {"settings of -2147483648", StartingAt(-2147483647 - 1)},
+        {"settings of 4294967295", StartingAt(4294967295)},
     };
+    std::vector<TolerantGoal> rows;
+    for (const GoalWords& words : kExtremeGoals) rows.push_back({words, "5%"});
+    rows.insert(rows.end(), std::begin(kToleranceEnds), std::end(kToleranceEnds));
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
-        for (const GoalWords& words : kExtremeGoals) {
-            SCOPED_TRACE(words[0] + std::string(" ") + words[1] + (words.size() > 2 ? std::string(" ") + words[2] : ""));
-            Goals goals = GoalsOf(words, start.settings);
+        for (const auto& [words, tolerance] : rows) {
+            SCOPED_TRACE(words[0] + std::string(" ") + words[1] + (words.size() > 2 ? std::string(" ") + words[2] : "") +
+                         ", tolerance " + tolerance);
+            Goals goals = GoalsOf(words, start.settings, tolerance);
             Answer answer;
             AnswerGoals(goals, &answer);
             // A setting the answer changed lies in its range.

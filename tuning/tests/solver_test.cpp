@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tuning/goal_reader.h"
+#include "tuning/setting_ranges.h"
 #include "tuning/solver.h"
 #include "tuning/tests/flights.h"
 
@@ -147,6 +148,10 @@ TEST(Solver, GoalSetsAreMetOnTheSimulatorsFlights) {
         {"a hover", {{"gravity", "20"}, {"climb", "hover"}}},
         {"a climb that holds still when idle", {{"gravity", "10"}, {"climb", "15px/s2"}, {"hoverIdle"}}},
         {"a push across with little sinking", {{"gravity", "10"}, {"sideways", "60px/s2"}, {"sink", "10px/s2"}}},
+        // Thrust and deceleration together, along no line a move of the walk follows.
+        {"sinking slower than gravity pulls", {{"sink", "10px/s2"}}},
+        {"sinking at a tenth of gravity's pull", {{"sink", "5px/s2"}}},
+        {"sinking at 20 px/s²", {{"sink", "20px/s2"}}},
         {"the start and the controls",
          {{"initialSpeed", "120px/s"}, {"initialDirection", "right"}, {"thrusterButton", "fire1"}, {"player", "2"}}},
         {"gravity pulling up, a climb down", {{"gravity", "24px/s2"}, {"gravityDirection", "up"}, {"climb", "10px/s2"}}},
@@ -196,6 +201,58 @@ TEST(Solver, WhatNoGoalAsksForStaysAsItWas) {
     // A stated deceleration holds even where the stop would want another.
     Solve(GoalsOf({{"deceleration", "5"}, {"gravity", "0"}, {"stop", "300px/s", "1s"}}), &solution);
     EXPECT_EQ(solution.settings.deceleration, 5u);
+}
+
+// A limit is met anywhere on its side: a setting only limits move keeps its
+// starting value where that meets them, and otherwise takes the nearest value
+// that does, not the smallest there is.
+TEST(Solver, ALimitKeepsTheStartingValueWhereThatMeetsIt) {
+    Settings slow;  // thrust 10: a push across of 24 px/s²
+    slow.thrustPower = 10;
+    Settings moving;
+    moving.initialSpeed = 30;  // 180 px/s
+    Settings idle;
+    idle.thrustPower = 0;
+    struct LimitCase {
+        const char* name;
+        GoalWords goals;
+        Settings start;
+        int32_t field;
+        int64_t value;
+        int preferred = -1;
+    };
+    const LimitCase cases[] = {
+        {"a push across below 40 px/s²: thrust 16, 38.4", {{"sideways", "<=40px/s2"}}, Settings{}, contract::setting::thrustPower, 16},
+        {"met by the start's thrust", {{"sideways", "<=40px/s2"}}, slow, contract::setting::thrustPower, 10},
+        {"gravity below 30 px/s²: 12, 28.8", {{"gravity", "<=30px/s2"}}, Settings{}, contract::setting::gravityStrength, 12},
+        {"gravity above 30 px/s², met by the default", {{"gravity", ">=30px/s2"}}, Settings{}, contract::setting::gravityStrength, 20},
+        {"a starting speed met standing still", {{"initialSpeed", "<=100px/s"}}, Settings{}, contract::setting::initialSpeed, 0},
+        {"a starting speed brought below 100 px/s", {{"initialSpeed", "<=100px/s"}}, moving, contract::setting::initialSpeed, 16},
+        {"a starting speed of at least 100 px/s", {{"initialSpeed", ">=100px/s"}}, Settings{}, contract::setting::initialSpeed, 17},
+        {"half a turn in a second or more, met by the default", {{"halfTurn", ">=1s"}}, Settings{}, contract::setting::rotationSpeed, 10},
+        {"a stop within 80 px", {{"stop", "300px/s", "<=80px"}}, Settings{}, contract::setting::deceleration, 380},
+        // A top speed is what thrust gets it to: thrust 16 pushes 38.4 px/s² and
+        // reaches the cap in 39 s, with no gravity to carry it.
+        {"a slow push and a top speed, no gravity",
+         {{"gravity", "0"}, {"sideways", "<=40px/s2"}, {"topSpeed", ">=300px/s"}}, Settings{}, contract::setting::thrustPower, 16},
+        {"the top speed winning",
+         {{"gravity", "0"}, {"sideways", "<=40px/s2"}, {"topSpeed", ">=300px/s"}}, Settings{}, contract::setting::thrustPower, 16, 2},
+        {"a slow push and a top speed", {{"sideways", "<=40px/s2"}, {"topSpeed", ">=300px/s"}}, Settings{},
+         contract::setting::thrustPower, 16},
+        // Falling is not thrust's top speed: with none the object never gets going.
+        {"a top speed from no thrust at all", {{"topSpeed", ">=300px/s"}}, idle, contract::setting::thrustPower, 1},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Goals goals = GoalsOf(c.goals);
+        goals.start = c.start;
+        if (c.preferred >= 0) goals.goal[c.preferred].preferred = true;
+        Solution solution;
+        Solve(goals, &solution);
+        EXPECT_EQ(FieldNumber(solution.settings, c.field), c.value) << contract::kSettingsFields[c.field].name;
+        for (int i = 0; i < goals.count; ++i)
+            EXPECT_TRUE(Met(solution.outcome[i])) << c.goals[static_cast<size_t>(i)][0] << ": " << solution.outcome[i].measured;
+    }
 }
 
 }  // namespace

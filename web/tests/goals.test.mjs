@@ -57,8 +57,8 @@ function pageSettings(json) {
 
 function tuneOnCommandLine(set, file) {
   const printed = execFileSync(SIM, ['tune', ...set.args, '--settings', file], { encoding: 'utf8' });
-  // The command line's lines, unwrapped, without the option it names for each winner.
-  const flat = printed.replace(/\s+/g, ' ').replace(/ \(--prefer [a-z-]+\)/g, '');
+  // The command line's lines, unwrapped, without the options it names for each alternative.
+  const flat = printed.replace(/\s+/g, ' ').replace(/ \((?:without --prefer|--prefer [^)]*)\)/g, '');
   return { printed: flat, settings: pageSettings(JSON.parse(readFileSync(file, 'utf8'))) };
 }
 
