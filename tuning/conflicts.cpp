@@ -146,7 +146,14 @@ private:
         }
         Conflict* conflict = Add(IsTurning(goal.kind) ? Relation::TurnFrames : Relation::WholeNumbers, i);
         if (conflict == nullptr) return;
-        if (!Bracket(goal, settings, conflict)) conflict->relation = Relation::OutOfReach;
+        if (Bracket(goal, settings, conflict)) return;
+        conflict->relation = Relation::OutOfReach;
+        // Sinking is searched on thrust and deceleration together, so its closest
+        // is a pair: the claim names both.
+        if ((MovedLevers(goal) & kLeverDeceleration) != 0 && conflict->field != contract::setting::deceleration) {
+            conflict->alsoField = contract::setting::deceleration;
+            conflict->also = FieldNumber(settings, conflict->alsoField);
+        }
     }
 
     // A goal that a stated setting rules out: met once that setting may change.
