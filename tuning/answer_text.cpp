@@ -150,7 +150,7 @@ void PutFieldName(TextBuffer* out, int32_t field) {
 // The reason, filled with the conflict's numbers.
 void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
     const Goal& first = goals.goal[conflict.goal[0]];
-    Piece setting, low, high, lowMeasured, highMeasured, target, n[8];
+    Piece setting, low, high, lowMeasured, highMeasured, target, n[8], alsoSetting, also;
     PutFieldName(&setting.buffer, conflict.field);
     PutInteger(&low.buffer, conflict.low);
     PutInteger(&high.buffer, conflict.high);
@@ -177,6 +177,12 @@ void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
         case Relation::OutOfReach:
             if (conflict.end > 0) pattern = formats::answer_texts::conflicts::OutOfReachMost;
             if (conflict.end < 0) pattern = formats::answer_texts::conflicts::OutOfReachLeast;
+            if (conflict.alsoField >= 0) {
+                pattern = formats::answer_texts::conflicts::OutOfReachTogether;
+                PutFieldName(&alsoSetting.buffer, conflict.alsoField);
+                PutInteger(&also.buffer, conflict.also);
+                PutValue(&n[0].buffer, Unit::Acceleration, x[0], false);
+            }
             break;
         case Relation::NeverStops:
             PutValue(&n[0].buffer, Unit::Acceleration, x[0], false);
@@ -194,7 +200,7 @@ void PutReason(TextBuffer* out, const Goals& goals, const Conflict& conflict) {
         {"highMeasured", highMeasured.text},              {"target", target.text},     {"pull", n[0].text},
         {"climb", n[1].text},      {"climbPush", n[2].text}, {"across", n[3].text},     {"acrossClimb", n[4].text},
         {"apart", n[5].text},      {"neededPull", n[6].text}, {"neededSetting", n[7].text}, {"hold", n[1].text},
-        {"push", n[0].text},       {"capTime", n[1].text},   {"measured", lowMeasured.text},
+        {"push", n[0].text},       {"capTime", n[1].text},   {"measured", lowMeasured.text}, {"alsoSetting", alsoSetting.text}, {"also", also.text},
     };
     Fill(out, pattern, slots, sizeof slots / sizeof slots[0]);
 }

@@ -146,7 +146,15 @@ private:
         }
         Conflict* conflict = Add(IsTurning(goal.kind) ? Relation::TurnFrames : Relation::WholeNumbers, i);
         if (conflict == nullptr) return;
-        if (!Bracket(goal, settings, conflict)) conflict->relation = Relation::OutOfReach;
+        if (Bracket(goal, settings, conflict)) return;
+        conflict->relation = Relation::OutOfReach;
+        // Sinking is searched on thrust and deceleration together, so its closest
+        // is a pair: the claim names both, and the pull that bounds it.
+        if ((MovedLevers(goal) & kLeverDeceleration) != 0 && conflict->field != contract::setting::deceleration) {
+            conflict->alsoField = contract::setting::deceleration;
+            conflict->also = FieldNumber(settings, conflict->alsoField);
+            conflict->number[0] = units::PxPerSecond2OfPower(Abs(static_cast<double>(settings.gravityStrength)));
+        }
     }
 
     // A goal that a stated setting rules out: met once that setting may change.
@@ -269,29 +277,62 @@ private:
             for (int j = 0; j < goals_.count && size < kMaxConflictGoals; ++j)
                 if (Shares(i, j)) group[size++] = j;
         }
+        if (Conflict* named = Holding(group, size)) {
+            Join(named, i);
+            return;
+        }
         Conflict* conflict = Add(RelationOf(group, size), i);
         if (conflict == nullptr) return;
         for (int m = 1; m < size; ++m) conflict->goal[conflict->goalCount++] = group[m];
+        for (int w = 0; w < size; ++w) Alternate(conflict, w);
+        if (conflict->relation == Relation::PushIsClimbPlusGravity) Numbers(group, size, conflict);
+    }
+
+    // A conflict already named whose goals all lie in `group`: a goal that
+    // cannot be met only beside them misses by that compromise, and naming the
+    // same reason again would say nothing more. Null if none, or it is full.
+    Conflict* Holding(const int* group, int size) {
+        for (int c = 0; c < answer_->conflictCount; ++c) {
+            Conflict& conflict = answer_->conflict[c];
+            if (conflict.goalCount < 2 || conflict.goalCount == kMaxConflictGoals) continue;
+            bool within = true;
+            for (int m = 0; m < conflict.goalCount && within; ++m) {
+                bool found = false;
+                for (int g = 0; g < size; ++g) found = found || group[g] == conflict.goal[m];
+                within = found;
+            }
+            if (within) return &conflict;
+        }
+        return nullptr;
+    }
+
+    // Goal i joins the conflict: its figure under each alternative, and its own.
+    void Join(Conflict* conflict, int i) {
+        int joined = conflict->goalCount++;
+        conflict->goal[joined] = i;
+        for (int w = 0; w < joined; ++w) conflict->ifWins[w][joined] = conflict->ifWinsAll[w][i];
+        Alternate(conflict, joined);
+    }
+
+    // The alternative of the conflict's goal w: one change to the winners the
+    // author named, this goal wins, too, or no longer.
+    void Alternate(Conflict* conflict, int w) {
         bool anyPreferred = false;
         for (int g = 0; g < goals_.count; ++g) anyPreferred = anyPreferred || goals_.goal[g].preferred;
-        for (int w = 0; w < size; ++w) {
-            // One change to the winners the author named: this goal wins, too,
-            // or no longer.
-            Selection winning;
-            bool preferred = goals_.goal[group[w]].preferred;
-            (preferred ? winning.unpreferred : winning.preferred) = Bit(group[w]);
-            conflict->alternative[w] = preferred ? Alternative::WinsNot : anyPreferred ? Alternative::WinsToo : Alternative::Wins;
-            Solution won;
-            Settled(winning, &won);  // a search stopped short still gives its figures, and the answer says so
-            bool changes = false;
-            for (int m = 0; m < size; ++m) conflict->ifWins[w][m] = won.outcome[group[m]].measured;
-            for (int g = 0; g < goals_.count; ++g) {
-                conflict->ifWinsAll[w][g] = won.outcome[g].measured;
-                changes = changes || FigureChanged(won.outcome[g].measured, answer_->solution.outcome[g].measured);
-            }
-            if (!changes) conflict->alternative[w] = Alternative::Same;
+        const int goal = conflict->goal[w];
+        Selection winning;
+        bool preferred = goals_.goal[goal].preferred;
+        (preferred ? winning.unpreferred : winning.preferred) = Bit(goal);
+        conflict->alternative[w] = preferred ? Alternative::WinsNot : anyPreferred ? Alternative::WinsToo : Alternative::Wins;
+        Solution won;
+        Settled(winning, &won);  // a search stopped short still gives its figures, and the answer says so
+        bool changes = false;
+        for (int m = 0; m < conflict->goalCount; ++m) conflict->ifWins[w][m] = won.outcome[conflict->goal[m]].measured;
+        for (int g = 0; g < goals_.count; ++g) {
+            conflict->ifWinsAll[w][g] = won.outcome[g].measured;
+            changes = changes || FigureChanged(won.outcome[g].measured, answer_->solution.outcome[g].measured);
         }
-        if (conflict->relation == Relation::PushIsClimbPlusGravity) Numbers(group, size, conflict);
+        if (!changes) conflict->alternative[w] = Alternative::Same;
     }
 
     bool Shares(int i, int j) const {

@@ -53,6 +53,11 @@ struct Conflict {
     // figures. OutOfReach: the setting and its closest value (low), with its figure.
     int32_t field = 0;
     int64_t low = 0, high = 0;  // as the setting holds them, signed or not
+    // OutOfReach of a goal two settings decide together (sinking: thrust and
+    // deceleration): the other setting, and its value at the closest found
+    // (-1: none); number[0] then gravity's pull, px/s².
+    int32_t alsoField = -1;
+    int64_t also = 0;
     // OutOfReach: the closest value is the end of the setting's range, the most
     // (+1) or the least (-1) it may be, and no value past it exists; 0: within.
     int32_t end = 0;

@@ -167,7 +167,7 @@ double ToleranceOf(const Goal& goal, double share) {
 uint8_t LeversOf(GoalKind kind) { return FactsOf(kind).depends; }
 uint8_t MovedLevers(GoalKind kind) { return FactsOf(kind).moves; }
 uint8_t MovedLevers(const Goal& goal) {
-    return goal.kind == GoalKind::TopSpeed && IsLimit(goal) ? kLeverThrust : MovedLevers(goal.kind);
+    return goal.kind == GoalKind::TopSpeed && IsLimit(goal) ? static_cast<uint8_t>(kLeverThrust) : MovedLevers(goal.kind);
 }
 
 Outcome MeasureGoal(const Goal& goal, const Settings& settings, double share) {

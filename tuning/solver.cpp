@@ -297,12 +297,20 @@ void WindowSearch(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo)
 // walks stopped and where the settings started, and the measured walk goes on
 // from the best, in steps of at most an eighth of its largest setting, then
 // close around it (SweepNear).
-bool MissesAlone(const Problem& p, const int64_t x[kMotionSettings], ScoreMemo* memo) {
+int SearchedGoals(const Problem& p) {
     int searched = 0;
     for (int i = 0; i < p.goals->count; ++i) searched += Counts(p, i, kMotionLevers) && !p.goals->goal[i].isSetting ? 1 : 0;
+    return searched;
+}
+
+bool Misses(const Problem& p, const int64_t x[kMotionSettings], ScoreMemo* memo) {
     Score score;
-    if (searched != 1 || !MotionScored(p, x, Judge::Measure, memo, &score)) return false;
+    if (!MotionScored(p, x, Judge::Measure, memo, &score)) return false;
     return score.worst[0] > 0 || score.worst[1] > 0;
+}
+
+bool MissesAlone(const Problem& p, const int64_t x[kMotionSettings], ScoreMemo* memo) {
+    return SearchedGoals(p) == 1 && Misses(p, x, memo);
 }
 
 constexpr int kPowers = 33;  // 2^32 is past every range
@@ -460,6 +468,26 @@ void WalkFromTheStart(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* m
     for (int s = 0; s < kMotionSettings; ++s) x[s] = y[s];
 }
 
+// Before the measured walk spends the work where the model's long walk
+// stopped: where that misses, the model's walk from the start (in steps no
+// larger than the start's own settings) may stop where play still gives the
+// model's figures, and the better of the two, as measured, goes on.
+void ModelWalkFromTheStart(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) {
+    int64_t y[kMotionSettings];
+    int64_t largest = 1;
+    for (int s = 0; s < kMotionSettings; ++s) {
+        y[s] = p.searched[s] ? Clamped(FieldNumber(p.base, kMotionFields[s]), p.range[s]) : x[s];
+        while (p.searched[s] && largest < kLargestModelStep && static_cast<double>(largest) < Abs(static_cast<double>(y[s])))
+            largest *= 2;
+    }
+    PatternSearch(p, y, largest, Judge::Model, memo);
+    WindowSearch(p, y, memo);
+    Score walked, found;
+    if (!MotionScored(p, x, Judge::Measure, memo, &walked) || !MotionScored(p, y, Judge::Measure, memo, &found)) return;
+    if (!Better(found, walked)) return;
+    for (int s = 0; s < kMotionSettings; ++s) x[s] = y[s];
+}
+
 void SolveMotion(Problem& p, Settings* settings) {
     uint8_t moved = 0, stated = 0;
     for (int i = 0; i < p.goals->count; ++i) {
@@ -487,6 +515,7 @@ void SolveMotion(Problem& p, Settings* settings) {
     ScoreMemo memo;
     PatternSearch(p, x, kLargestModelStep, Judge::Model, &memo);
     WindowSearch(p, x, &memo);
+    if (SearchedGoals(p) > 1 && Misses(p, x, &memo)) ModelWalkFromTheStart(p, x, &memo);
     PatternSearch(p, x, kLargestMeasuredStep, Judge::Measure, &memo);
     WindowSearch(p, x, &memo);
     if (MissesAlone(p, x, &memo)) WalkFromTheStart(p, x, &memo);

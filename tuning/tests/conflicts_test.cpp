@@ -70,7 +70,9 @@ TEST(Conflicts, NamedWithTheirGoalsAndReason) {
         // Sinking follows gravity's pull, but at thrust in the hundreds of millions
         // play's rounding bends it: up to about 39 px/s² here, never 1000.
         {"sinking far faster than gravity pulls", {{"gravity", "10"}, {"sink", "1000px/s2"}}, "5%", Relation::OutOfReach, {1},
-         "1000 px/s² is out of reach here: the closest is thrustPower"},
+         "1000 px/s² is out of reach here: sinking across gravity is its pull (24 px/s²) less what deceleration takes, "
+         "and only play's rounding gives more; the closest this search found, trying thrust and deceleration together, "
+         "is thrustPower"},
         {"a turning rate between whole rotation speeds", {{"turnRate", "70deg/s"}}, "1%", Relation::TurnFrames, {0},
          "The rotation speed is whole turn credit a frame, and a step costs 100: rotation speed 10 gives 67.5°/s and 11 "
          "gives 74.25°/s; 70°/s lies between."},
@@ -155,6 +157,26 @@ TEST(Conflicts, AWinnerIsMetAsCloselyAsTheSettingsAllow) {
     EXPECT_LE(std::abs(answer.solution.outcome[1].measured - 50), 1.2 + 1e-9);
 }
 
+// A sink that misses only beside a climb and a push across that cannot both be
+// met misses by their compromise: one conflict names all three, its reason
+// once; and preferred, the sink is met, though the model's long walk alone
+// would follow thrust and deceleration to where play's rounding bends it.
+TEST(Conflicts, AGoalMissingOnlyBesideANamedConflictJoinsIt) {
+    const std::vector<std::vector<const char*>> words = {{"climb", "20px/s2"}, {"sideways", "50px/s2"}, {"sink", "5px/s2"}};
+    Goals goals = GoalsOf(words);
+    Answer answer;
+    AnswerGoals(goals, &answer);
+    EXPECT_FALSE(Met(answer.solution.outcome[2]));
+    ASSERT_EQ(answer.conflictCount, 1);
+    EXPECT_EQ(answer.conflict[0].relation, Relation::PushIsClimbPlusGravity);
+    EXPECT_EQ(std::vector<int32_t>(answer.conflict[0].goal, answer.conflict[0].goal + answer.conflict[0].goalCount),
+              (std::vector<int32_t>{0, 1, 2}));
+    goals.goal[2].preferred = true;
+    AnswerGoals(goals, &answer);
+    EXPECT_TRUE(Met(answer.solution.outcome[2])) << answer.solution.outcome[2].measured;
+    EXPECT_LT(answer.solution.settings.thrustPower, 100000u) << "where play still gives the model's figures";
+}
+
 // Each alternative is one change to the winners the author named: with none,
 // a goal wins; with others, it wins too; a winner no longer wins. Its figures
 // are what that change gives, it names every goal whose figure differs from
@@ -173,6 +195,7 @@ TEST(Conflicts, EachAlternativeIsOneChangeOfTheWinners) {
         {"the climb and the push across win", kPushBelowClimb, {1, 2}},
         {"the second stop wins", twoStops, {1}},
         {"both stops win", twoStops, {0, 1}},
+        {"a sink joins the climb and the push across", {{"climb", "20px/s2"}, {"sideways", "50px/s2"}, {"sink", "5px/s2"}}, {}},
     };
     for (const AlternativeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -226,6 +226,13 @@ void HoldClaim(const Goals& goals, const Answer& answer, const Conflict& conflic
             if (conflict.end > 0) EXPECT_EQ(conflict.low, range.most);
             if (conflict.end < 0) EXPECT_EQ(conflict.low, range.least);
             EXPECT_EQ(conflict.low, FieldNumber(settings, conflict.field)) << "the answer's own setting";
+            // A closest that two settings decide together names both.
+            const bool pair = (MovedLevers(goal) & kLeverDeceleration) != 0 && conflict.field != contract::setting::deceleration;
+            EXPECT_EQ(conflict.alsoField, pair ? contract::setting::deceleration : -1);
+            if (pair) {
+                EXPECT_EQ(conflict.also, FieldNumber(settings, conflict.alsoField));
+                EXPECT_NE(Reason(goals, conflict).find(" with deceleration " + std::to_string(conflict.also) + ","), std::string::npos);
+            }
             Outcome claimed = MeasuredAt(goals, settings, conflict.field, conflict.low);
             EXPECT_EQ(claimed.measured, conflict.lowMeasured);
             EXPECT_FALSE(Met(claimed)) << "out of reach, yet met";
