@@ -448,9 +448,11 @@ void SweepRanges(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) 
 // goal's settings may grow together without end (a sinking goal: thrust and
 // deceleration in proportion) it follows them to where play no longer gives
 // the model's figures. A walk from the start in steps no larger than its own
-// settings finds the answer near them, where the model holds; the better of
-// the two is kept.
-void WalkFromTheStart(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) {
+// settings stops near them, where the model holds; the better of the two, as
+// measured, is kept. Before the measured walk, so that it does not spend the
+// work far out, the model's walk alone; after it, for a lone goal that still
+// misses, the measured walk from there too (`refined`).
+void WalkFromTheStart(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo, bool refined) {
     int64_t y[kMotionSettings];
     int64_t largest = 1;
     for (int s = 0; s < kMotionSettings; ++s) {
@@ -460,28 +462,10 @@ void WalkFromTheStart(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* m
     }
     PatternSearch(p, y, largest, Judge::Model, memo);
     WindowSearch(p, y, memo);
-    PatternSearch(p, y, kLargestMeasuredStep, Judge::Measure, memo);
-    WindowSearch(p, y, memo);
-    Score walked, found;
-    if (!MotionScored(p, x, Judge::Measure, memo, &walked) || !MotionScored(p, y, Judge::Measure, memo, &found)) return;
-    if (!Better(found, walked)) return;
-    for (int s = 0; s < kMotionSettings; ++s) x[s] = y[s];
-}
-
-// Before the measured walk spends the work where the model's long walk
-// stopped: where that misses, the model's walk from the start (in steps no
-// larger than the start's own settings) may stop where play still gives the
-// model's figures, and the better of the two, as measured, goes on.
-void ModelWalkFromTheStart(const Problem& p, int64_t x[kMotionSettings], ScoreMemo* memo) {
-    int64_t y[kMotionSettings];
-    int64_t largest = 1;
-    for (int s = 0; s < kMotionSettings; ++s) {
-        y[s] = p.searched[s] ? Clamped(FieldNumber(p.base, kMotionFields[s]), p.range[s]) : x[s];
-        while (p.searched[s] && largest < kLargestModelStep && static_cast<double>(largest) < Abs(static_cast<double>(y[s])))
-            largest *= 2;
+    if (refined) {
+        PatternSearch(p, y, kLargestMeasuredStep, Judge::Measure, memo);
+        WindowSearch(p, y, memo);
     }
-    PatternSearch(p, y, largest, Judge::Model, memo);
-    WindowSearch(p, y, memo);
     Score walked, found;
     if (!MotionScored(p, x, Judge::Measure, memo, &walked) || !MotionScored(p, y, Judge::Measure, memo, &found)) return;
     if (!Better(found, walked)) return;
@@ -515,10 +499,10 @@ void SolveMotion(Problem& p, Settings* settings) {
     ScoreMemo memo;
     PatternSearch(p, x, kLargestModelStep, Judge::Model, &memo);
     WindowSearch(p, x, &memo);
-    if (SearchedGoals(p) > 1 && Misses(p, x, &memo)) ModelWalkFromTheStart(p, x, &memo);
+    if (SearchedGoals(p) > 1 && Misses(p, x, &memo)) WalkFromTheStart(p, x, &memo, false);
     PatternSearch(p, x, kLargestMeasuredStep, Judge::Measure, &memo);
     WindowSearch(p, x, &memo);
-    if (MissesAlone(p, x, &memo)) WalkFromTheStart(p, x, &memo);
+    if (MissesAlone(p, x, &memo)) WalkFromTheStart(p, x, &memo, true);
     if (MissesAlone(p, x, &memo)) SweepRanges(p, x, &memo);
     *settings = WithMotion(*settings, x);
 }

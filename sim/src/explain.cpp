@@ -53,9 +53,10 @@ std::string TurningText(const DerivedFigures& f) {
                            "turns {} steps, {} net; it spins wildly",
                            f.rotationSpeed, static_cast<uint32_t>(f.rotationSpeed), f.negativeFirstFrameSteps,
                            Wrapped(f.negativeFirstFrameSteps));
+    const std::string framesPerStep = Figure(*f.framesPerStep);
     return fmt::format("rotationSpeed {}: a step ({} degrees) every {} frame{} of a held arrow, {} degrees/s; "
                        "the first step on frame {}, half a turn ({} steps) on frame {} ({})",
-                       f.rotationSpeed, Figure(units::DegreesOfDirection(1)), Figure(*f.framesPerStep), Figure(*f.framesPerStep) == "1" ? "" : "s",
+                       f.rotationSpeed, Figure(units::DegreesOfDirection(1)), framesPerStep, framesPerStep == "1" ? "" : "s",
                        Figure(f.degreesPerSecond), *f.firstStepFrame, kHalfTurn, *f.halfTurnFrame,
                        Seconds(static_cast<double>(*f.halfTurnFrame)));
 }

@@ -91,6 +91,14 @@ double Distance(const Goal& goal, const Outcome& outcome) {
     return std::abs(outcome.measured - goal.target);
 }
 
+// The values that lie within the range.
+std::vector<int64_t> Inside(const std::vector<int64_t>& values, SettingRange range) {
+    std::vector<int64_t> inside;
+    for (int64_t v : values)
+        if (v == Clamped(v, range)) inside.push_back(v);
+    return inside;
+}
+
 // Values across a range: its ends, four a doubling from 1 on (and their
 // negatives), and values closing in on `near` from either side.
 std::vector<int64_t> SweepOf(SettingRange range, int64_t near) {
@@ -105,10 +113,7 @@ std::vector<int64_t> SweepOf(SettingRange range, int64_t near) {
         values.push_back(near + near / (int64_t{1} << j));
         values.push_back(near - near / (int64_t{1} << j));
     }
-    std::vector<int64_t> inside;
-    for (int64_t v : values)
-        if (v == Clamped(v, range)) inside.push_back(v);
-    return inside;
+    return Inside(values, range);
 }
 
 // Values across a range for a sweep of two settings at once: its ends, and
@@ -121,10 +126,7 @@ std::vector<int64_t> CoarseSweepOf(SettingRange range) {
         values.push_back(v);
         values.push_back(-v);
     }
-    std::vector<int64_t> inside;
-    for (int64_t v : values)
-        if (v == Clamped(v, range)) inside.push_back(v);
-    return inside;
+    return Inside(values, range);
 }
 
 // Values closing in on `near` from either side, within the range.
@@ -134,10 +136,7 @@ std::vector<int64_t> NearOf(SettingRange range, int64_t near) {
         values.push_back(near + near / (int64_t{1} << j));
         values.push_back(near - near / (int64_t{1} << j));
     }
-    std::vector<int64_t> inside;
-    for (int64_t v : values)
-        if (v == Clamped(v, range)) inside.push_back(v);
-    return inside;
+    return Inside(values, range);
 }
 
 Outcome MeasuredAt(const Goals& goals, Settings settings, int32_t field, int64_t value) {
